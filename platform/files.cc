@@ -1,0 +1,195 @@
+// DOS names on the host file system. DOS is case-insensitive, Linux is not:
+// an existing file is found whatever the case of its name, and a new file
+// replaces an existing one that differs only in case.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#ifndef LUMAFOIL_DATA_DIR
+#define LUMAFOIL_DATA_DIR "/usr/local/share/lumafoil"
+#endif
+
+namespace lf {
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool is_regular(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The entry of `dir` whose name equals `name` without regard to case, or
+// `name` itself when there is an exact match or none at all.
+std::string match_component(const std::string& dir, const std::string& name) {
+  std::string base = dir.empty() ? "." : dir;
+  if (name.empty() || name == "." || name == ".." || exists(base + "/" + name)) return name;
+  DIR* d = ::opendir(base.c_str());
+  if (!d) return name;
+  std::string found = name;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The file part of a DOS name: behind its last backslash or colon.
+std::string_view file_part(std::string_view dos_name) {
+  std::size_t cut = dos_name.find_last_of("\\:/");
+  return cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1);
+}
+
+}  // namespace
+
+std::string host_path(std::string_view dos_name) {
+  std::string root;  // directory the relative part is taken from
+  if (dos_name.size() >= 2 && dos_name[1] == ':' && std::isalpha(static_cast<unsigned char>(dos_name[0]))) {
+    char var[] = "LUMAFOIL_DRIVE_X";
+    var[sizeof var - 2] = static_cast<char>(std::toupper(static_cast<unsigned char>(dos_name[0])));
+    if (const char* dir = std::getenv(var); dir && *dir) root = dir;
+    dos_name.remove_prefix(2);
+  }
+  std::string rest(dos_name);
+  for (char& c : rest)
+    if (c == '\\') c = '/';
+  if (!rest.empty() && rest[0] == '/') {
+    // The root of the drive: its directory, or the host root for the current one.
+    if (root.empty()) root = "/";
+    rest.erase(0, 1);
+  }
+  std::string path = root;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t slash = rest.find('/', start);
+    std::string comp = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!comp.empty()) path = join(path, match_component(path, comp));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return path.empty() ? "." : path;
+}
+
+std::string append_path() {
+  if (const char* p = std::getenv("LUMAFOIL_APPEND")) return p;
+  std::string d = LUMAFOIL_DATA_DIR;
+  return d + ":" + d + "/fonts:" + d + "/templates:" + d + "/help";
+}
+
+DosFile::~DosFile() {
+  if (file_) std::fclose(file_);
+}
+
+long DosFile::read(void* buf, std::size_t n) {
+  if (!file_) return -1;
+  auto* out = static_cast<unsigned char*>(buf);
+  if (mode_ != FileMode::read_text) {
+    std::size_t got = std::fread(out, 1, n, file_);
+    if (got < n && std::ferror(file_)) return -1;
+    return static_cast<long>(got);
+  }
+  std::size_t got = 0;
+  while (got < n) {
+    int c = get();
+    if (c == -2) return -1;
+    if (c < 0) break;
+    out[got++] = static_cast<unsigned char>(c);
+  }
+  return static_cast<long>(got);
+}
+
+int DosFile::get() {
+  if (!file_ || at_ctrl_z_) return -1;
+  for (;;) {
+    int c = std::getc(file_);
+    if (c == EOF) return std::ferror(file_) ? -2 : -1;
+    if (mode_ == FileMode::read_text) {
+      if (c == '\r') continue;
+      if (c == 26) {
+        at_ctrl_z_ = true;
+        return -1;
+      }
+    }
+    return c;
+  }
+}
+
+bool DosFile::write(const void* buf, std::size_t n) {
+  if (!file_) return false;
+  const auto* in = static_cast<const unsigned char*>(buf);
+  if (mode_ != FileMode::write_text) return std::fwrite(in, 1, n, file_) == n;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (in[i] == '\n' && std::fputc('\r', file_) == EOF) return false;
+    if (std::fputc(in[i], file_) == EOF) return false;
+  }
+  return true;
+}
+
+bool DosFile::seek(long offset) {
+  at_ctrl_z_ = false;
+  return file_ && std::fseek(file_, offset, SEEK_SET) == 0;
+}
+
+bool DosFile::close() {
+  if (!file_) return false;
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+  ok = (std::fclose(file_) == 0) && ok;
+  file_ = nullptr;
+  return ok;
+}
+
+std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
+  bool reading = mode == FileMode::read_text || mode == FileMode::read_binary;
+  std::string path = host_path(dos_name);
+  if (reading) {
+    if (!is_regular(path)) {
+      path.clear();
+      std::string name(file_part(dos_name));
+      std::string dirs = append_path();
+      std::size_t start = 0;
+      while (!name.empty() && start <= dirs.size()) {
+        std::size_t colon = dirs.find(':', start);
+        std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (!dir.empty()) {
+          std::string candidate = join(dir, match_component(dir, name));
+          if (is_regular(candidate)) {
+            path = candidate;
+            break;
+          }
+        }
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+      }
+      if (path.empty()) return nullptr;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    return std::make_unique<DosFile>(f, mode, path);
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return nullptr;
+  return std::make_unique<DosFile>(f, mode, path);
+}
+
+bool dos_file_exists(std::string_view dos_name) { return is_regular(host_path(dos_name)); }
+
+}  // namespace lf

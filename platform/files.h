@@ -1,0 +1,66 @@
+// DOS file names on the host: drive letters, backslashes, case-insensitive
+// matching, the APPEND search for reading, and text-mode reading and writing.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+// Host path for a DOS name "[X:][path\]name[.ext]". The drive X: is the
+// directory in LUMAFOIL_DRIVE_X (upper-case letter), else the current
+// directory; "\" becomes "/". Each component that does not exist as written
+// is matched against the directory without regard to case; components that
+// match nothing are kept as written (so the result names a new file).
+std::string host_path(std::string_view dos_name);
+
+// The directories of LUMAFOIL_APPEND (colon-separated), or the installed data
+// directories when it is unset.
+std::string append_path();
+
+enum class FileMode {
+  read_text,     // CR dropped, byte 26 ends the file
+  read_binary,
+  write_text,    // LF written as CR LF
+  write_binary,
+};
+
+// An open DOS file. Reads and writes report failures instead of throwing.
+class DosFile {
+ public:
+  DosFile(std::FILE* f, FileMode mode, std::string host_name)
+      : file_(f), mode_(mode), host_name_(std::move(host_name)) {}
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // Reads up to n bytes; returns the count read (0 at the end) or -1 on error.
+  long read(void* buf, std::size_t n);
+  // Reads one byte; returns it, -1 at the end of the file, -2 on error.
+  int get();
+  // Writes n bytes; false when the host refused any of them.
+  bool write(const void* buf, std::size_t n);
+  // Seek to a byte offset from the start (binary files only).
+  bool seek(long offset);
+  // Flushes and closes; false when the flush or close failed.
+  bool close();
+  const std::string& host_name() const { return host_name_; }
+
+ private:
+  std::FILE* file_;
+  FileMode mode_;
+  std::string host_name_;
+  bool at_ctrl_z_ = false;
+};
+
+// Opens a DOS name. Reading that finds nothing as named tries the same file
+// name in each APPEND directory; writing creates or truncates, replacing a
+// file whose name matches without regard to case. Null when it cannot open.
+std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode);
+
+// True when a DOS name names an existing file (APPEND not searched).
+bool dos_file_exists(std::string_view dos_name);
+
+}  // namespace lf

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Sets up Lumafoil on a Debian machine and runs one of its jobs.
+#   ./setup.sh demo    install packages, build, run the main job on the shipped demo
+#   ./setup.sh test    install packages, build, run the whole test suite
+#   ./setup.sh build   install packages and build only
+#   ./setup.sh asan    build with AddressSanitizer + UBSan in build-asan/ and run the suite
+# The Debian package list lives here and only here.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+          libfreetype-dev libpng-dev libsdl2-dev libncurses-dev fonts-urw-base35)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+  else
+    echo "Lumafoil needs these Debian packages; run as root:" >&2
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+build() {   # build DIR PRESET
+  cmake --preset "$2" >/dev/null
+  cmake --build "$1" -j"$(nproc)"
+}
+
+job=${1:-build}
+install_packages
+case "$job" in
+  build) build build dev ;;
+  demo)
+    build build dev
+    bash scripts/demo.sh build ;;
+  test)
+    build build dev
+    ctest --test-dir build --output-on-failure -j"$(nproc)" ;;
+  asan)
+    build build-asan asan
+    ctest --test-dir build-asan --output-on-failure -j"$(nproc)" ;;
+  *) echo "usage: $0 demo|test|build|asan" >&2; exit 2 ;;
+esac
