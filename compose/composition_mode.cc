@@ -1,0 +1,7 @@
+#include "compose/composition_mode.h"
+
+namespace lf {
+
+int composition_mode = CompositionPrint;
+
+}  // namespace lf
