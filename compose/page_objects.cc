@@ -1,0 +1,113 @@
+// The object buffer and its walks. Every write checks the address against the
+// buffer, so a damaged next field can never write or read outside it.
+#include "compose/page_objects.h"
+
+#include "compose/composition_mode.h"
+#include "compose/fatal_error.h"
+#include "platform/heap.h"
+
+namespace lf {
+
+ObjectList object_list;
+
+namespace {
+ObjectList& ol = object_list;
+
+[[noreturn]] void page_too_long(int printing_message) {
+  fatal_error(composition_mode == CompositionPreview ? 135 : printing_message);
+}
+
+void note_written(int address) {
+  if (address > ol.high_water) ol.high_water = static_cast<ObjAddr>(address);
+}
+
+// Bytes outside the buffer read as the end marker and are never written.
+bool inside(int address) { return ol.buffer && address >= 0 && address < ol.end; }
+}  // namespace
+
+bool take_object_buffer() {
+  if (ol.buffer) return true;
+  ol.buffer = static_cast<uint8_t*>(heap_take(ObjectBufferSize));
+  ol.end = ObjectBufferSize;
+  return ol.buffer != nullptr;
+}
+
+void give_object_buffer() {
+  heap_give(ol.buffer);
+  ol.buffer = nullptr;
+}
+
+void start_object_list() {
+  ol.start = ol.current = ol.go_from = ol.high_water = 0;
+  ol.char_pos = 0;
+  set_obj_byte(ol.current, ObjType, ObjEnd);
+}
+
+void reserve_object(int size) {
+  int next = ol.current + size;
+  if (next >= ol.end) page_too_long(124);
+  set_obj_word(ol.current, ObjNext, static_cast<int16_t>(next));
+  note_written(next);
+}
+
+void finish_object(uint8_t type) {
+  set_obj_byte(ol.current, ObjType, type);
+  ol.current = obj_next(ol.current);
+  set_obj_byte(ol.current, ObjType, ObjEnd);
+}
+
+void drop_object() {
+  set_obj_word(ol.current, ObjNext, static_cast<int16_t>(ol.current));
+  set_obj_byte(ol.current, ObjType, ObjEnd);
+}
+
+ObjAddr append_char_record() {
+  if (ol.char_pos + CharRecordSize >= ol.end) page_too_long(116);
+  ObjAddr at = ol.char_pos;
+  ol.char_pos = static_cast<ObjAddr>(ol.char_pos + CharRecordSize);
+  note_written(ol.char_pos);
+  return at;
+}
+
+uint8_t next_object(ObjAddr& at) {
+  if (obj_type(at) == ObjEnd) return ObjEnd;
+  do {
+    ObjAddr next = obj_next(at);
+    // A next field that does not move forward would walk forever.
+    if (next <= at) {
+      at = static_cast<ObjAddr>(ol.end);
+      return ObjEnd;
+    }
+    at = next;
+  } while (obj_type(at) == ObjDeleted);
+  return obj_type(at);
+}
+
+void delete_object(ObjAddr at) {
+  if (obj_type(at) != ObjEnd) set_obj_byte(at, ObjType, ObjDeleted);
+}
+
+int16_t obj_word(ObjAddr obj, int offset) {
+  int a = obj + offset;
+  if (!inside(a) || !inside(a + 1)) return 0;
+  return static_cast<int16_t>(ol.buffer[a] | (ol.buffer[a + 1] << 8));
+}
+
+void set_obj_word(ObjAddr obj, int offset, int16_t value) {
+  int a = obj + offset;
+  if (!inside(a) || !inside(a + 1)) return;
+  ol.buffer[a] = static_cast<uint8_t>(value & 0xFF);
+  ol.buffer[a + 1] = static_cast<uint8_t>((static_cast<uint16_t>(value) >> 8) & 0xFF);
+}
+
+uint8_t obj_byte(ObjAddr obj, int offset) {
+  int a = obj + offset;
+  return inside(a) ? ol.buffer[a] : static_cast<uint8_t>(ObjEnd);
+}
+
+void set_obj_byte(ObjAddr obj, int offset, uint8_t value) {
+  int a = obj + offset;
+  if (inside(a)) ol.buffer[a] = value;
+}
+
+}  // namespace lf

@@ -1,0 +1,124 @@
+#include "compose/page_objects.h"
+
+#include <gtest/gtest.h>
+
+#include "compose/composition_mode.h"
+#include "compose/fatal_error.h"
+#include "platform/heap.h"
+
+namespace lf {
+namespace {
+
+class PageObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    heap_set_budget(DefaultHeapBudget);
+    ASSERT_TRUE(take_object_buffer());
+    composition_mode = CompositionPrint;
+    start_object_list();
+  }
+  void TearDown() override {
+    give_object_buffer();
+    composition_mode = CompositionPrint;
+  }
+
+  // Appends an object of `type` with its top and bottom.
+  static ObjAddr add(uint8_t type, int16_t top = 0, int16_t bottom = 0) {
+    ObjAddr at = object_list.current;
+    reserve_object(ObjectSize[type]);
+    set_obj_word(at, ObjTop, top);
+    set_obj_word(at, ObjBottom, bottom);
+    finish_object(type);
+    return at;
+  }
+
+  static int stop_message(void (*f)()) {
+    try {
+      f();
+    } catch (const FatalStop& s) {
+      return s.message;
+    }
+    return 0;
+  }
+};
+
+TEST_F(PageObjects, EmptyPageHoldsOnlyTheEndMarker) {
+  ObjAddr at = object_list.start;
+  EXPECT_EQ(obj_type(at), ObjEnd);
+  EXPECT_EQ(next_object(at), ObjEnd);
+  EXPECT_EQ(at, object_list.start);
+}
+
+TEST_F(PageObjects, WalkSkipsDeletedObjects) {
+  ObjAddr rule = add(ObjRule, 10, 12);
+  ObjAddr elastic = add(ObjElastic);
+  ObjAddr box = add(ObjBox, 20, 40);
+  EXPECT_EQ(elastic, rule + 18);
+  EXPECT_EQ(box, elastic + 6);
+  EXPECT_EQ(object_list.current, box + 26);
+  delete_object(elastic);
+  ObjAddr at = object_list.start;
+  EXPECT_EQ(obj_type(at), ObjRule);
+  EXPECT_EQ(next_object(at), ObjBox);
+  EXPECT_EQ(at, box);
+  EXPECT_EQ(obj_word(at, ObjBottom), 40);
+  EXPECT_EQ(next_object(at), ObjEnd);
+  delete_object(at);  // the end marker stays
+  EXPECT_EQ(obj_type(at), ObjEnd);
+}
+
+TEST_F(PageObjects, DroppedObjectLeavesTheEndMarker) {
+  add(ObjRule);
+  ObjAddr at = object_list.current;
+  reserve_object(ObjectSize[ObjBox]);
+  drop_object();
+  EXPECT_EQ(object_list.current, at);
+  EXPECT_EQ(obj_type(at), ObjEnd);
+  ObjAddr walk = object_list.start;
+  EXPECT_EQ(next_object(walk), ObjEnd);
+}
+
+// An object whose end reaches the buffer's end stops the run; one that ends a
+// byte earlier fits, leaving that byte for the end marker.
+TEST_F(PageObjects, BufferLimitForObjects) {
+  object_list.current = static_cast<ObjAddr>(ObjectBufferSize - 1 - ObjectSize[ObjRule]);
+  reserve_object(ObjectSize[ObjRule]);
+  finish_object(ObjRule);
+  EXPECT_EQ(object_list.current, ObjectBufferSize - 1);
+  EXPECT_EQ(obj_type(object_list.current), ObjEnd);
+  EXPECT_EQ(stop_message([] { reserve_object(1); }), 124);
+  composition_mode = CompositionPreview;
+  EXPECT_EQ(stop_message([] { reserve_object(1); }), 135);
+}
+
+TEST_F(PageObjects, BufferLimitForCharacterRecords) {
+  object_list.char_pos = static_cast<ObjAddr>(ObjectBufferSize - 1 - CharRecordSize);
+  EXPECT_EQ(append_char_record(), ObjectBufferSize - 11);
+  EXPECT_EQ(stop_message([] { append_char_record(); }), 116);
+  composition_mode = CompositionPreview;
+  EXPECT_EQ(stop_message([] { append_char_record(); }), 135);
+}
+
+TEST_F(PageObjects, DamagedNextFieldEndsTheWalk) {
+  ObjAddr a = add(ObjRule);
+  add(ObjRule);
+  set_obj_word(a, ObjNext, static_cast<int16_t>(a));  // points at itself
+  ObjAddr at = a;
+  EXPECT_EQ(next_object(at), ObjEnd);
+  set_obj_word(a, ObjNext, -2);  // outside the buffer
+  at = a;
+  EXPECT_EQ(next_object(at), ObjEnd);
+  EXPECT_EQ(obj_word(at, ObjTop), 0);
+}
+
+TEST_F(PageObjects, BufferComesFromTheHeapBudget) {
+  give_object_buffer();
+  heap_set_budget(ObjectBufferSize - 1);
+  EXPECT_FALSE(take_object_buffer());
+  heap_set_budget(ObjectBufferSize);
+  EXPECT_TRUE(take_object_buffer());
+  EXPECT_EQ(heap_free(), 0);
+}
+
+}  // namespace
+}  // namespace lf
