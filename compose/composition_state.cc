@@ -1,0 +1,7 @@
+#include "compose/composition_state.h"
+
+namespace lf {
+
+CompositionState composition_state;
+
+}  // namespace lf
