@@ -1,0 +1,130 @@
+// The two files of a font as they lie on disk (doc/font_files.md): the index
+// (".key", 2048 bytes) and the run-length glyph bitmaps (".bdy"). Both come
+// from outside the program, so every accessor here stays inside the bytes it
+// is given: a glyph number, class or offset that points elsewhere reads as
+// "no glyph", "no kerning" or an empty glyph.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace lf {
+
+constexpr int FontIndexSize = 2048;
+constexpr int FontCodeCount = 128;     // character codes 0..127 have a map entry
+constexpr int KerningClassCount = 26;
+constexpr int GlyphRecordSize = 10;
+// Records from offset 964 that fit whole in the 2048 bytes: numbers 0..107.
+constexpr int MaxGlyphRecords = (FontIndexSize - 964) / GlyphRecordSize;
+
+// A little-endian 16-bit field; byte arrays keep the structs free of padding.
+struct Le16 {
+  uint8_t b[2];
+  uint16_t get() const { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
+  void set(int v) {
+    b[0] = static_cast<uint8_t>(v & 0xFF);
+    b[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  }
+};
+
+struct GlyphRecordFile {
+  Le16 data_offset;  // in the glyph file, unsigned
+  Le16 advance;      // dots, signed
+  Le16 baseline;     // cell top to baseline; the capital A's is the font's ascent
+  Le16 top;          // first row of the glyph below the cell top, signed
+  uint8_t right_class;  // kerning class as the right character of a pair
+  uint8_t left_class;   // kerning class as the left character of a pair
+};
+
+struct FontIndexFile {
+  uint8_t unused_0[8];
+  Le16 last_glyph;           // number of the last glyph record
+  uint8_t unused_10[4];
+  Le16 cell_height;          // line height in dots
+  Le16 underline_offset;     // from the cell top
+  Le16 underline_thickness;  // the renderer draws thickness + 1 rows
+  Le16 must_be_zero;         // a non-zero value marks the index as unusable
+  Le16 glyph_file_size;      // unsigned; 0: last record's offset + 512
+  uint8_t unused_24[8];
+  Le16 char_map[FontCodeCount];  // glyph number per code, 0 = none
+  int8_t kerning[KerningClassCount][KerningClassCount];  // [left class][right class]
+  GlyphRecordFile glyphs[MaxGlyphRecords];
+  uint8_t unused_2044[4];
+};
+
+static_assert(sizeof(Le16) == 2);
+static_assert(sizeof(GlyphRecordFile) == GlyphRecordSize);
+static_assert(sizeof(FontIndexFile) == FontIndexSize);
+static_assert(offsetof(FontIndexFile, last_glyph) == 8);
+static_assert(offsetof(FontIndexFile, cell_height) == 14);
+static_assert(offsetof(FontIndexFile, underline_offset) == 16);
+static_assert(offsetof(FontIndexFile, underline_thickness) == 18);
+static_assert(offsetof(FontIndexFile, must_be_zero) == 20);
+static_assert(offsetof(FontIndexFile, glyph_file_size) == 22);
+static_assert(offsetof(FontIndexFile, char_map) == 32);
+static_assert(offsetof(FontIndexFile, kerning) == 288);
+static_assert(offsetof(FontIndexFile, glyphs) == 964);
+
+// One glyph record as read from an index.
+struct GlyphRecord {
+  uint16_t data_offset = 0;
+  int16_t advance = 0;
+  int16_t baseline = 0;
+  int16_t top = 0;
+  uint8_t right_class = 0;
+  uint8_t left_class = 0;
+};
+
+// Reads the 16-bit field at byte `offset` of a 2048-byte index.
+int16_t index_field(const uint8_t* index, int offset);
+
+// Glyph number for a character code; 0 when the code is outside 0..127 or
+// the map names a record that does not lie within the index.
+int glyph_number(const uint8_t* index, int code);
+
+// The record numbered `glyph`; an all-zero record (no width, empty glyph at
+// offset 0) when the number lies outside 0..MaxGlyphRecords-1.
+GlyphRecord glyph_record(const uint8_t* index, int glyph);
+
+// The kerning value of a pair of classes; 0 when a class is outside 0..25.
+int kerning_value(const uint8_t* index, int left_class, int right_class);
+
+// The size of the glyph file the index asks for: offset 22, or when that is
+// 0 the data offset of the last glyph record + 512; -1 when that record does
+// not lie within the index.
+long glyph_file_size(const uint8_t* index);
+
+// One run of a glyph row: `length` dots of ink or blank.
+struct GlyphRun {
+  bool ink = false;
+  int length = 0;
+};
+
+// The long-run rule of the run bytes: bit 7 ink, low 7 bits the length,
+// except that with bit 6 set the length is the low 6 bits times 64.
+constexpr GlyphRun decode_run_byte(uint8_t b) {
+  int n = b & 0x7F;
+  return GlyphRun{(b & 0x80) != 0, (n & 0x40) ? (n & 0x3F) * 64 : n};
+}
+
+// Walks the rows and runs of one glyph inside `size` bytes of glyph data.
+// A first 0xFF is skipped, a further 0xFF there means an empty glyph; each
+// row ends at 0xFF and a second 0xFF ends the glyph. The end of the data
+// ends the row and the glyph, so an offset outside the data is an empty glyph.
+class GlyphReader {
+ public:
+  GlyphReader(const uint8_t* data, std::size_t size, std::size_t offset);
+  // Moves to the next row (the first row on the first call); false when the
+  // glyph has no more rows.
+  bool next_row();
+  // The next run of the current row; false at the row's end.
+  bool next_run(GlyphRun& run);
+
+ private:
+  const uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_;
+  bool started_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace lf

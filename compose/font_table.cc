@@ -1,0 +1,182 @@
+#include "compose/font_table.h"
+
+#include <cstring>
+
+#include "compose/fatal_error.h"
+#include "compose/font_format.h"
+#include "compose/format_state.h"
+#include "platform/files.h"
+#include "platform/heap.h"
+
+namespace lf {
+
+FontTable font_table;
+FontPromptHook font_prompt_hook = nullptr;
+
+namespace {
+
+// FatalMessage numbers raised here.
+constexpr int MsgTooManyFonts = 118;
+constexpr int MsgFontSizeZero = 125;
+constexpr int MsgFontNoMemory = 126;
+constexpr int MsgFontNotFound = 127;
+constexpr int MsgFontReadError = 128;
+constexpr int MsgFontTooShort = 129;
+constexpr int MsgFontUnusable = 130;
+constexpr int MsgBufferNoMemory = 132;
+
+// Takes n bytes, releasing the least recently used fonts while the budget is
+// short; null when nothing is left to release.
+void* take_releasing(std::size_t n) {
+  for (;;) {
+    if (void* block = heap_take(n)) return block;
+    if (!release_font()) return nullptr;
+  }
+}
+
+void give_back(FontEntry& e) {
+  if (e.index_data) {
+    heap_give(e.index_data);
+    e.index_data = nullptr;
+    e.last_use = 0;
+  }
+  if (e.glyph_data) {
+    heap_give(e.glyph_data);
+    e.glyph_data = nullptr;
+  }
+}
+
+std::unique_ptr<DosFile> open_font_file(const std::string& file_name) {
+  for (;;) {
+    if (auto f = dos_open(file_name, FileMode::read_binary)) return f;
+    if (!font_prompt_hook || !font_prompt_hook(file_name)) fatal_error(MsgFontNotFound, file_name);
+  }
+}
+
+}  // namespace
+
+FontEntry& font_entry(int number) { return font_table.entries[number - 1]; }
+
+int register_font(const std::string& name) {
+  int free_entry = 0;
+  for (int n = 1; n <= FontTableSize; ++n) {
+    const FontEntry& e = font_entry(n);
+    if (e.name.empty()) {
+      if (!free_entry) free_entry = n;
+    } else if (e.name == name) {
+      return n;
+    }
+  }
+  if (!free_entry) fatal_error(MsgTooManyFonts);
+  FontEntry& e = font_entry(free_entry);
+  e = FontEntry{};
+  e.name = name;
+  e.index_size = FontIndexSize;
+  return free_entry;
+}
+
+void load_font_file(int number, int kind) {
+  FontEntry& e = font_entry(number);
+  std::string file_name = e.name + (kind == FontIndex ? ".key" : ".bdy");
+  long size = kind == FontIndex ? e.index_size : e.glyph_data_size;
+  if (size <= 0) fatal_error(MsgFontSizeZero);
+
+  auto* block = static_cast<uint8_t*>(take_releasing(static_cast<std::size_t>(size)));
+  if (!block) fatal_error(MsgFontNoMemory, file_name);
+  // From here the block belongs to no entry yet: give it back on every stop.
+  struct Guard {
+    uint8_t* block;
+    ~Guard() { heap_give(block); }
+  } guard{block};
+
+  void* probe = take_releasing(FontFileBufferSize);
+  if (!probe) fatal_error(MsgBufferNoMemory, file_name);
+  heap_give(probe);
+
+  auto file = open_font_file(file_name);
+  long got = file->read(block, static_cast<std::size_t>(size));
+  if (got < 0) fatal_error(MsgFontReadError, file_name);
+  if (got < size) fatal_error(MsgFontTooShort, file_name);
+  file->close();
+
+  e.last_use = font_table.use_counter++;
+  if (kind == FontIndex) {
+    GlyphRecord a = glyph_record(block, glyph_number(block, 'A'));
+    long glyph_size = glyph_file_size(block);
+    // An unusable mark, or no size when the last record lies outside the index.
+    if (index_field(block, offsetof(FontIndexFile, must_be_zero)) != 0 || glyph_size < 0)
+      fatal_error(MsgFontUnusable, file_name);
+    e.ascent = a.baseline;
+    e.underline_offset = index_field(block, offsetof(FontIndexFile, underline_offset));
+    e.underline_thickness = index_field(block, offsetof(FontIndexFile, underline_thickness));
+    e.glyph_data_size = glyph_size;
+    e.index_data = block;
+  } else {
+    e.glyph_data = block;
+  }
+  guard.block = nullptr;
+}
+
+void use_font(int number) {
+  FontEntry& e = font_entry(number);
+  if (!e.index_data)
+    load_font_file(number, FontIndex);
+  else
+    e.last_use = font_table.use_counter++;
+}
+
+void select_fonts(const char* const* names, FontSlots& slots) {
+  slots.fill(0);
+  for (int i = 0; i < MaxFonts && names[i]; ++i) {
+    std::string name = names[i];
+    if (name.find(':') == std::string::npos) name = format_state.font_drive + name;
+    int number = register_font(name);
+    slots[i] = static_cast<int16_t>(number);
+    use_font(number);
+  }
+}
+
+const uint8_t* get_font_index(const FontSlots& slots, int slot) {
+  int selected = 0;
+  while (selected < FontTableSize && slots[selected] != 0) ++selected;
+  if (slot < 1 || slot > selected) return nullptr;
+  int number = slots[slot - 1];
+  if (number < 1 || number > FontTableSize) return nullptr;
+  FontEntry& e = font_entry(number);
+  if (!e.index_data) load_font_file(number, FontIndex);
+  return e.index_data;
+}
+
+const uint8_t* get_font_glyphs(int number) {
+  FontEntry& e = font_entry(number);
+  if (!e.glyph_data) load_font_file(number, FontGlyphs);
+  return e.glyph_data;
+}
+
+int release_font() {
+  FontEntry* oldest = nullptr;
+  for (FontEntry& e : font_table.entries) {
+    if (!e.index_data && !e.glyph_data) continue;
+    if (!oldest || e.last_use < oldest->last_use) oldest = &e;
+  }
+  if (!oldest) return 0;
+  give_back(*oldest);
+  return 1;
+}
+
+void release_all_fonts() {
+  for (FontEntry& e : font_table.entries) give_back(e);
+}
+
+void clear_font_table() {
+  release_all_fonts();
+  font_table = FontTable{};
+}
+
+std::string font_not_found_prompt(const std::string& file_name,
+                                  const std::string& continue_key_name) {
+  return "\r\nFont file " + file_name + " not found.\r\n" + "Enter space or " +
+         continue_key_name + " to try again, ESC to abort.\r\n";
+}
+
+}  // namespace lf
