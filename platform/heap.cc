@@ -11,15 +11,20 @@ long free_bytes = DefaultHeapBudget;
 constexpr std::size_t HeaderSize = alignof(std::max_align_t);
 }  // namespace
 
-void heap_init_from_environment() {
+bool heap_init_from_environment() {
   const char* text = std::getenv("LUMAFOIL_HEAP");
   long budget = DefaultHeapBudget;
+  bool ok = true;
   if (text && *text) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
-    if (end && *end == '\0' && v >= 0) budget = v;
+    if (end && *end == '\0' && v >= 0)
+      budget = v;
+    else
+      ok = false;
   }
   free_bytes = budget;
+  return ok;
 }
 
 void heap_set_budget(long budget) { free_bytes = budget < 0 ? 0 : budget; }

@@ -9,7 +9,9 @@ namespace lf {
 constexpr long DefaultHeapBudget = 256000;
 
 // Sets the budget from LUMAFOIL_HEAP (default 256000); called at start-up.
-void heap_init_from_environment();
+// False when LUMAFOIL_HEAP is set but is not a byte count (the default is
+// used then).
+bool heap_init_from_environment();
 // Sets the free bytes to `budget` (tests); blocks taken before keep their size.
 void heap_set_budget(long budget);
 // Bytes still free.

@@ -6,6 +6,20 @@
 //            drive letters, case-insensitive names and the APPEND search.
 //   heap.h   the memory DOS leaves the program: a budget of free bytes that
 //            buffers and font data are taken from and given back to.
+//   console.h         console output (int 21h function 06h, BIOS write
+//                     character): code page 437 to UTF-8, ANSI colour.
+//   key_source.h      where keys come from (terminal or piped bytes).
+//   keyboard.h        read_key, key_waiting, timed_key_wait (int 21h 06h/07h).
+//   clock.h           DOS time of day (2Ch), BIOS ticks (int 1Ah), pauses.
+//   printer_device.h  the DOS standard printer (int 21h function 05h).
+//   video.h           adapter test and video mode (int 10h function 0).
+//   cp437.h           the code page and its Unicode characters.
 #pragma once
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/heap.h"
+#include "platform/key_source.h"
+#include "platform/keyboard.h"
+#include "platform/printer_device.h"
+#include "platform/video.h"

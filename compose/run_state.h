@@ -1,0 +1,97 @@
+// The run-wide state of lfprint that the composition library reads: the
+// command-line options, the open files and reading position, the page being
+// composed, the screen-show flags, and the program's printer entry points.
+// The editor fills the fields it needs for its previews.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/files.h"
+
+namespace lf {
+
+constexpr int MaxFileNameText = 39;  // characters kept of a name on the command line
+
+// What the command line asked for. Flags are 0 or 1.
+struct PrintOptions {
+  int16_t list = 0;
+  int16_t page = 0;
+  int16_t first_page = 1, last_page = 999;  // 999: up to the last page
+  int16_t output = 0;
+  char print_image_name[MaxFileNameText + 1] = {};  // empty: verify mode
+  int16_t serial = 0;
+  int16_t serial_number = 0;
+  int16_t copies_flag = 0;
+  int16_t copies = 1;
+  int16_t single = 0;
+  int16_t d1 = 0, d2 = 0;  // accepted; nothing reads them
+  int16_t screen = 0;
+  int16_t preview = 0;
+  int16_t lock = 0;
+  char presentation_name[MaxFileNameText + 1] = {};
+  int16_t parse_error = 0;  // 0 none, 1 no pattern matched, 2 a flag given twice
+};
+
+// Arguments of a printer operation; which fields count depends on the code.
+struct PrinterArgs {
+  uint8_t* pointer = nullptr;  // band (band), band byte (plot)
+  int16_t value[5] = {};       // numbers in the order the operation lists them
+};
+
+// The program's printer side. lfprint installs its driver interface and
+// output channel; the editor leaves both null, so its printer operations do
+// nothing and return 0.
+struct PrinterPort {
+  int (*request)(int op, const PrinterArgs& args) = nullptr;
+  void (*put_byte)(uint8_t byte) = nullptr;
+};
+
+struct RunState {
+  std::unique_ptr<DosFile> presentation_file;
+  std::unique_ptr<DosFile> include_file;
+  DosFile* current_input = nullptr;  // the presentation or the include file
+  int16_t include_flag = 0;          // 1 while reading an included file; -1 disabled
+  std::unique_ptr<DosFile> print_image_file;
+  std::string print_image_name;      // as opened, for messages
+  int16_t write_failed = 0;          // a print image write failed: no more bytes go there
+  int16_t printer_open = 0;          // printer_request start has been sent
+  int16_t end_of_input = 0;
+  int16_t pending_line = 0;          // the line buffer holds a line not yet consumed
+  int16_t page_number = 0;           // 1-based, skipped pages included
+  int16_t input_line = 0;            // line within the current page, shown in messages
+  int16_t show_mode = 0;             // ShowMode: screen flag set, preview flag not
+  int16_t show_exit = 0;             // .ex ended the show
+  int16_t show_repeat = 0;           // clear the screen before the next shown page
+  int16_t show_scroll_offset = 0;
+  char font_command_line[80] = {};   // ".fo " and the configured default font
+  uint8_t* band_buffer = nullptr;    // BandBufferSize bytes, taken once
+  PrinterPort printer;
+};
+
+constexpr int BandBufferSize = 7392;  // four planes of 1848 columns
+
+extern PrintOptions print_options;
+extern RunState run_state;
+
+// Verify mode: the output option without a print image file name.
+inline bool verify_mode() { return print_options.output && print_options.print_image_name[0] == '\0'; }
+
+// Printer operations and listing bytes through the installed port.
+int send_printer_request(int op, const PrinterArgs& args = {});
+void send_output_byte(uint8_t byte);
+
+// The name of the continue key: a drawn Enter-key arrow, 0x11 0xC4 0xD9.
+constexpr const char* ContinueKeyName = "\x11\xC4\xD9";
+constexpr int KeyEsc = 27, KeyEnter = 13, KeySpace = 32, KeyPgDn = 204;
+
+// Takes every waiting key unless the lock option is set; Esc among them ends
+// the run (quietly in screen mode, else with the termination line).
+void check_escape();
+// limit < 0: waits for a continue key. Otherwise waits up to `limit` seconds
+// (at most 3200) for Space, Enter or PgDn; Esc ends the run quietly unless
+// the lock option is set, when it only ends the wait.
+void wait_for_key(int16_t limit);
+// 1 for Space, Enter and PgDn, 0 for other keys; Esc ends the run.
+int is_continue_key(int key);
+
+}  // namespace lf

@@ -1,0 +1,38 @@
+// lfprint's console: the banner, progress lines, diagnostics and the error
+// line. Texts are code page 437; the real console writes them to standard
+// output as UTF-8, with ANSI colours for attribute texts only on a terminal.
+#pragma once
+#include <string_view>
+
+namespace lf {
+
+// Attribute index for plain output (no screen attribute).
+constexpr int PlainText = -1;
+// Attribute index of the bright red error texts.
+constexpr int ErrorAttribute = 3;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Writes code page 437 text. `attribute` is an index of the text attribute
+  // table (3 = the red error texts) or PlainText.
+  virtual void write(std::string_view text, int attribute) = 0;
+  virtual void flush() {}
+};
+
+// The console in use: standard output unless a test installed another.
+Console& console();
+// Installs `c` (owned by the caller); null goes back to standard output.
+void set_console(Console* c);
+
+// Formatted plain output to the console (printf rules, at most 1023 bytes).
+void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline void console_write(std::string_view text, int attribute = PlainText) {
+  console().write(text, attribute);
+}
+
+// The SGR colour sequence for an attribute index, or empty for normal text
+// (light grey on black) and for PlainText.
+std::string_view ansi_colour(int attribute);
+
+}  // namespace lf

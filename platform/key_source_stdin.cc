@@ -1,0 +1,178 @@
+// Keys from standard input. A terminal sends escape sequences for function
+// and cursor keys and UTF-8 for characters; both become PC key codes here. A
+// lone Esc is told from the start of a sequence by a short wait.
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/key_source.h"
+
+namespace lf {
+namespace {
+
+constexpr int EscapeWaitMs = 30;  // bytes of one sequence arrive together
+
+// Scan codes + 123 of the keys the terminal decoding knows.
+constexpr int KeyF1 = 182, KeyHome = 194, KeyUp = 195, KeyPgUp = 196, KeyLeft = 198,
+              KeyRight = 200, KeyEnd_ = 202, KeyDown = 203, KeyPgDn = 204, KeyIns = 205,
+              KeyDel = 206, KeyCtrlEnd = 240, KeyCtrlPgDn = 241, KeyCtrlHome = 242,
+              KeyAlt1 = 243, KeyCtrlPgUp = 255;
+
+// Reads one byte, waiting at most wait_ms (negative: without limit).
+// Returns the byte, KeyNone when none came, KeyEnd at the end of input.
+int read_byte(int wait_ms) {
+  pollfd p{0, POLLIN, 0};
+  int r;
+  do r = ::poll(&p, 1, wait_ms);
+  while (r < 0 && errno == EINTR);
+  if (r == 0) return KeyNone;
+  if (r < 0) return KeyEnd;
+  unsigned char c;
+  ssize_t n;
+  do n = ::read(0, &c, 1);
+  while (n < 0 && errno == EINTR);
+  return n == 1 ? c : KeyEnd;
+}
+
+class StreamKeys : public KeySource {
+ public:
+  int next_key(int wait_ms) override {
+    if (ended_) return KeyEnd;
+    int c = read_byte(wait_ms);
+    if (c == KeyEnd) ended_ = true;
+    if (c < 0) return c;
+    if (c == '\n') return 13;
+    if (c != 0) return c;
+    int scan = read_byte(-1);
+    if (scan < 0) {
+      ended_ = true;
+      return KeyEnd;
+    }
+    return (scan + 123) & 0xFF;
+  }
+  bool ended() const override { return ended_; }
+
+ private:
+  bool ended_ = false;
+};
+
+termios saved_mode;
+bool mode_saved = false;
+
+void restore_terminal() {
+  if (mode_saved) ::tcsetattr(0, TCSANOW, &saved_mode);
+}
+
+void restore_and_reraise(int sig) {
+  restore_terminal();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+class TerminalKeys : public KeySource {
+ public:
+  TerminalKeys() {
+    if (::tcgetattr(0, &saved_mode) != 0) return;
+    mode_saved = true;
+    termios raw = saved_mode;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(0, TCSANOW, &raw);
+    std::atexit(restore_terminal);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
+      ::signal(sig, restore_and_reraise);
+  }
+  ~TerminalKeys() override { restore_terminal(); }
+
+  int next_key(int wait_ms) override {
+    if (ended_) return KeyEnd;
+    int c = read_byte(wait_ms);
+    if (c == KeyEnd) ended_ = true;
+    if (c < 0) return c;
+    if (c == 27) return escape();
+    if (c == '\n') return 13;
+    if (c == 127) return 8;
+    if (c >= 0xC0) return utf8(c);
+    if (c >= 0x80) return KeyNone;  // a stray continuation byte
+    return c;
+  }
+  bool ended() const override { return ended_; }
+
+ private:
+  int escape() {
+    int c = read_byte(EscapeWaitMs);
+    if (c < 0) return 27;
+    if (c >= '1' && c <= '4') return KeyAlt1 + (c - '1');
+    if (c != '[' && c != 'O') return KeyNone;
+    std::string params;
+    int final = KeyNone;
+    while ((final = read_byte(EscapeWaitMs)) >= 0 && final < 0x40) params += static_cast<char>(final);
+    if (final < 0) return KeyNone;
+    bool ctrl = params.find(";5") != std::string::npos;
+    int number = std::atoi(params.c_str());
+    switch (final) {
+      case 'A': return KeyUp;
+      case 'B': return KeyDown;
+      case 'C': return KeyRight;
+      case 'D': return KeyLeft;
+      case 'H': return ctrl ? KeyCtrlHome : KeyHome;
+      case 'F': return ctrl ? KeyCtrlEnd : KeyEnd_;
+      case 'P': case 'Q': case 'R': case 'S': return KeyF1 + (final - 'P');
+      case '~': break;
+      default: return KeyNone;
+    }
+    switch (number) {
+      case 1: case 7: return ctrl ? KeyCtrlHome : KeyHome;
+      case 2: return KeyIns;
+      case 3: return KeyDel;
+      case 4: case 8: return ctrl ? KeyCtrlEnd : KeyEnd_;
+      case 5: return ctrl ? KeyCtrlPgUp : KeyPgUp;
+      case 6: return ctrl ? KeyCtrlPgDn : KeyPgDn;
+      case 11: case 12: case 13: case 14: case 15: return KeyF1 + (number - 11);
+      case 17: case 18: case 19: case 20: case 21: return KeyF1 + 5 + (number - 17);
+      default: return KeyNone;
+    }
+  }
+
+  int utf8(int lead) {
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t c = static_cast<char32_t>(lead & (0x3F >> more));
+    for (int i = 0; i < more; ++i) {
+      int b = read_byte(EscapeWaitMs);
+      if (b < 0 || (b & 0xC0) != 0x80) return KeyNone;
+      c = (c << 6) | static_cast<char32_t>(b & 0x3F);
+    }
+    int code = unicode_to_cp437(c);
+    return code > 0 ? code : KeyNone;
+  }
+
+  bool ended_ = false;
+};
+
+KeySource* current = nullptr;
+
+}  // namespace
+
+std::unique_ptr<KeySource> make_stdin_key_source() {
+  if (::isatty(0)) return std::make_unique<TerminalKeys>();
+  return std::make_unique<StreamKeys>();
+}
+
+KeySource& key_source() {
+  if (!current) {
+    static std::unique_ptr<KeySource> standard = make_stdin_key_source();
+    return *standard;
+  }
+  return *current;
+}
+
+void set_key_source(KeySource* k) { current = k; }
+
+}  // namespace lf

@@ -1,0 +1,31 @@
+// The keyboard services the programs call (DOS console input, functions 06h
+// and 07h, and the DOS clock for timed waits), over the key source in use.
+#pragma once
+#include <cstdint>
+
+#include "platform/key_source.h"
+
+namespace lf {
+
+// A key taken by key_waiting (or ending a timed wait) and not yet consumed;
+// 0 means empty.
+extern int16_t pending_key;
+
+// The pending key if there is one (the slot is cleared), else waits for the
+// next key. Returns KeyEnd when the key stream has ended.
+int read_key();
+
+// 1 when a key is ready: it is taken and left in pending_key (replacing what
+// was there). 0 when none is ready; pending_key is left as it is.
+int key_waiting();
+
+// Waits up to `limit` tenths of a second (0: without a time limit) for a key,
+// which is left in pending_key. Returns the tenths that passed. When the key
+// stream has ended a wait without limit returns at once; a wait with a limit
+// lets its time pass.
+int16_t timed_key_wait(int16_t limit);
+
+// True once the key stream has ended.
+bool key_stream_ended();
+
+}  // namespace lf

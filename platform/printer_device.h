@@ -1,0 +1,29 @@
+// The DOS standard printer (int 21h function 05h): where printer bytes go
+// when they do not go to a print image file. LUMAFOIL_PRINTER names a path
+// (a device such as /dev/usb/lp0, or a file) or "|command" run through
+// /bin/sh with the bytes on its standard input; unset it is /dev/usb/lp0.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace lf {
+
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // Sends one byte, unchanged and in order. The device is opened at the
+  // first byte. False when it cannot be opened or written.
+  virtual bool put(uint8_t byte) = 0;
+  // Flushes and closes what put opened (nothing when no byte was sent);
+  // false when that failed or the command ended with a failure.
+  virtual bool close() = 0;
+  // The name shown in messages: the path or the "|command" text.
+  virtual std::string name() const = 0;
+};
+
+// The printer in use; the host printer unless a test installed another.
+PrinterDevice& printer_device();
+// Installs `p` (owned by the caller); null goes back to the host printer.
+void set_printer_device(PrinterDevice* p);
+
+}  // namespace lf

@@ -1,0 +1,25 @@
+#include "tests/support/scripted_keys.h"
+
+#include "platform/keyboard.h"
+
+namespace lf::test {
+
+ScriptedKeys::ScriptedKeys(std::initializer_list<int> k) : keys(k) {
+  pending_key = 0;
+  set_key_source(this);
+}
+
+ScriptedKeys::~ScriptedKeys() {
+  set_key_source(nullptr);
+  pending_key = 0;
+}
+
+int ScriptedKeys::next_key(int) {
+  if (keys.empty()) return KeyEnd;
+  int k = keys.front();
+  keys.pop_front();
+  if (k >= 0) ++taken;
+  return k;
+}
+
+}  // namespace lf::test

@@ -1,0 +1,22 @@
+// A key source that plays a script of key codes; after the last one the
+// stream has ended, as piped input does. Installs itself while it lives and
+// clears pending_key.
+#pragma once
+#include <deque>
+#include <initializer_list>
+
+#include "platform/key_source.h"
+
+namespace lf::test {
+
+class ScriptedKeys : public KeySource {
+ public:
+  ScriptedKeys(std::initializer_list<int> keys = {});
+  ~ScriptedKeys() override;
+  int next_key(int wait_ms) override;
+  bool ended() const override { return keys.empty(); }
+  std::deque<int> keys;  // KeyNone entries make a poll see no key once
+  int taken = 0;         // keys handed out
+};
+
+}  // namespace lf::test
