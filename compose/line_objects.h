@@ -1,0 +1,39 @@
+// The per-line object builder for the commands that put something on the
+// page besides text: elastic space, boxes, rules, blocks, and the screen
+// objects (hue bands, waits, screen operations).
+#pragma once
+#include <cstdint>
+
+namespace lf {
+
+// The six values of the box the text is in: the innermost open box's, or
+// the .define values outside any box (kind 0 there).
+struct CurrentLineValues {
+  int16_t vertical_line;
+  int16_t horizontal_line;
+  int16_t space_beside;
+  int16_t space_below;
+  char kind;  // 'f', 'm', or 0 outside boxes
+  int16_t hue;
+};
+
+CurrentLineValues current_line_values();
+
+// Appends the object of one command line (type is its DotCommand) at the
+// current y and moves the current y down. `line` is the source line shown
+// with any diagnostic. The text-line branch belongs to the line formatter.
+void build_line_object(int type, const char* line);
+
+// Screen objects: .hue bands, and .wait and .reverse in a screen show.
+void build_screen_object(int type);
+
+// Box field offsets (the rest of the object layout is in page_objects.h).
+constexpr int BoxLeft = 8, BoxRight = 10, BoxKind = 12, BoxVerticalLine = 13, BoxHorizontalLine = 15,
+              BoxSpaceBeside = 17, BoxSpaceBelow = 19, BoxForeground = 21, BoxFill = 23;
+constexpr int RuleLeft = 8, RuleRight = 10, RuleThickness = 12, RuleHue = 16;
+constexpr int BlockLeft = 4, BlockRight = 6;
+constexpr int BoxEndLink = 8, BlockEndLink = 4;
+constexpr int ElasticWeight = 4, WaitSeconds = 8, HueBandHue = 8;
+constexpr int LineLeft = 8, LineRight = 10, LineOwnTop = 12, LineBaseline = 14;
+
+}  // namespace lf
