@@ -1,0 +1,175 @@
+#include "tools/lffont/lffont_main.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "compose/font_format.h"
+#include "tools/lffont/font_files.h"
+#include "tools/lffont/font_show.h"
+#include "tools/lffont/font_sources.h"
+
+namespace lf {
+namespace {
+
+constexpr const char* Usage =
+    "usage: lffont [--height DOTS] [--dpi ACROSS[xDOWN]] [--afm FILE] [--italic]\n"
+    "              [--map unicode|font] SOURCE OUTPUT\n"
+    "       lffont --show FONT\n"
+    "Builds OUTPUT.key and OUTPUT.bdy from SOURCE (Type 1 with its AFM, OpenType,\n"
+    "TrueType, or BDF): a cell of DOTS rows at 120 by 72 dots per inch unless --dpi\n"
+    "says otherwise. --show prints the glyphs of FONT.key and FONT.bdy as text.\n";
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  if (s.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    char a = s[s.size() - tail.size() + i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != tail[i]) return false;
+  }
+  return true;
+}
+
+std::string font_base(std::string name) {
+  if (ends_with(name, ".key") || ends_with(name, ".bdy")) name.resize(name.size() - 4);
+  return name;
+}
+
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// A whole decimal number in [lo, hi].
+bool parse_number(const std::string& text, int lo, int hi, int& value) {
+  if (text.empty() || text.size() > 6) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < lo || v > hi) return false;
+  value = v;
+  return true;
+}
+
+int show(const std::string& name, std::ostream& out, std::ostream& err) {
+  const std::string base = font_base(name);
+  std::vector<uint8_t> key, bdy;
+  if (!read_file(base + ".key", key)) {
+    err << "lffont: cannot read " << base << ".key\n";
+    return 1;
+  }
+  if (key.size() < static_cast<std::size_t>(FontIndexSize)) {
+    err << "lffont: " << base << ".key is not a font index: it has " << key.size()
+        << " bytes, not " << FontIndexSize << "\n";
+    return 1;
+  }
+  key.resize(FontIndexSize);
+  if (!read_file(base + ".bdy", bdy)) {
+    err << "lffont: cannot read " << base << ".bdy\n";
+    return 1;
+  }
+  out << show_font(base, key, bdy);
+  return 0;
+}
+
+}  // namespace
+
+int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  OutlineOptions o;
+  bool height_given = false;
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--show") {
+      if (!value(v) || i + 1 != args.size()) {
+        err << Usage;
+        return 2;
+      }
+      return show(v, out, err);
+    } else if (a == "--height") {
+      if (!value(v) || !parse_number(v, 0, 99999, o.cell_height)) {
+        err << "lffont: --height needs a number of dots\n";
+        return 2;
+      }
+      height_given = true;
+    } else if (a == "--dpi") {
+      std::size_t x = std::string::npos;
+      if (value(v)) x = v.find('x');
+      std::string across = v.substr(0, x), down = x == std::string::npos ? "" : v.substr(x + 1);
+      if (v.empty() || !parse_number(across, 0, 99999, o.dpi_x) ||
+          (x != std::string::npos && !parse_number(down, 0, 99999, o.dpi_y))) {
+        err << "lffont: --dpi needs ACROSS or ACROSSxDOWN, for example 120x72\n";
+        return 2;
+      }
+    } else if (a == "--afm") {
+      if (!value(o.afm)) {
+        err << "lffont: --afm needs a file name\n";
+        return 2;
+      }
+    } else if (a == "--italic") {
+      o.italic = true;
+    } else if (a == "--map") {
+      if (!value(v) || (v != "unicode" && v != "font")) {
+        err << "lffont: --map is unicode or font\n";
+        return 2;
+      }
+      o.font_encoding = v == "font";
+    } else if (a == "--help" || a == "-h") {
+      out << Usage;
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      err << "lffont: unknown option " << a << "\n" << Usage;
+      return 2;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) {
+    err << Usage;
+    return 2;
+  }
+  o.source = files[0];
+  const std::string base = font_base(files[1]);
+
+  SourceFont font;
+  std::string error;
+  bool ok;
+  if (ends_with(o.source, ".bdf")) {
+    ok = read_bdf_font(o.source, font, error);
+    if (ok && height_given && o.cell_height != font.cell_height) {
+      error = o.source + " has a cell of " + std::to_string(font.cell_height) +
+              " dots; a BDF font is not scaled to " + std::to_string(o.cell_height);
+      ok = false;
+    }
+  } else if (!height_given) {
+    err << "lffont: an outline font needs --height\n";
+    return 2;
+  } else {
+    ok = read_outline_font(o, font, error);
+  }
+  FontFiles built;
+  if (ok) ok = make_font_files(font, built, error);
+  if (ok) ok = write_font_files(built, base, error);
+  if (!ok) {
+    err << "lffont: " << error << "\n";
+    return 1;
+  }
+  const KerningFit& k = built.kerning;
+  out << base << ": cell height " << font.cell_height << ", ascent " << font.ascent << ", "
+      << font.glyphs.size() << " glyphs, " << built.bdy.size() << " bytes of glyph data\n";
+  out << base << ": kerning: " << k.pairs << " pairs in the font, " << k.exact
+      << " given exactly by the 26 classes, largest difference " << k.worst << " dots, "
+      << k.spurious << " pairs kerned that the font does not kern\n";
+  return 0;
+}
+
+}  // namespace lf

@@ -1,0 +1,61 @@
+// A font as lffont holds it between reading a source font (outline or BDF)
+// and writing the two font files: one bitmap per distinct glyph placed in
+// the character cell, the code map and the kerning pairs in dots.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lf {
+
+constexpr int MinCellHeight = 4;
+constexpr int MaxCellHeight = 255;
+
+// The character codes a font gets: 32..126 from the font's map, and 1..9
+// the accent glyphs of the text formatter, looked up by these code points.
+constexpr int FirstTextCode = 32;
+constexpr int LastTextCode = 126;
+constexpr std::array<uint32_t, 10> AccentCodePoints = {
+    0,       // code 0 has no glyph
+    0x00B4,  // 1 acute
+    0x0060,  // 2 grave
+    0x00A8,  // 3 diaeresis
+    0x02C6,  // 4 circumflex
+    0x02DA,  // 5 ring
+    0x02DC,  // 6 tilde
+    0x00B8,  // 7 cedilla
+    0x00A3,  // 8 pound sign
+    0x0131,  // 9 dotless i
+};
+
+struct GlyphBitmap {
+  int advance = 0;  // dots
+  int left = 0;     // x of column 0 from the character's x (may be negative)
+  int top = 0;      // cell row of bitmap row 0 (may be negative)
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> ink;  // width * height, row-major, 1 = ink
+
+  bool at(int col, int row) const { return ink[static_cast<std::size_t>(row * width + col)] != 0; }
+};
+
+struct KernPair {
+  int left = 0;   // glyph index (into SourceFont::glyphs)
+  int right = 0;
+  int value = 0;  // dots subtracted from the left glyph's width
+};
+
+struct SourceFont {
+  int cell_height = 0;
+  int ascent = 0;               // cell top to baseline
+  int underline_offset = 0;     // cell top to the underline's first row
+  int underline_rows = 1;
+  std::vector<GlyphBitmap> glyphs;  // glyph i becomes glyph record i + 1
+  std::array<int, 128> code_glyph{};  // per code: glyph index, -1 = none
+  std::vector<KernPair> kerning;
+
+  SourceFont() { code_glyph.fill(-1); }
+};
+
+}  // namespace lf
