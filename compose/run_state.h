@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/files.h"
 
@@ -32,6 +33,17 @@ struct PrintOptions {
   int16_t parse_error = 0;  // 0 none, 1 no pattern matched, 2 a flag given twice
 };
 
+// Operation codes of printer_request (0 and 1 are not used).
+enum PrinterOp : int {
+  PrinterStart = 2,    // no arguments
+  PrinterBand = 3,     // pointer: the band buffer; value[0]: last column
+  PrinterFinish = 4,   // no arguments
+  PrinterPinBit = 5,   // value[0]: pin row (0 = top); result: its bit number
+  PrinterAdvance = 6,  // value[0]: dot rows
+  PrinterPlot = 7,     // pointer: band byte; value[0..2]: mask, mode, hue
+  PrinterFill = 8,     // value[0..4]: hue, first column (or -1), end column, first and last pin row
+};
+
 // Arguments of a printer operation; which fields count depends on the code.
 struct PrinterArgs {
   uint8_t* pointer = nullptr;  // band (band), band byte (plot)
@@ -54,6 +66,7 @@ struct RunState {
   std::unique_ptr<DosFile> print_image_file;
   std::string print_image_name;      // as opened, for messages
   int16_t write_failed = 0;          // a print image write failed: no more bytes go there
+  int16_t printer_failed = 0;        // the printer device refused a byte: no more go there
   int16_t printer_open = 0;          // printer_request start has been sent
   int16_t end_of_input = 0;
   int16_t pending_line = 0;          // the line buffer holds a line not yet consumed
@@ -63,7 +76,7 @@ struct RunState {
   int16_t show_exit = 0;             // .ex ended the show
   int16_t show_repeat = 0;           // clear the screen before the next shown page
   int16_t show_scroll_offset = 0;
-  char font_command_line[80] = {};   // ".fo " and the configured default font
+  std::string font_command_line;     // ".fo " and the configured default font
   uint8_t* band_buffer = nullptr;    // BandBufferSize bytes, taken once
   PrinterPort printer;
 };

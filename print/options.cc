@@ -1,0 +1,144 @@
+#include "print/options.h"
+
+#include <cstring>
+
+namespace lf {
+
+namespace {
+
+using P = PrintOptions;
+
+bool word_end(const char* t) { return *t == '\0' || *t == '/'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Copies the word at `t` (up to a slash or the end) into `dest`, keeping the
+// first 39 characters; returns the position behind the word.
+const char* take_word(const char* t, char* dest) {
+  const char* start = t;
+  while (!word_end(t)) ++t;
+  std::size_t n = static_cast<std::size_t>(t - start);
+  if (n > MaxFileNameText) n = MaxFileNameText;
+  std::memcpy(dest, start, n);
+  dest[n] = '\0';
+  return t;
+}
+
+// A decimal number with an optional sign, in 16-bit arithmetic. Returns the
+// count of characters read (the sign included): 0 when there was none.
+int read_number(const char*& t, int16_t& value) {
+  const char* start = t;
+  bool negative = false;
+  if (*t == '+' || *t == '-') negative = *t++ == '-';
+  uint16_t v = 0;
+  while (*t >= '0' && *t <= '9') v = static_cast<uint16_t>(v * 10 + (*t++ - '0'));
+  value = static_cast<int16_t>(negative ? -v : v);
+  return static_cast<int>(t - start);
+}
+
+// Compares one entry's pattern with the option word; on a match `t` is left
+// behind the word and the numbers read are in `numbers`.
+bool matches(const char* pattern, const char*& t, int16_t numbers[2], int& count) {
+  const char* p = pattern + 1;
+  count = 0;
+  numbers[0] = numbers[1] = 0;
+  for (;;) {
+    if (word_end(t)) return *p == '\0';
+    if (*p == '\0') return false;
+    if (*p == '*') {
+      char word[MaxFileNameText + 1];
+      t = take_word(t, word);
+      if (print_options.print_image_name[0] == '\0') std::strcpy(print_options.print_image_name, word);
+      ++p;
+    } else if (*p == '#') {
+      int16_t v;
+      if (read_number(t, v) == 0 || count == 2) return false;
+      numbers[count++] = v;
+      ++p;
+    } else {
+      if (lower(*p) != lower(*t)) return false;
+      ++p;
+      ++t;
+    }
+  }
+}
+
+}  // namespace
+
+const OptionEntry OptionTable[31] = {
+    {"/l", &P::list, nullptr, nullptr},
+    {"/list", &P::list, nullptr, nullptr},
+    {"/p:", &P::page, nullptr, nullptr},
+    {"/page:", &P::page, nullptr, nullptr},
+    {"/p:#", &P::page, &P::first_page, &P::last_page},
+    {"/page:#", &P::page, &P::first_page, &P::last_page},
+    {"/p:#:#", &P::page, &P::first_page, &P::last_page},
+    {"/page:#:#", &P::page, &P::first_page, &P::last_page},
+    {"/o:*", &P::output, nullptr, nullptr},
+    {"/o", &P::output, nullptr, nullptr},
+    {"/output:*", &P::output, nullptr, nullptr},
+    {"/output", &P::output, nullptr, nullptr},
+    {"/s:", &P::serial, nullptr, nullptr},
+    {"/serial:", &P::serial, nullptr, nullptr},
+    {"/s:#", &P::serial, &P::serial_number, nullptr},
+    {"/serial:#", &P::serial, &P::serial_number, nullptr},
+    {"/c:", &P::copies_flag, nullptr, nullptr},
+    {"/copies:", &P::copies_flag, nullptr, nullptr},
+    {"/c:#", &P::copies_flag, &P::copies, nullptr},
+    {"/copies:#", &P::copies_flag, &P::copies, nullptr},
+    {"/si", &P::single, nullptr, nullptr},
+    {"/single", &P::single, nullptr, nullptr},
+    {"/d1", &P::d1, nullptr, nullptr},
+    {"/d2", &P::d2, nullptr, nullptr},
+    {"/sc", &P::screen, nullptr, nullptr},
+    {"/screen", &P::screen, nullptr, nullptr},
+    {"/pr", &P::preview, nullptr, nullptr},
+    {"/preview", &P::preview, nullptr, nullptr},
+    {"/lo", &P::lock, nullptr, nullptr},
+    {"/lock", &P::lock, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+const char* match_option(const char* text) {
+  PrintOptions& po = print_options;
+  for (const OptionEntry* e = OptionTable; e->pattern; ++e) {
+    const char* t = text + 1;
+    int16_t numbers[2];
+    int count;
+    if (!matches(e->pattern, t, numbers, count)) continue;
+    if (po.*(e->flag)) {
+      po.parse_error = 2;
+      return t;
+    }
+    po.*(e->flag) = 1;
+    if (e->first_number && count >= 1) po.*(e->first_number) = numbers[0];
+    if (e->second_number && count >= 2) po.*(e->second_number) = numbers[1];
+    return t;
+  }
+  po.parse_error = 1;
+  const char* t = text + 1;
+  while (!word_end(t)) ++t;
+  return t;
+}
+
+void parse_command_line(int argc, const char* const* argv) {
+  PrintOptions& po = print_options;
+  po.parse_error = 0;
+  po.presentation_name[0] = '\0';
+  po.print_image_name[0] = '\0';
+  for (int i = 1; i < argc; ++i) {
+    const char* t = argv[i];
+    while (*t) {
+      if (*t == '/') {
+        t = match_option(t);
+        if (po.parse_error) return;
+        continue;
+      }
+      char word[MaxFileNameText + 1];
+      t = take_word(t, word);
+      if (po.presentation_name[0] == '\0') std::strcpy(po.presentation_name, word);
+    }
+  }
+}
+
+}  // namespace lf

@@ -1,0 +1,31 @@
+// The output channel every printer driver sends its bytes through: to the
+// DOS standard printer, to the print image file, or nowhere (verify mode and
+// after a failed write). Also the two small helpers the drivers share.
+#pragma once
+#include <cstdint>
+
+namespace lf {
+
+// The only way a byte leaves towards a printer. Without the output option it
+// goes to the printer device (message 115 with the printer's name when that
+// fails); with a print image file open it is appended (message 115 with the
+// file's name when that fails, and nothing more is written there); otherwise
+// it is dropped.
+void put_byte(uint8_t byte);
+// Escape (27) and then `byte`.
+void put_escape(uint8_t byte);
+// Every byte up to the terminating NUL.
+void put_text(const char* text);
+// Carriage return and line feed.
+void put_crlf();
+
+// Band byte drawing of the monochrome drivers: mode 0 clears the mask bits,
+// 1..3 set them, 4 inverts them, others change nothing (low 8 mask bits).
+void plot_mono(uint8_t* byte, int16_t mask, int16_t mode);
+
+// The value's low 15 bits as decimal digits into `buffer`: with width >= 1
+// exactly `width` digits with leading zeros (higher digits dropped), else
+// the plain form. `buffer` needs room for 6 characters or width + 1.
+void format_digits(char* buffer, int16_t value, int16_t width);
+
+}  // namespace lf

@@ -1,0 +1,61 @@
+#include "print/printer_request.h"
+
+#include "compose/fatal_error.h"
+#include "compose/format_state.h"
+#include "print/printer_table.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int MsgNoDriver = 114;
+
+// Indexed by DriverFamily. The driver families put their handlers here as
+// they are built; a family still missing stops the run like a model without
+// one.
+constexpr FamilyHandler FamilyHandlers[] = {
+    nullptr,  // None
+    nullptr,  // Epson
+    nullptr,  // C. Itoh
+    nullptr,  // IDS
+    nullptr,  // Okidata 8-pin
+    nullptr,  // Okidata 7-pin
+    nullptr,  // Sixel
+    nullptr,  // Jetprinter
+    nullptr,  // Epson colour
+    nullptr,  // IBM colour
+};
+static_assert(sizeof FamilyHandlers / sizeof FamilyHandlers[0] ==
+              static_cast<int>(DriverFamily::IbmColour) + 1);
+
+}  // namespace
+
+const DriverTypeEntry DriverTypeTable[22] = {
+    {1, DriverFamily::Epson},        {2, DriverFamily::Epson},       {3, DriverFamily::Epson},
+    {21, DriverFamily::Epson},       {23, DriverFamily::Epson},      {25, DriverFamily::Epson},
+    {26, DriverFamily::Epson},       {4, DriverFamily::CItoh},       {5, DriverFamily::CItoh},
+    {12, DriverFamily::CItoh},       {6, DriverFamily::Ids},         {7, DriverFamily::Ids},
+    {8, DriverFamily::Okidata8},     {9, DriverFamily::Okidata7},    {10, DriverFamily::Okidata7},
+    {11, DriverFamily::Okidata7},    {16, DriverFamily::Sixel},      {17, DriverFamily::Sixel},
+    {18, DriverFamily::Sixel},       {20, DriverFamily::Jetprinter}, {22, DriverFamily::EpsonColour},
+    {27, DriverFamily::IbmColour},
+};
+
+DriverFamily driver_family(int driver_type) {
+  for (const DriverTypeEntry& e : DriverTypeTable)
+    if (e.driver_type == driver_type) return e.family;
+  return DriverFamily::None;
+}
+
+FamilyHandler family_handler(DriverFamily family) { return FamilyHandlers[static_cast<int>(family)]; }
+
+int printer_request(int op, const PrinterArgs& args) {
+  if (print_options.screen || print_options.list) return 0;
+  const PrinterModel* model = format_state.printer_entry;
+  FamilyHandler handler = family_handler(driver_family(model ? model->driver_type : 0));
+  if (!handler) fatal_error(MsgNoDriver);
+  int result = handler(op, args);
+  return op == PrinterPinBit ? result : 0;
+}
+
+}  // namespace lf

@@ -1,0 +1,229 @@
+#include "print/run_loop.h"
+
+#include <cstring>
+#include <string>
+
+#include "compose/compose_page.h"
+#include "compose/composition_mode.h"
+#include "compose/configuration.h"
+#include "compose/dot_commands.h"
+#include "compose/fatal_error.h"
+#include "compose/file_names.h"
+#include "compose/font_table.h"
+#include "compose/format_state.h"
+#include "compose/page_objects.h"
+#include "compose/run_state.h"
+#include "compose/source_reader.h"
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/printer_device.h"
+#include "platform/video.h"
+#include "print/fatal_messages.h"
+#include "print/options.h"
+#include "print/output_channel.h"
+#include "print/printer_request.h"
+#include "print/printer_table.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int MaxPage = 999;
+constexpr uint8_t FormFeed = 12;
+
+// The missing-font prompt outside screen mode: any continue key tries again;
+// Esc, or input that has ended (which would only repeat), ends the run.
+bool ask_for_font_file(const std::string& file_name) {
+  if (print_options.screen) return false;
+  console_write(font_not_found_prompt(file_name, ContinueKeyName));
+  for (;;) {
+    int key = read_key();
+    if (key == KeyEnd || key == KeyEsc) fatal_error(StopWithTerminationLine);
+    if (is_continue_key(key)) return true;
+  }
+}
+
+void print_banner() {
+  const FormatState& fs = format_state;
+  console_print("\r\n\nLumafoil %s\r\n", VersionText);
+  console_print("Press the %s key to end.\r\n\n", "Esc");
+  console_write("Configuration information:\r\n");
+  console_print("%s\r\n", fs.printer_entry ? fs.printer_entry->name : "");
+  console_print("Horizontal page size = %d, Vertical page size = %d\r\n", fs.paper_width, fs.paper_length);
+}
+
+// Checks a command-line name against its default extension and puts the
+// configured file drive in front; stops with `bad_name` when it is not a
+// DOS name.
+std::string settle_file_name(const char* given, const char* extension, int bad_name) {
+  std::string name;
+  if (check_file_name(given, name, extension, "", KeepExtension) != 0) fatal_error(bad_name, given);
+  add_default_drive(name, format_state.file_drive);
+  return name;
+}
+
+std::string presentation_name;  // as opened, for the progress line
+
+void start_up(int argc, const char* const* argv) {
+  FormatState& fs = format_state;
+  RunState& rs = run_state;
+  PrintOptions& po = print_options;
+  composition_mode = CompositionPrint;
+  rs.printer = {printer_request, put_byte};
+  font_prompt_hook = ask_for_font_file;
+
+  parse_command_line(argc, argv);
+  if (int result = read_configuration()) fatal_error(result, "lfconf.dat");
+  if (po.parse_error == 1) fatal_error(142);
+  if (po.parse_error == 2) fatal_error(143);
+  if (po.screen && adapter_missing(fs.display_adapter)) fatal_error(140);
+  set_video_mode(2);
+  check_escape();
+  if (po.screen) po.list = 0;
+  if (po.screen || po.list) po.output = po.d1 = 0;
+  rs.show_mode = po.screen && !po.preview;
+  if (!po.screen) print_banner();
+
+  presentation_name = settle_file_name(po.presentation_name, ".pre", 107);
+  rs.presentation_file = dos_open(presentation_name, FileMode::read_text);
+  if (!rs.presentation_file) fatal_error(108, presentation_name);
+  rs.current_input = rs.presentation_file.get();
+
+  if (po.output && po.print_image_name[0]) {
+    rs.print_image_name = settle_file_name(po.print_image_name, ".pif", 139);
+    rs.print_image_file = dos_open(rs.print_image_name, FileMode::write_binary);
+    if (!rs.print_image_file) fatal_error(109, rs.print_image_name);
+    console_print("Writing print image file %s.\r\n", rs.print_image_name.c_str());
+  }
+  if (verify_mode())
+    console_print("Screen horizontal size = %d, Vertical size = %d\r\n", fs.screen_width, fs.screen_height);
+
+  if (!heap_init_from_environment()) fatal_error(110);
+  if (!take_object_buffer()) fatal_error(111);
+  rs.band_buffer = static_cast<uint8_t*>(heap_take(BandBufferSize));
+  if (!rs.band_buffer) fatal_error(112);
+  std::memset(rs.band_buffer, 0, BandBufferSize);
+
+  if (!po.screen && !po.list) {
+    printer_request(PrinterStart);
+    rs.printer_open = 1;
+  }
+}
+
+void announce_copy() {
+  const PrintOptions& po = print_options;
+  console_print("%s file %s from page %d", verify_mode() ? "Verifying" : "Printing", presentation_name.c_str(),
+                po.first_page);
+  if (po.last_page == MaxPage)
+    console_write(" to last page.\r\n");
+  else
+    console_print(" to page %d.\r\n", po.last_page);
+}
+
+void copy_loop() {
+  FormatState& fs = format_state;
+  RunState& rs = run_state;
+  PrintOptions& po = print_options;
+  for (;;) {
+    fs.scroll_clear = 'c';
+    fs.scroll_step = 5;
+    fs.scroll_style = 's';
+    rs.show_exit = 0;
+    if (po.copies == 0) return;
+    if (po.last_page < po.first_page || po.first_page < 1 || po.last_page > MaxPage) fatal_error(113);
+    if (!po.screen) announce_copy();
+    if (po.screen) set_video_mode(6);
+    if (rs.show_mode) rs.show_scroll_offset = 0;
+    reset_page_state();
+    rs.font_command_line = std::string(".fo ") + fs.default_font;
+
+    rs.end_of_input = rs.pending_line = 0;
+    read_source_line();
+    if (rs.end_of_input) return;  // nothing at all to print: the run ends
+    // The first .pa line sets the page size before the paper is fixed; it
+    // stays pending and begins page 1 as usual.
+    if (is_page_line()) apply_dot_command(line_buffer);
+    fs.paper_width = fs.page_width < fs.max_page_width ? fs.page_width : fs.max_page_width;
+    fs.page_width = fs.paper_width;
+    fs.paper_length = fs.page_length;
+
+    rs.page_number = 1;
+    while (!rs.end_of_input && rs.page_number < po.first_page) {
+      rs.pending_line = 0;
+      skip_page();
+      ++rs.page_number;
+    }
+    while (!rs.end_of_input && rs.page_number <= po.last_page) {
+      compose_page();
+      if (po.single && !po.screen) {
+        console_print("Type %s to continue. ", ContinueKeyName);
+        wait_for_key(-1);
+        console_write("\r\n");
+      }
+      ++rs.page_number;
+      if (rs.show_mode && fs.scroll_clear == 'c') {
+        rs.show_repeat = 1;
+        rs.show_scroll_offset = 0;
+      }
+    }
+    if (po.list) put_byte(FormFeed);
+    if (rs.show_mode) {
+      if (rs.show_exit) return;
+    } else if (--po.copies == 0) {
+      return;
+    }
+    if (rs.include_file) close_include_file();
+    rs.presentation_file->seek(0);
+    ++po.serial_number;
+  }
+}
+
+void shut_down() {
+  RunState& rs = run_state;
+  if (print_options.screen) {
+    set_video_mode(6);
+    set_video_mode(2);
+  }
+  if (rs.presentation_file) rs.presentation_file->close();
+  rs.presentation_file.reset();
+  rs.current_input = nullptr;
+  printer_request(PrinterFinish);
+  rs.printer_open = 0;
+  if (rs.print_image_file) {
+    bool closed = rs.print_image_file->close();
+    rs.print_image_file.reset();
+    if (!closed) fatal_error(115, rs.print_image_name);
+  }
+  if (!printer_device().close()) fatal_error(115, printer_device().name());
+  console().flush();
+}
+
+// The run's buffers go back to the heap budget when the run is over, so a
+// later run in the same process (the tests) starts from a full budget.
+void give_back_buffers() {
+  give_object_buffer();
+  heap_give(run_state.band_buffer);
+  run_state.band_buffer = nullptr;
+}
+
+}  // namespace
+
+int run_print(int argc, const char* const* argv) {
+  print_options = PrintOptions{};
+  run_state = RunState{};
+  format_state = FormatState{};
+  clear_font_table();
+  int status = 0;
+  try {
+    start_up(argc, argv);
+    copy_loop();
+    shut_down();
+  } catch (const FatalStop& stop) {
+    status = stop_run(stop);
+  }
+  give_back_buffers();
+  return status;
+}
+
+}  // namespace lf
