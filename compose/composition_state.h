@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "compose/font_table.h"
 #include "compose/page_objects.h"
 
 namespace lf {
@@ -27,6 +28,8 @@ struct CompositionState {
   ObjAddr last_box_start = NoObject;
   ObjAddr last_box_end = NoObject;
   ObjAddr last_rule = NoObject;
+  int16_t current_font_slot = 1;    // the font slot text is set in
+  FontSlots font_slots = {};         // slot i: font table entry of the i-th .font name
   int16_t error_count = 0;           // counted diagnostics on this page
   int16_t preview_error_flag = 0;    // a counted diagnostic while showing a preview
 };

@@ -6,6 +6,7 @@
 #include "compose/composition_state.h"
 #include "compose/dot_commands.h"
 #include "compose/fatal_error.h"
+#include "compose/format_line.h"
 #include "compose/format_state.h"
 #include "compose/page_objects.h"
 #include "compose/warnings.h"
@@ -25,12 +26,7 @@ ObjAddr begin_object(uint8_t type) {
   return at;
 }
 
-// Every branch ends here: the next object is the end marker and the elastic
-// start follows the current y down.
-void end_object(uint8_t type) {
-  finish_object(type);
-  if (cs.elastic_start < cs.current_y) cs.elastic_start = cs.current_y;
-}
+void end_object(uint8_t type) { finish_line_object(type); }
 
 void build_elastic() {
   ObjAddr at = begin_object(ObjElastic);
@@ -153,6 +149,11 @@ void build_block() {
 
 }  // namespace
 
+void finish_line_object(uint8_t type) {
+  finish_object(type);
+  if (cs.elastic_start < cs.current_y) cs.elastic_start = cs.current_y;
+}
+
 CurrentLineValues current_line_values() {
   if (cs.open_box_count == 0)
     return {fs.define_vertical_line, fs.define_horizontal_line, fs.define_space_beside,
@@ -197,6 +198,7 @@ void build_line_object(int type, const char* line) {
     case CmdHue:
     case CmdWait:
     case CmdReverse: return build_screen_object(type);
+    case CmdText: return build_text_line(line);
     default: return;
   }
 }

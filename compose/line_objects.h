@@ -21,8 +21,12 @@ CurrentLineValues current_line_values();
 
 // Appends the object of one command line (type is its DotCommand) at the
 // current y and moves the current y down. `line` is the source line shown
-// with any diagnostic. The text-line branch belongs to the line formatter.
+// with any diagnostic; type 128 is a text line (format_line.h).
 void build_line_object(int type, const char* line);
+
+// Ends every object the builder appends: the object after it becomes the end
+// marker and the elastic start follows the current y down.
+void finish_line_object(uint8_t type);
 
 // Screen objects: .hue bands, and .wait and .reverse in a screen show.
 void build_screen_object(int type);

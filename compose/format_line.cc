@@ -1,0 +1,538 @@
+// The text line formatter. Characters are measured in their font with the
+// kerning of the pair they form with the one before; the line is then placed
+// by elastic points, automatic columns or the justification mode. All
+// arithmetic is in signed 16-bit dots like the records it fills.
+#include "compose/format_line.h"
+
+#include <cstring>
+
+#include "compose/composition_mode.h"
+#include "compose/composition_state.h"
+#include "compose/fatal_error.h"
+#include "compose/font_format.h"
+#include "compose/format_state.h"
+#include "compose/line_objects.h"
+#include "compose/run_state.h"
+#include "compose/warnings.h"
+
+namespace lf {
+
+LineState line_state;
+
+namespace {
+
+FormatState& fs = format_state;
+CompositionState& cs = composition_state;
+LineState& ls = line_state;
+
+int16_t s16(int v) { return static_cast<int16_t>(v); }
+
+// Special characters 128..168: a base character and an accent glyph (codes
+// 1..9) joined by a backspace command; 0 as base means the code vanishes,
+// and an accent of 0 means the base stands alone.
+struct Special {
+  uint8_t base;
+  uint8_t accent;
+};
+constexpr Special SpecialChars[41] = {
+    {'C', 7}, {'u', 3}, {'e', 1}, {'a', 4}, {'a', 3}, {'a', 2}, {'a', 5}, {'c', 7},  // 128..135
+    {'e', 4}, {'e', 3}, {'e', 2}, {3, 9},   {4, 9},   {2, 9},   {0, 0},   {0, 0},    // 136..143
+    {0, 0},   {0, 0},   {0, 0},   {'o', 4}, {'o', 3}, {'o', 2}, {'u', 4}, {'u', 2},  // 144..151
+    {'y', 3}, {0, 0},   {0, 0},   {0, 0},   {8, 0},   {0, 0},   {0, 0},   {0, 0},    // 152..159
+    {'a', 1}, {1, 9},   {'o', 1}, {'u', 1}, {'n', 6}, {0, 0},   {0, 0},   {0, 0},    // 160..167
+    {0, 0},                                                                          // 168
+};
+
+bool is_special(uint8_t c) { return c >= 128 && c <= 168; }
+
+// Per line: the page's font map and the recent-character stack.
+const FontSlots* font_map = nullptr;
+const int16_t* line_tabs = nullptr;
+struct Recent {
+  int16_t raw_width;
+  int16_t kerning_adjust;  // w - raw of the character that followed it
+};
+Recent recent[MaxLineChars + 16];
+int recent_count = 0;
+uint8_t prev_char = 0;     // p: the character the next one kerns against; 0 = none
+bool emit_as_letter = true;
+
+const uint8_t* current_index() { return get_font_index(*font_map, ls.line_font); }
+
+int font_entry_number() {
+  int slot = ls.line_font;
+  return (slot >= 1 && slot <= FontTableSize) ? (*font_map)[slot - 1] : 0;
+}
+
+// The code whose glyph stands for `c` in the font: a special character not
+// yet rewritten counts as its base, and a code the font has no glyph for
+// is a blank.
+int glyph_code(const uint8_t* index, uint8_t c) {
+  int code = c;
+  if (is_special(c)) code = SpecialChars[c - 128].base ? SpecialChars[c - 128].base : ' ';
+  if (code < FontCodeCount && glyph_number(index, code) != 0) return code;
+  return ' ';
+}
+
+GlyphRecord glyph_of(const uint8_t* index, int code) { return glyph_record(index, glyph_number(index, code)); }
+
+int16_t fixed_width(const uint8_t* index) {
+  int16_t w8 = glyph_of(index, '8').advance;
+  return s16(w8 + w8 / 4);
+}
+
+void emit(uint8_t c) {
+  int16_t raw = 0, w = 0;
+  uint8_t stored = c;
+  if (c == MarkColumn || c == MarkRule || c == MarkVisibleColumn) {
+    CurrentLineValues v = current_line_values();
+    raw = w = s16(v.vertical_line + v.space_beside);
+  } else if (c != MarkUnderlineEnd) {
+    const uint8_t* index = current_index();
+    if (index) {
+      int code = glyph_code(index, c);
+      if (!is_special(c)) stored = static_cast<uint8_t>(code);
+      raw = ls.line_fixed_spacing ? fixed_width(index) : glyph_of(index, code).advance;
+      w = raw;
+      if (!ls.line_fixed_spacing && prev_char != 0) {
+        int left = glyph_of(index, glyph_code(index, prev_char)).left_class;
+        int right = glyph_of(index, code).right_class;
+        w = s16(w - kerning_value(index, left, right));
+      }
+    }
+  }
+  ls.line_x = s16(ls.line_x + w);
+  bool overlay = ls.overlay_pending != 0;
+  if (overlay && recent_count > 0) {
+    int16_t r = recent[--recent_count].raw_width;
+    ls.line_x = s16(ls.line_x - (r + w) / 2);
+  }
+  if (recent_count > 0) recent[recent_count - 1].kerning_adjust = s16(w - raw);
+  if (recent_count < static_cast<int>(std::size(recent))) recent[recent_count++] = {raw, 0};
+  int16_t start = s16(ls.line_x - raw);
+  emit_as_letter = !overlay;
+  GETKEY(stored, s16(start - ls.prev_start_x));
+  emit_as_letter = true;
+  ls.prev_start_x = start;
+  ls.last_raw_width = raw;
+  prev_char = c;
+  if (overlay && ls.line_x < ls.overlay_saved_x) {
+    // The line goes on after the wider of the two characters.
+    ls.line_x = ls.overlay_saved_x;
+    prev_char = ls.overlay_saved_prev;
+  }
+  ls.overlay_pending = 0;
+  ++ls.emitted_count;
+}
+
+int font_list_count() {
+  int n = 0;
+  while (n < MaxFonts && fs.font_list[n]) ++n;
+  return n;
+}
+
+void emit_serial(int digits) {
+  int value = print_options.serial_number & 0x7FFF;
+  char text[16];
+  int n = 0;
+  if (digits == 0) {
+    do {
+      text[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value);
+  } else {
+    for (int i = 0; i < digits; ++i) {
+      text[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+  }
+  while (n > 0) emit(static_cast<uint8_t>(text[--n]));
+  recent_count = 0;
+}
+
+// One backslash command; `p` points at the command letter and is left on
+// the last character the command used.
+void backslash_command(const char*& p) {
+  char cmd = *p;
+  if (cmd >= 'A' && cmd <= 'Z') cmd = static_cast<char>(cmd - 'A' + 'a');
+  auto digit = [&p]() -> int {
+    if (p[1] >= '0' && p[1] <= '9') return *++p - '0';
+    return 0;
+  };
+  switch (cmd) {
+    case '\\':
+    case '.': emit(static_cast<uint8_t>(cmd)); break;
+    case 'a':
+      ls.line_fixed_spacing = !ls.line_fixed_spacing;
+      prev_char = 0;
+      break;
+    case 'b':
+      if (recent_count > 0) {
+        ls.overlay_pending = 1;
+        ls.overlay_saved_x = ls.line_x;
+        ls.overlay_saved_prev = prev_char;
+        prev_char = 0;
+      }
+      break;
+    case 'c':
+    case 'v':
+      emit(cmd == 'c' ? MarkColumn : MarkVisibleColumn);
+      recent_count = 0;
+      ++ls.column_count;
+      break;
+    case 'e':
+      if (ls.elastic_point_count < MaxElasticPoints) ls.elastic_points[ls.elastic_point_count++] = ls.emitted_count;
+      recent_count = 0;
+      break;
+    case 'f': {
+      int n = digit();
+      if (n >= 1 && n <= font_list_count())
+        ls.line_font = s16(n);
+      else
+        ls.font_out_of_range = 1;
+      prev_char = 0;
+      break;
+    }
+    case 'h':
+      if (p[1] == '?') {
+        ++p;
+        ls.line_hue = fs.hue_foreground;
+      } else {
+        ls.line_hue = s16(digit());
+      }
+      break;
+    case 'm': ls.line_x = s16(ls.line_x + digit()); break;
+    case 'n': ls.line_x = s16(ls.line_x - digit()); break;
+    case 'o':
+      if (recent_count > 0) {
+        const Recent& r = recent[--recent_count];
+        ls.line_x = s16(ls.line_x - r.raw_width - r.kerning_adjust);
+      }
+      prev_char = 0;
+      break;
+    case 'r':
+      emit(MarkRule);
+      recent_count = 0;
+      break;
+    case 's': ls.line_shading = s16(digit()); break;
+    case 't': {
+      for (const int16_t* t = line_tabs; t && *t; ++t) {
+        if (*t > ls.line_x) {
+          ls.line_x = *t;
+          break;
+        }
+      }
+      ls.explicit_position = 1;
+      prev_char = 0;
+      recent_count = 0;
+      break;
+    }
+    case 'u':
+      ls.line_underline = !ls.line_underline;
+      if (!ls.line_underline) emit(MarkUnderlineEnd);
+      break;
+    case '#': emit_serial(digit()); break;
+    default:
+      ls.illegal_backslash = 1;
+      prev_char = 0;
+      break;
+  }
+}
+
+ObjAddr record(int i) { return static_cast<ObjAddr>(ls.first_record + i * CharRecordSize); }
+int16_t advance_of(int i) { return obj_word(record(i), RecAdvance); }
+void add_advance(int i, int d) { set_obj_word(record(i), RecAdvance, s16(advance_of(i) + d)); }
+
+int16_t column_move(int room) {
+  if (fs.justification == 'c') return s16(room / 2);
+  if (fs.justification == 'r') return s16(room);
+  return 0;
+}
+
+void justify_columns(const char* line) {
+  CurrentLineValues v = current_line_values();
+  int n = ls.column_count, left = fs.left_margin_x, right = fs.right_margin_x;
+  int t = v.vertical_line, s = v.space_beside;
+  int width, boundary;
+  if (cs.open_box_count == 0) {
+    width = (right - left - (n - 1) * t) / n;
+    boundary = left + width;
+  } else {
+    set_obj_byte(cs.open_boxes[cs.open_box_count - 1], BoxKind, 'm');
+    width = (right - left + 2 * s - (n - 1) * t) / n;
+    boundary = left - s + width;
+  }
+  if (width < 0) fatal_error(141);
+  int e = 0;
+  int column_first = -1;  // record index of the current column's first character
+  bool too_wide = false;
+  for (int i = 0; i < ls.emitted_count; ++i) {
+    uint8_t code = obj_byte(record(i), RecCode);
+    e += advance_of(i);
+    if (code != MarkColumn && code != MarkVisibleColumn) {
+      if (column_first < 0) column_first = i;
+      continue;
+    }
+    int d = boundary - e;
+    add_advance(i, d);
+    if (column_first >= 0 && d > 0) {
+      int16_t move = column_move(d);
+      add_advance(column_first, move);
+      add_advance(i, -move);
+    }
+    if (d > 0) ls.line_max_x = s16(ls.line_max_x + d);
+    if (d < 0) too_wide = true;
+    e = boundary;
+    boundary += width + t;
+    column_first = -1;
+  }
+  int g = right - (e + advance_of(ls.emitted_count));
+  if (column_first >= 0 && g > 0) {
+    int16_t move = column_move(g);
+    add_advance(column_first, move);
+    ls.line_max_x = s16(ls.line_max_x + move);
+  }
+  if (too_wide) report_warning(212, 1, line);
+}
+
+// Adds shares to blanks and to every letter but the first, left to right,
+// until `total` is placed; what the objects cannot take is not placed.
+void distribute(int total, int letter_share, int blank_share) {
+  int added = 0;
+  bool first_letter = true;
+  for (int i = 0; i < ls.emitted_count && added < total; ++i) {
+    ObjAddr r = record(i);
+    int add = 0;
+    if (obj_byte(r, RecCode) == ' ') {
+      add = blank_share;
+    } else if (obj_word(r, RecFlags) & FlagLetter) {
+      if (!first_letter) add = letter_share;
+      first_letter = false;
+    }
+    if (add <= 0) continue;
+    if (added + add > total) add = total - added;
+    add_advance(i, add);
+    added += add;
+  }
+}
+
+void justify_full(int a) {
+  int blanks = 0, letters = 0;
+  for (int i = 0; i < ls.emitted_count; ++i) {
+    ObjAddr r = record(i);
+    if (obj_byte(r, RecCode) == ' ')
+      ++blanks;
+    else if (obj_word(r, RecFlags) & FlagLetter)
+      ++letters;
+  }
+  if (letters < 2) return;
+  int units = (letters - 1) + BlankWeight * blanks;
+  int per = a / units;
+  int letter_share, blank_share, leftover;
+  if (per > MaxLetterGap && blanks > 0) {
+    letter_share = MaxLetterGap;
+    int rest = a - MaxLetterGap * (letters - 1);
+    blank_share = rest / blanks;
+    leftover = rest % blanks;
+  } else {
+    letter_share = per;
+    blank_share = BlankWeight * per;
+    leftover = a - per * units;
+  }
+  distribute(a, letter_share, blank_share);
+  if (leftover > 0) distribute(leftover, 1, BlankWeight);
+  ls.line_max_x = s16(fs.right_margin_x - 1);
+}
+
+void justify(const char* line) {
+  if (ls.explicit_position) return;
+  if (ls.column_count > 1) return justify_columns(line);
+  int a = fs.right_margin_x - ls.line_max_x - 1;
+  if (a <= 0) return;
+  if (ls.elastic_point_count > 0) {
+    int share = a / ls.elastic_point_count;
+    for (int k = 0; k < ls.elastic_point_count; ++k) add_advance(ls.elastic_points[k], share);
+    add_advance(ls.elastic_points[0], a - share * ls.elastic_point_count);
+    ls.line_max_x = s16(fs.right_margin_x - 1);
+    return;
+  }
+  switch (fs.justification) {
+    case 'c':
+      add_advance(0, a / 2);
+      ls.line_max_x = s16(ls.line_max_x + a / 2);
+      break;
+    case 'r':
+      add_advance(0, a);
+      ls.line_max_x = s16(fs.right_margin_x - 1);
+      break;
+    case 'f': justify_full(a); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+bool expand_special_chars(char* line, int capacity) {
+  char out[MaxLineChars + 1];
+  int n = 0;
+  bool cut = false;
+  auto put = [&](char c) {
+    if (n < MaxLineChars)
+      out[n++] = c;
+    else
+      cut = true;
+  };
+  for (const char* p = line; *p && *p != '\n'; ++p) {
+    uint8_t c = static_cast<uint8_t>(*p);
+    if (!is_special(c)) {
+      put(*p);
+      continue;
+    }
+    const Special& s = SpecialChars[c - 128];
+    if (!s.base) continue;
+    put(static_cast<char>(s.base));
+    if (s.accent) {
+      put('\\');
+      put('B');
+      put(static_cast<char>(s.accent));
+    }
+  }
+  out[n] = '\0';
+  int keep = n < capacity - 1 ? n : capacity - 1;
+  std::memcpy(line, out, static_cast<std::size_t>(keep));
+  line[keep] = '\0';
+  return !cut && keep == n;
+}
+
+void GETKEY(uint8_t code, int16_t advance) {
+  if (composition_mode == CompositionMeasure) return;
+  const uint8_t* index = current_index();
+  if (!index) fatal_error(100, "GETKEY failed.");
+  ObjAddr at = append_char_record();
+  int16_t height = index_field(index, 14);
+  if (height > ls.line_height) ls.line_height = height;
+  int16_t baseline = glyph_of(index, 'A').baseline;
+  if (baseline > ls.baseline_offset) ls.baseline_offset = baseline;
+
+  int hue = ls.line_hue;
+  int16_t glyph_top = 0, glyph_bitmap = 0;
+  if (code == MarkRule || code == MarkVisibleColumn) {
+    CurrentLineValues v = current_line_values();
+    hue = v.hue;
+    glyph_bitmap = v.vertical_line;
+  } else if (code >= 1 && code < FontCodeCount) {
+    GlyphRecord g = glyph_of(index, code);
+    glyph_top = g.top;
+    glyph_bitmap = static_cast<int16_t>(g.data_offset);
+  }
+  unsigned flags = static_cast<unsigned>(font_entry_number()) & FlagFontMask;
+  if (ls.line_underline) flags |= FlagUnderline;
+  flags |= (static_cast<unsigned>(ls.line_shading) & 7u) << FlagShadingShift;
+  if (code != 0 && emit_as_letter) flags |= FlagLetter;
+  flags |= static_cast<unsigned>(hue) << FlagHueShift;
+  set_obj_byte(at, RecCode, code);
+  set_obj_word(at, RecFlags, static_cast<int16_t>(flags & 0xFFFF));
+  set_obj_word(at, RecGlyphTop, glyph_top);
+  set_obj_word(at, RecGlyphBitmap, glyph_bitmap);
+  set_obj_word(at, RecAdvance, advance);
+}
+
+int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontSlots& map, int want_max) {
+  if (*line == '.') return 0;
+  int16_t start_x = ls.line_x;
+  int16_t explicit_position = ls.explicit_position;
+  ObjAddr first = ls.first_record;
+  ls = LineState{};
+  ls.line_x = ls.line_max_x = start_x;
+  ls.explicit_position = explicit_position;
+  ls.first_record = first;
+  ls.line_hue = fs.hue_foreground;
+  font_map = &map;
+  line_tabs = tab_stops;
+  recent_count = 0;
+  prev_char = 0;
+  const char* p = line;
+  for (; *p && *p != '\n'; ++p) {
+    if (*p == '\\') {
+      if (!p[1] || p[1] == '\n') break;  // a lone backslash at the end does nothing
+      ++p;
+      backslash_command(p);
+    } else {
+      emit(static_cast<uint8_t>(*p));
+    }
+    if (ls.line_x > ls.line_max_x) ls.line_max_x = ls.line_x;
+  }
+  const char* end = line_end(line);
+  ls.trailing_blank = end > line && end[-1] == ' ';
+  return want_max ? ls.line_max_x : ls.line_x;
+}
+
+void build_text_line(const char* line) {
+  ObjAddr at = object_list.current;
+  reserve_object(ObjectSize[ObjTextLine]);
+  object_list.char_pos = static_cast<ObjAddr>(at + ObjectSize[ObjTextLine]);
+  ls.first_record = object_list.char_pos;
+
+  // The bullet symbol sits at the first tab stop in the bullet font; the
+  // text of the item begins at the next.
+  char text[MaxLineChars * 2 + 16];
+  int n = 0;
+  if (cs.bullet_state == 1) {
+    const char prefix[] = {'\\', 'T', '\\', 'F', static_cast<char>('0' + fs.bullet_font), fs.bullet_symbol,
+                           '\\', 'T', '\\', 'F', '1'};
+    std::memcpy(text, prefix, sizeof prefix);
+    n = sizeof prefix;
+    cs.bullet_state = 2;
+  } else if (cs.bullet_state == 2) {
+    std::memcpy(text, "\\T\\T", 4);
+    n = 4;
+  }
+  for (const char* p = line; *p && *p != '\n' && n < static_cast<int>(sizeof text) - 1; ++p) text[n++] = *p;
+  text[n] = '\0';
+  if (!expand_special_chars(text, sizeof text)) report_warning(207, 1, line);
+
+  ls.explicit_position = 0;
+  if (fs.pending_line_x != 0) {
+    ls.line_x = fs.pending_line_x;
+    ls.explicit_position = 1;
+    fs.pending_line_x = 0;
+  } else {
+    ls.line_x = fs.left_margin_x;
+  }
+  int16_t right = format_text_line(text, fs.tab_stops, cs.font_slots, 1);
+  if (ls.illegal_backslash) report_warning(203, 1, line);
+  if (ls.font_out_of_range) report_warning(208, 1, line);
+  if (ls.trailing_blank) report_warning(204, 0, line);
+
+  // The end marker carries the last raw width, so the last column knows
+  // where the line's ink ends.
+  GETKEY(0, ls.last_raw_width);
+  int16_t left = -1;
+  right = 0;
+  if (ls.emitted_count > 0) {
+    justify(line);
+    left = advance_of(0);
+    right = ls.line_max_x;
+  }
+  int16_t top = cs.current_y;
+  int16_t bottom = s16(top + ls.line_height - 1);
+  if (bottom > fs.bottom_limit_y) report_warning(211, 1, line);
+  cs.last_used_y = bottom;
+  cs.last_line_bottom = bottom;
+  if (right > fs.right_margin_x) {
+    report_warning(209, 1, line);
+    right = fs.right_margin_x;
+  }
+  set_obj_word(at, ObjTop, top);
+  set_obj_word(at, ObjBottom, bottom);
+  set_obj_word(at, LineLeft, left);
+  set_obj_word(at, LineRight, right);
+  set_obj_word(at, LineOwnTop, top);
+  set_obj_word(at, LineBaseline, ls.baseline_offset);
+  set_obj_word(at, ObjNext, static_cast<int16_t>(object_list.char_pos));
+  cs.current_y = s16(bottom + fs.line_spacing_adjust + 1);
+  fs.pending_line_x = 0;
+  finish_line_object(ObjTextLine);
+}
+
+}  // namespace lf
