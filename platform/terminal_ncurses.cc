@@ -71,8 +71,10 @@ wchar_t cell_glyph(uint8_t code) {
 
 }  // namespace
 
+bool terminal_is_interactive() { return isatty(0) && isatty(1); }
+
 bool NcursesTerminal::start(std::string& error) {
-  if (!isatty(0) || !isatty(1)) {
+  if (!terminal_is_interactive()) {
     error = "lfedit needs a terminal.";
     return false;
   }

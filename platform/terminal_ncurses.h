@@ -11,6 +11,9 @@
 
 namespace lf {
 
+// True when standard input and output are both a terminal.
+bool terminal_is_interactive();
+
 class NcursesTerminal final : public TextPresenter {
  public:
   // Takes over the terminal. False, with `error` set and the terminal left

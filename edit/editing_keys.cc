@@ -1,0 +1,192 @@
+#include "edit/editing_keys.h"
+
+#include <algorithm>
+
+#include "edit/editor_messages.h"
+#include "edit/editor_screen.h"
+#include "edit/editor_state.h"
+#include "edit/line_table.h"
+#include "edit/text_buffer.h"
+#include "screen/text_screen.h"
+
+namespace lf {
+namespace {
+
+LineRecord& cursor_line() { return line_record(cursor_record()); }
+int column() { return editor_state.cursor_col - screen_layout.window_left; }
+bool section_mode() { return editor_state.mode == EditMode::section; }
+int window_height() { return screen_layout.window_bottom - screen_layout.window_top + 1; }
+
+void set_col(int c) { editor_state.cursor_col = static_cast<int16_t>(screen_layout.window_left + c); }
+
+// Moves the cursor to record `index`, scrolling the window to show it.
+void go_to_record(int index) {
+  index = std::clamp(index, 0, std::max(line_table.last_line, 0));
+  bool redraw = false;
+  if (index < line_table.first_shown) {
+    line_table.first_shown = index;
+    redraw = true;
+  } else if (index >= line_table.first_shown + window_height()) {
+    line_table.first_shown = index - window_height() + 1;
+    redraw = true;
+  }
+  editor_state.cursor_row = static_cast<int16_t>(screen_layout.window_top + index - line_table.first_shown);
+  if (redraw) draw_window();
+}
+
+void limit_col() { set_col(std::min(column(), static_cast<int>(cursor_line().length))); }
+
+// Shifts the starts of the records after `index` by `delta` characters.
+void shift_records_after(int index, long delta) {
+  for (int i = index + 1; i <= line_table.last_line; ++i)
+    line_record(i).start = static_cast<uint32_t>(line_record(i).start + delta);
+}
+
+}  // namespace
+
+void cursor_left() {
+  if (column() > 0) return set_col(column() - 1);
+  int index = cursor_record();
+  if (index == 0) return;
+  go_to_record(index - 1);
+  set_col(cursor_line().length);
+}
+
+void cursor_right() {
+  int index = cursor_record();
+  if (column() < cursor_line().length) return set_col(column() + 1);
+  if (index >= line_table.last_line) return;
+  go_to_record(index + 1);
+  set_col(0);
+}
+
+void cursor_up() {
+  int index = cursor_record();
+  if (index == 0) return;
+  go_to_record(index - 1);
+  limit_col();
+}
+
+void cursor_down() {
+  int index = cursor_record();
+  if (index >= line_table.last_line) return set_col(cursor_line().length);
+  go_to_record(index + 1);
+  limit_col();
+}
+
+void cursor_line_start() { set_col(0); }
+void cursor_line_end() { set_col(cursor_line().length); }
+
+bool type_char(int ch) {
+  TextBuffer& t = text_buffer;
+  editor_state.page_modified = true;
+  LineRecord& r = cursor_line();
+  int at = column();
+  if (section_mode() && ch == '.' && at == 0) {
+    show_message(MsgDotAtLineStart);
+    return false;
+  }
+  char* text = line_text(r);
+  if (!editor_state.insert_mode && at < r.length) {
+    if (editor_state.cursor_col >= screen_layout.window_right) return false;
+    text[at] = static_cast<char>(ch);
+    draw_window_row(editor_state.cursor_row);
+    set_col(at + 1);
+    return true;
+  }
+  if (screen_layout.window_left + r.length >= screen_layout.window_right) {
+    play_tone(700, 3);
+    return false;
+  }
+  if (!room_for_chars(1)) return false;
+  move_text(text + at + 1, text + at, t.page_end - (text + at));
+  text[at] = static_cast<char>(ch);
+  ++t.page_end;
+  ++r.length;
+  if (r.null_line) {
+    r.null_line = 0;
+    --t.hidden_nulls;
+  }
+  shift_records_after(cursor_record(), 1);
+  draw_window_row(editor_state.cursor_row);
+  set_col(at + 1);
+  return true;
+}
+
+bool enter_key() {
+  TextBuffer& t = text_buffer;
+  editor_state.page_modified = true;
+  int index = cursor_record();
+  if (!editor_state.insert_mode) {
+    if (index < line_table.last_line) {
+      go_to_record(index + 1);
+      set_col(0);
+      return true;
+    }
+    set_col(cursor_line().length);
+  }
+  LineRecord& r = cursor_line();
+  int at = column();
+  if (section_mode() && editor_state.insert_mode) {
+    if (r.null_line) {
+      r.null_line = 0;
+      --t.hidden_nulls;
+      draw_window_row(editor_state.cursor_row);
+      return true;
+    }
+    if (at < r.length && line_text(r)[at] == '.') {
+      show_message(MsgDotAtLineStart);
+      return false;
+    }
+  }
+  if (!room_for_chars(2) || !room_for_lines(1)) return false;
+  char* text = line_text(r);
+  move_text(text + at + 1, text + at, t.page_end - (text + at));
+  text[at] = '\n';
+  ++t.page_end;
+  ++t.total_lines;
+  for (int i = line_table.last_line; i > index; --i) line_record(i + 1) = line_record(i);
+  ++line_table.last_line;
+  LineRecord& next = line_record(index + 1);
+  LineRecord& split = line_record(index);
+  next = split;
+  next.start = split.start + static_cast<uint32_t>(at) + 1;
+  next.length = static_cast<uint8_t>(split.length - at);
+  next.null_line = 0;
+  if (section_mode()) next.section = 1;
+  split.length = static_cast<uint8_t>(at);
+  if (!section_mode() && at == 0 && index > 0) {
+    split.font_entry = line_record(index - 1).font_entry;
+    split.tab_entry = line_record(index - 1).tab_entry;
+  }
+  shift_records_after(index + 1, 1);
+  go_to_record(index + 1);
+  set_col(0);
+  draw_window();
+  return true;
+}
+
+void insert_inline(const char* text) {
+  bool mode = editor_state.insert_mode;
+  editor_state.insert_mode = true;
+  for (; *text; ++text)
+    if (!type_char(static_cast<uint8_t>(*text))) break;
+  editor_state.insert_mode = mode;
+}
+
+void insert_command_line(const char* text) {
+  int remembered = column();
+  bool mode = editor_state.insert_mode;
+  editor_state.insert_mode = true;
+  set_col(0);
+  if (enter_key()) {
+    cursor_up();
+    for (; *text; ++text)
+      if (!type_char(static_cast<uint8_t>(*text))) break;
+    cursor_down();
+    set_col(std::min(remembered, static_cast<int>(cursor_line().length)));
+  }
+  editor_state.insert_mode = mode;
+}
+
+}  // namespace lf

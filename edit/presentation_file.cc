@@ -1,0 +1,271 @@
+#include "edit/presentation_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "compose/file_names.h"
+#include "edit/editor_messages.h"
+#include "edit/editor_screen.h"
+#include "edit/editor_state.h"
+#include "edit/key_table.h"
+#include "edit/line_table.h"
+#include "edit/page_table.h"
+#include "edit/text_buffer.h"
+#include "platform/files.h"
+#include "platform/heap.h"
+#include "screen/text_screen.h"
+
+namespace lf {
+namespace {
+
+// Start-up reading errors end the program; later ones return to editing.
+void read_failure(int number, int sub_number, const std::string& name) {
+  if (editor_state.startup) fatal_message(number, sub_number, name);
+  show_message(number, sub_number, name);
+}
+
+// Writes text with \r (column 0) and \n (next row) the way the console does.
+void screen_print(const std::string& text) {
+  for (char c : text) {
+    if (c == '\r') {
+      set_cursor(0, text_screen.cursor_row);
+    } else if (c == '\n') {
+      set_cursor(text_screen.cursor_col, text_screen.cursor_row + 1);
+    } else {
+      write_cell(static_cast<uint8_t>(c), 0);
+    }
+  }
+}
+
+bool starts_with_page_line(const char* p, long n) {
+  return n >= 3 && p[0] == '.' && (p[1] == 'p' || p[1] == 'P') && (p[2] == 'a' || p[2] == 'A');
+}
+
+// 0, or the sub-number of message 45: 1 a line too long, 2 a character that
+// cannot be typed. `lines` counts the line ends.
+int check_text(const char* p, long n, long& lines) {
+  const bool section_mode = editor_state.mode == EditMode::section;
+  lines = 0;
+  long start = 0;
+  for (long i = 0; i <= n; ++i) {
+    if (i < n && p[i] != '\n') {
+      if (!typable(static_cast<uint8_t>(p[i]))) return 2;
+      continue;
+    }
+    long length = i - start;
+    bool dot = length > 0 && p[start] == '.';
+    long limit = section_mode && !dot ? 57 : 76;
+    if (length > limit) return 1;
+    if (i < n) ++lines;
+    start = i + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int file_exists(const std::string& name) {
+  // The target of a write: APPEND directories are not searched.
+  errno = 0;
+  bool exists = dos_file_exists(name);
+  if (!exists) {
+    note_host_error(false);
+    if (report_dos_error()) return -1;
+  }
+  return exists ? 1 : 0;
+}
+
+int load_into_buffer(const std::string& name, bool at_cursor) {
+  TextBuffer& t = text_buffer;
+  if (name.empty()) return 1;
+  if (t.page_start != t.rest_start) {
+    internal_message("Invalid buffer structure.");
+    return 1;
+  }
+  if (t.text_end >= t.text_limit) {
+    internal_message("Invalid buffer end.");
+    return 1;
+  }
+  char* at = t.page_start;
+  errno = 0;
+  auto file = dos_open(name, FileMode::read_text);
+  bool new_file = false;
+  if (!file) {
+    note_host_error(false);
+    bool dos_error = report_dos_error();
+    if (!editor_state.startup && !dos_error) show_message(MsgFileNotFound, 0, name);
+    if (!(editor_state.startup && editor_state.mode == EditMode::custom) || dos_error) return 1;
+    new_file = true;
+  }
+
+  long after = t.text_end - at;
+  char* moved = t.text_limit - after;
+  move_text(moved, at, after);
+  long free = moved - at;
+  auto put_back = [&] { move_text(at, moved, after); };
+  auto reject = [&](int number, int sub_number) {
+    if (file) file->close();
+    put_back();
+    read_failure(number, sub_number, name);
+    return 2;
+  };
+
+  long n = 0;
+  if (new_file) {
+    if (free < 1) return reject(MsgFileTooLong, 0);
+    at[0] = '\n';
+    n = 1;
+  } else {
+    n = file->read(at, static_cast<std::size_t>(free));
+    if (n <= 0) {
+      note_host_error(false);
+      file->close();
+      put_back();
+      if (report_dos_error()) return 2;
+      read_failure(MsgBadTemplateFile, static_cast<int>(-n), name);
+      return 2;
+    }
+    if (n == free && file->get() >= 0) return reject(MsgFileTooLong, 0);
+    file->close();
+    file.reset();
+  }
+  if (!editor_state.startup && !at_cursor && !starts_with_page_line(at, n)) return reject(MsgNoPageLine, 0);
+  if (!at_cursor && at[n - 1] != '\n') return reject(MsgNoFinalLineEnd, 0);
+  long lines = 0;
+  int bad = check_text(at, n, lines);
+  if (bad) return reject(MsgBadLines, bad);
+  if (n + lines + t.total_lines > free) return reject(MsgTooLongToFit, 0);
+
+  t.total_lines += static_cast<int32_t>(lines);
+  move_text(at + n, moved, after);
+  t.text_end = at + n + after;
+  char line[160];
+  std::snprintf(line, sizeof line, "Reading file \"%s\", %ld lines, %ld characters", name.c_str(), lines, n + lines);
+  set_cursor(0, 0);
+  clear_to_line_end();
+  write_text(line, 0);
+  return 0;
+}
+
+int insert_file(const std::string& name, bool at_cursor) {
+  TextBuffer& t = text_buffer;
+  char* remembered = t.page_start;
+  bool was_open = t.page_open;
+  close_page();
+  char* at;
+  if (at_cursor && was_open) {
+    at = closed_cursor_position;
+  } else if (was_open) {
+    at = page_table.entries[page_table.current_page + 1];
+  } else {
+    at = t.text_end;
+  }
+  bool removed_empty_line = false;
+  if (!at_cursor && t.text_end - t.text_start == 1 && t.text_start[0] == '\n') {
+    t.text_end = t.text_start;
+    t.total_lines = 0;
+    at = t.text_start;
+    removed_empty_line = true;
+  }
+  t.page_start = t.rest_start = at;
+  int r = load_into_buffer(name, at_cursor);
+  if (r != 0) {
+    if (removed_empty_line) {
+      t.text_start[0] = '\n';
+      t.text_end = t.text_start + 1;
+      t.total_lines = 1;
+    }
+    t.page_start = t.rest_start = remembered;
+    return r;
+  }
+  if (at_cursor) t.page_start = remembered;
+  build_page_table();
+  find_current_page();
+  open_page();
+  redraw_screen();
+  return 0;
+}
+
+int save_presentation(const std::string& name) {
+  TextBuffer& t = text_buffer;
+  if (t.text_end == t.text_start) {
+    show_message(MsgNoText);
+    return 1;
+  }
+  if (name.empty()) return 1;
+  long lines = std::count(t.text_start, t.text_end, '\n');
+  long size = t.text_end - t.text_start;
+  char line[160];
+  std::snprintf(line, sizeof line, "Saving file \"%s\", %ld lines, %ld characters", name.c_str(), lines, size + lines);
+  clear_menu_area();
+  set_cursor(0, screen_layout.menu_row);
+  write_text(line, 0);
+
+  // The new text goes beside the target and replaces it only when it was
+  // written and closed without fault: a failed save keeps the old file.
+  std::string beside;
+  if (check_file_name(name, beside, ".$$$", "", 1) != 0) beside = name + "$";
+  std::string beside_path = host_path(beside);
+  auto failed = [&](int number) {
+    note_host_error(true);
+    std::remove(beside_path.c_str());
+    if (report_dos_error()) return 1;
+    show_message(number, 0, name);
+    return 1;
+  };
+  errno = 0;
+  auto file = dos_open(beside, FileMode::write_text);
+  if (!file) return failed(MsgCannotCreate);
+  if (!file->write(t.text_start, static_cast<std::size_t>(size))) {
+    int saved = errno;
+    file->close();
+    errno = saved;
+    return failed(MsgCannotWrite);
+  }
+  if (!file->close()) return failed(MsgCannotClose);
+  if (std::rename(beside_path.c_str(), host_path(name).c_str()) != 0) return failed(MsgCannotClose);
+  return 0;
+}
+
+int make_backup(const std::string& name) {
+  std::string backup;
+  int r = check_file_name(name, backup, ".bak", "", 1);
+  if (r != 0) return r;
+  errno = 0;
+  auto in = dos_open(name, FileMode::read_binary);
+  if (!in) {
+    note_host_error(false);
+    report_dos_error();
+    return 0;
+  }
+  set_cursor(0, 0);
+  screen_print("Backing up file " + name + "\r\n        to file " + backup + "\r\n");
+  long size = std::min(heap_free() - 2000, 32000L);
+  if (size < 1000) return 3;
+  auto* buffer = static_cast<char*>(heap_take(static_cast<std::size_t>(size)));
+  if (!buffer) return 4;
+  auto fail = [&](int result, bool writing) {
+    note_host_error(writing);
+    report_dos_error();
+    heap_give(buffer);
+    return result;
+  };
+  auto out = dos_open(backup, FileMode::write_binary);
+  if (!out) return fail(5, true);
+  // Copied a buffer at a time, so a presentation larger than the buffer
+  // gets a whole backup too.
+  for (;;) {
+    long got = in->read(buffer, static_cast<std::size_t>(size));
+    if (got < 0) return fail(6, false);
+    if (got == 0) break;
+    if (!out->write(buffer, static_cast<std::size_t>(got))) return fail(7, true);
+  }
+  bool closed = in->close();
+  if (!out->close() || !closed) return fail(8, true);
+  heap_give(buffer);
+  return 0;
+}
+
+}  // namespace lf
