@@ -1,0 +1,407 @@
+#include "tools/lffont/lffont_main.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compose/font_format.h"
+#include "compose/font_table.h"
+#include "compose/format_state.h"
+#include "platform/heap.h"
+#include "tests/support/format_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tools/lffont/font_show.h"
+#include "tools/lffont/font_sources.h"
+#include "tools/lffont/glyph_coding.h"
+#include "tools/lffont/kerning_classes.h"
+
+namespace lf {
+namespace {
+
+const std::string TinyBdf = std::string(LUMAFOIL_TEST_DATA) + "/fonts/tiny.bdf";
+const std::string UrwDir = LUMAFOIL_URW_DIR;
+const std::string ShippedFonts = std::string(LUMAFOIL_BUILD_DIR) + "/data/fonts";
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result lffont(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int status = lffont_main(args, out, err);
+  return Result{status, out.str(), err.str()};
+}
+
+std::string hex(const std::vector<uint8_t>& bytes) {
+  std::string s;
+  char b[4];
+  for (uint8_t v : bytes) {
+    std::snprintf(b, sizeof b, "%02X ", v);
+    s += b;
+  }
+  return s;
+}
+
+TEST(GlyphCoding, RunsAndTheirLongForms) {
+  struct Case {
+    bool ink;
+    int length;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {false, 0, {}},
+      {true, 1, {0x81}},
+      {false, 63, {0x3F}},
+      {true, 63, {0xBF}},
+      {false, 64, {0x41}},
+      {true, 64, {0xC1}},
+      {true, 130, {0xC2, 0x82}},
+      {false, 4032, {0x7F}},                 // 63 x 64, the longest blank byte
+      {false, 4033, {0x7F, 0x01}},
+      {true, 3968, {0xFE}},                  // 62 x 64: 0xFF is the row end
+      {true, 4032, {0xFE, 0xC1}},
+      {true, 8005, {0xFE, 0xFE, 0xC1, 0x85}},  // 3968 + 3968 + 64 + 5
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> out;
+    encode_run(c.ink, c.length, out);
+    EXPECT_EQ(hex(out), hex(c.bytes)) << (c.ink ? "ink " : "blank ") << c.length;
+    int total = 0;
+    for (uint8_t b : out) {
+      GlyphRun run = decode_run_byte(b);
+      EXPECT_EQ(run.ink, c.ink);
+      EXPECT_NE(b, 0xFF);
+      total += run.length;
+    }
+    EXPECT_EQ(total, c.length);
+  }
+}
+
+TEST(GlyphCoding, WideGlyphRoundTrips) {
+  GlyphBitmap g;
+  g.width = 5000;
+  g.height = 3;
+  g.left = 2;
+  g.top = 4;
+  g.ink.assign(static_cast<std::size_t>(g.width * g.height), 0);
+  for (int c = 10; c < 4990; ++c) g.ink[static_cast<std::size_t>(2 * g.width + c)] = 1;  // last row
+  g.ink[70] = 1;  // first row
+  std::vector<uint8_t> out;
+  EXPECT_EQ(encode_glyph(g, out), 4);
+  std::vector<std::string> rows = glyph_rows(out, 0);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], std::string(72, '.') + "#");
+  EXPECT_EQ(rows[1], "");
+  EXPECT_EQ(rows[2], std::string(12, '.') + std::string(4980, '#'));
+}
+
+class FontBuild : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+};
+
+TEST_F(FontBuild, TinyBdfGivesTheseBytes) {
+  Result r = lffont({TinyBdf, "tiny"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "tiny: cell height 8, ascent 6, 6 glyphs, 71 bytes of glyph data\n"
+            "tiny: kerning: 0 pairs in the font, 0 given exactly by the 26 classes, largest "
+            "difference 0 dots, 0 pairs kerned that the font does not kern\n");
+  std::string bdy = dir.read("tiny.bdy");
+  const std::vector<uint8_t> glyphs = {
+      0xFF, 0xFF,                                // record 0: no glyph
+      0xFF, 0xFF,                                // 1 space at 2
+      0x01, 0x81, 0xFF, 0x00, 0xFF, 0x00, 0xFF,  // 2 colon at 4: empty rows inside
+      0x00, 0xFF, 0x01, 0x81, 0xFF, 0xFF,
+      0x02, 0x81, 0xFF, 0x01, 0x81, 0x01, 0x81, 0xFF,  // 3 A at 17
+      0x81, 0x03, 0x81, 0xFF, 0x85, 0xFF, 0x81, 0x03, 0x81, 0xFF, 0x81, 0x03, 0x81, 0xFF, 0xFF,
+      0xC1, 0x86, 0xFF, 0xFF,                    // 4 underscore at 40: 64 + 6
+      0x01, 0x81, 0xFF, 0x00, 0xFF, 0x01, 0x81, 0xFF, 0x01, 0x81, 0xFF,  // 5 j at 44
+      0x01, 0x81, 0xFF, 0x01, 0x81, 0xFF, 0x81, 0xFF, 0xFF,  // its ink left of x is cut
+      0x02, 0x81, 0xFF, 0x01, 0x81, 0xFF, 0xFF,  // 6 acute at 64, code 1
+  };
+  EXPECT_EQ(hex(std::vector<uint8_t>(bdy.begin(), bdy.end())), hex(glyphs));
+
+  std::string key = dir.read("tiny.key");
+  ASSERT_EQ(key.size(), 2048u);
+  FontIndexFile want;
+  std::memset(&want, 0, sizeof want);
+  want.last_glyph.set(6);
+  want.cell_height.set(8);
+  want.underline_offset.set(7);     // UNDERLINE_POSITION 1 below the baseline
+  want.underline_thickness.set(0);  // drawn as 1 row
+  want.glyph_file_size.set(71);
+  const int codes[] = {32, 58, 65, 95, 106, 1};
+  for (int i = 0; i < 6; ++i) want.char_map[codes[i]].set(i + 1);
+  struct Rec {
+    int offset, advance, top;
+  };
+  const Rec recs[] = {{0, 0, 0}, {2, 4, 0}, {4, 3, 1}, {17, 6, 0}, {40, 70, 7}, {44, 3, 1}, {64, 4, 1}};
+  for (int i = 0; i <= 6; ++i) {
+    want.glyphs[i].data_offset.set(recs[i].offset);
+    want.glyphs[i].advance.set(recs[i].advance);
+    want.glyphs[i].baseline.set(6);
+    want.glyphs[i].top.set(recs[i].top);
+  }
+  EXPECT_EQ(hex(std::vector<uint8_t>(key.begin(), key.end())),
+            hex(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&want),
+                                     reinterpret_cast<uint8_t*>(&want) + sizeof want)));
+}
+
+TEST_F(FontBuild, ShowDrawsTheGlyphs) {
+  ASSERT_EQ(lffont({TinyBdf, "tiny"}).status, 0);
+  Result r = lffont({"--show", "tiny.key"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "font tiny: cell height 8, ascent 6, underline offset 7 thickness 0, last glyph 6, "
+            "glyph data 71 bytes (71 in the file), 0 kerned class pairs\n"
+            "code 1: glyph 6, advance 4, baseline 6, top 1, offset 64, classes left 0 right 0\n"
+            "   1 ..#.\n"
+            "   2 .#..\n"
+            "code 32 ' ': glyph 1, advance 4, baseline 6, top 0, offset 2, classes left 0 right 0\n"
+            "code 58 ':': glyph 2, advance 3, baseline 6, top 1, offset 4, classes left 0 right 0\n"
+            "   1 .#.\n"
+            "   2 ...\n"
+            "   3 ...\n"
+            "   4 ...\n"
+            "   5 .#.\n"
+            "code 65 'A': glyph 3, advance 6, baseline 6, top 0, offset 17, classes left 0 right 0\n"
+            "   0 ..#...\n"
+            "   1 .#.#..\n"
+            "   2 #...#.\n"
+            "   3 #####.\n"
+            "   4 #...#.\n"
+            "   5 #...#.\n"
+            "code 95 '_': glyph 4, advance 70, baseline 6, top 7, offset 40, classes left 0 right 0\n"
+            "   7 " + std::string(70, '#') + "\n"
+            "code 106 'j': glyph 5, advance 3, baseline 6, top 1, offset 44, classes left 0 right 0\n"
+            "   1 .#.\n"
+            "   2 ...\n"
+            "   3 .#.\n"
+            "   4 .#.\n"
+            "   5 .#.\n"
+            "   6 .#.\n"
+            "   7 #..\n");
+}
+
+TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
+  dir.write("out.key", "old key");
+  dir.write("out.bdy", "old glyphs");
+  dir.write("notafont.ttf", "hello");
+  dir.write("broken.bdf", "STARTFONT 2.1\nFONT_ASCENT 6\nFONT_DESCENT 2\nSTARTCHAR A\nENCODING 65\nBBX 2 2 0 0\nBITMAP\nC0\n");
+  dir.write("flat.bdf", "STARTFONT 2.1\nFONT_ASCENT 2\nFONT_DESCENT 0\nENDFONT\n");
+  const std::string roman = UrwDir + "/C059-Roman.t1";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--height", "24", "missing.t1", "out"}, 1, "lffont: cannot open font file missing.t1\n"},
+      {{"--height", "24", "notafont.ttf", "out"}, 1,
+       "lffont: cannot read font file notafont.ttf: not an outline font FreeType knows\n"},
+      {{"--height", "2", roman, "out"}, 1, "lffont: cell height 2 is impossible; it must be 4 to 255 dots\n"},
+      {{"--height", "256", roman, "out"}, 1, "lffont: cell height 256 is impossible; it must be 4 to 255 dots\n"},
+      {{"--height", "24", "--dpi", "5x72", roman, "out"}, 1,
+       "lffont: dots per inch must be 10 to 1200 across and down\n"},
+      {{"--height", "24", "--afm", "none.afm", roman, "out"}, 1, "lffont: cannot open metrics file none.afm\n"},
+      {{"--height", "24", roman, "nodir/out"}, 1,
+       "lffont: cannot create nodir/out.key.tmp: No such file or directory\n"},
+      {{"--height", "9", TinyBdf, "out"}, 1,
+       "lffont: " + TinyBdf + " has a cell of 8 dots; a BDF font is not scaled to 9\n"},
+      {{"broken.bdf", "out"}, 1, "lffont: broken.bdf:8: the font ends inside a character\n"},
+      {{"flat.bdf", "out"}, 1, "lffont: flat.bdf: cell height 2 is impossible; it must be 4 to 255 dots\n"},
+      {{roman, "out"}, 2, "lffont: an outline font needs --height\n"},
+      {{"--height", "x", roman, "out"}, 2, "lffont: --height needs a number of dots\n"},
+      {{"--show", "missing"}, 1, "lffont: cannot read missing.key\n"},
+      {{"--show", "broken.bdf"}, 1, "lffont: cannot read broken.bdf.key\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = lffont(c.args);
+    EXPECT_EQ(r.status, c.status) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(dir.read("out.key"), "old key") << c.err;
+    EXPECT_EQ(dir.read("out.bdy"), "old glyphs") << c.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out.key.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out.bdy.tmp"));
+  }
+  dir.write("short.key", std::string(2047, '\0'));
+  dir.write("short.bdy", "");
+  Result r = lffont({"--show", "short"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lffont: short.key is not a font index: it has 2047 bytes, not 2048\n");
+  EXPECT_EQ(lffont({"--bogus"}).status, 2);
+}
+
+// Pairs as a matrix of `n` glyphs: value(l, r).
+template <typename F>
+std::vector<KernPair> pairs_of(int n, F value) {
+  std::vector<KernPair> pairs;
+  for (int l = 0; l < n; ++l)
+    for (int r = 0; r < n; ++r)
+      if (int v = value(l, r)) pairs.push_back(KernPair{l, r, v});
+  return pairs;
+}
+
+TEST(KerningClasses, PairsThatClassesCanHoldAreKeptExactly) {
+  // 100 glyphs with 26 behaviours on each side: every pair must come back.
+  const int n = 100;
+  auto value = [](int l, int r) { return ((l % 26) * 7 + (r % 26) * 3) % 11 - 5; };
+  std::vector<KernPair> pairs = pairs_of(n, value);
+  KerningFit fit = fit_kerning_classes(n, pairs);
+  EXPECT_EQ(fit.pairs, static_cast<int>(pairs.size()));
+  EXPECT_EQ(fit.exact, fit.pairs);
+  EXPECT_EQ(fit.spurious, 0);
+  EXPECT_EQ(fit.worst, 0);
+  for (int l = 0; l < n; ++l)
+    for (int r = 0; r < n; ++r) ASSERT_EQ(fitted_kerning(fit, l, r), value(l, r)) << l << " " << r;
+}
+
+TEST(KerningClasses, TooManyBehavioursAreApproximatedAndReportedTruthfully) {
+  // 40 left behaviours: classes must merge some, and say how close they came.
+  const int n = 80;
+  auto value = [](int l, int r) { return r == 0 ? (l % 40) - 20 : 0; };
+  std::vector<KernPair> pairs = pairs_of(n, value);
+  KerningFit fit = fit_kerning_classes(n, pairs);
+  int pairs_seen = 0, exact = 0, spurious = 0, worst = 0;
+  for (int l = 0; l < n; ++l)
+    for (int r = 0; r < n; ++r) {
+      int want = value(l, r), got = fitted_kerning(fit, l, r);
+      worst = std::max(worst, std::abs(want - got));
+      if (want) {
+        ++pairs_seen;
+        exact += want == got;
+      } else {
+        spurious += got != 0;
+      }
+    }
+  EXPECT_EQ(fit.pairs, pairs_seen);
+  EXPECT_EQ(fit.exact, exact);
+  EXPECT_EQ(fit.spurious, spurious);
+  EXPECT_EQ(fit.worst, worst);
+  EXPECT_EQ(worst, 1);  // 40 evenly spaced values in 26 classes: neighbours merge
+  EXPECT_GE(exact, 2 * (26 - 14) + 2);
+}
+
+TEST(KerningClasses, KnownPairsOfAType1FontWithItsMetrics) {
+  OutlineOptions o;
+  o.source = UrwDir + "/C059-Roman.t1";
+  o.cell_height = 40;
+  SourceFont font;
+  std::string error;
+  ASSERT_TRUE(read_outline_font(o, font, error)) << error;
+  // C059-Roman.afm kerns A V and V A by -96 units, T o by -27, A B by +34
+  // (apart), and not B B; about 17 units make a dot across at this size.
+  auto pair = [&](char l, char r) {
+    for (const KernPair& k : font.kerning)
+      if (k.left == font.code_glyph[l] && k.right == font.code_glyph[r]) return k.value;
+    return 0;
+  };
+  EXPECT_EQ(pair('A', 'V'), 6);
+  EXPECT_EQ(pair('V', 'A'), 6);
+  EXPECT_EQ(pair('T', 'o'), 2);
+  EXPECT_EQ(pair('A', 'B'), -2);
+  EXPECT_EQ(pair('B', 'B'), 0);
+  KerningFit fit = fit_kerning_classes(static_cast<int>(font.glyphs.size()), font.kerning);
+  EXPECT_EQ(fit.pairs, static_cast<int>(font.kerning.size()));
+  EXPECT_GT(fit.exact, fit.pairs / 2);
+  for (const char* p : {"AV", "VA", "To", "BB"})
+    EXPECT_LE(std::abs(fitted_kerning(fit, font.code_glyph[p[0]], font.code_glyph[p[1]]) - pair(p[0], p[1])), 1)
+        << p;
+}
+
+// The shipped C40, read through the font table as lfprint reads it.
+class ShippedC40 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("LUMAFOIL_APPEND", ShippedFonts.c_str(), 1);
+    ::unsetenv("LUMAFOIL_DRIVE_B");
+    test::fresh_format_state();
+    clear_font_table();
+    heap_set_budget(DefaultHeapBudget);
+    const char* names[] = {"c40", nullptr};
+    select_fonts(names, slots);
+  }
+  void TearDown() override { clear_font_table(); }
+  test::TempDir dir;
+  FontSlots slots{};
+};
+
+TEST_F(ShippedC40, CapitalAStandsOnTheBaseline) {
+  const uint8_t* index = get_font_index(slots, 1);
+  ASSERT_NE(index, nullptr);
+  const FontEntry& e = font_entry(slots[0]);
+  EXPECT_EQ(index_field(index, offsetof(FontIndexFile, cell_height)), 40);
+  GlyphRecord a = glyph_record(index, glyph_number(index, 'A'));
+  EXPECT_EQ(a.baseline, e.ascent);
+  const uint8_t* glyphs = get_font_glyphs(slots[0]);
+  std::vector<uint8_t> data(glyphs, glyphs + e.glyph_data_size);
+  std::vector<std::string> rows = glyph_rows(data, a.data_offset);
+  ASSERT_GT(rows.size(), 20u);
+  EXPECT_EQ(a.top + static_cast<int>(rows.size()), e.ascent);  // last row sits on the baseline
+  EXPECT_NE(rows.back().find("####"), std::string::npos);      // the serifs of the feet
+}
+
+TEST_F(ShippedC40, GlyphRowsAreTheRasterizedShapes) {
+  OutlineOptions o;
+  o.source = UrwDir + "/C059-Roman.t1";
+  o.cell_height = 40;
+  SourceFont font;
+  std::string error;
+  ASSERT_TRUE(read_outline_font(o, font, error)) << error;
+  const uint8_t* index = get_font_index(slots, 1);
+  const uint8_t* glyphs = get_font_glyphs(slots[0]);
+  std::vector<uint8_t> data(glyphs, glyphs + font_entry(slots[0]).glyph_data_size);
+  int compared = 0;
+  for (int code = 1; code < 127; ++code) {
+    int source = font.code_glyph[code];
+    ASSERT_EQ(glyph_number(index, code) != 0, source >= 0) << code;
+    if (source < 0) continue;
+    const GlyphBitmap& g = font.glyphs[source];
+    // The shape as rows from the first to the last inked row, x from 0.
+    std::vector<std::string> want;
+    int first_row = -1;
+    for (int row = 0; row < g.height; ++row) {
+      std::string text;
+      for (int col = 0; col < g.width; ++col) {
+        int x = g.left + col;
+        if (x < 0) continue;
+        if (g.at(col, row)) {
+          text.resize(static_cast<std::size_t>(x), '.');
+          text += '#';
+        }
+      }
+      if (first_row < 0 && text.empty()) continue;
+      if (first_row < 0) first_row = row;
+      want.push_back(text);
+    }
+    while (!want.empty() && want.back().empty()) want.pop_back();
+    GlyphRecord r = glyph_record(index, glyph_number(index, code));
+    EXPECT_EQ(glyph_rows(data, r.data_offset), want) << "code " << code;
+    EXPECT_EQ(r.advance, g.advance) << "code " << code;
+    if (!want.empty()) {
+      EXPECT_EQ(r.top, g.top + first_row) << "code " << code;
+    }
+    ++compared;
+  }
+  EXPECT_EQ(compared, 95 + 9);
+}
+
+TEST(ShippedFonts, TheFontMenuIsComplete) {
+  for (const char* name : {"c24", "c24i", "p24", "p24i", "m24", "m24i", "m18", "m18i", "s24", "symbol",
+                           "c40", "c40i", "p40", "p40i", "m40", "m40i", "m75", "m75i", "s40",
+                           "c60", "c60i", "p60", "p60i", "m60", "m60i", "s60"}) {
+    std::string base = ShippedFonts + "/" + name;
+    EXPECT_EQ(std::filesystem::file_size(base + ".key"), 2048u) << name;
+    EXPECT_GT(std::filesystem::file_size(base + ".bdy"), 1000u) << name;
+  }
+}
+
+}  // namespace
+}  // namespace lf
