@@ -1,0 +1,316 @@
+// The page renderer. A band is the printer's pin rows (the whole page in a
+// preview, a scroll step in a show); every object overlapping it is drawn,
+// and the walk stops after the band that holds the lowest object, the rest
+// of the sheet becoming one paper advance.
+#include "compose/renderer.h"
+
+#include "compose/composition_state.h"
+#include "compose/fatal_error.h"
+#include "compose/font_format.h"
+#include "compose/font_table.h"
+#include "compose/format_line.h"
+#include "compose/format_state.h"
+#include "compose/layout.h"
+#include "compose/line_objects.h"
+#include "compose/run_state.h"
+#include "platform/console.h"
+
+namespace lf {
+
+RenderState render_state;
+ScreenPort screen_port;
+
+namespace {
+
+FormatState& fs = format_state;
+RenderState& rd = render_state;
+
+int16_t s16(int v) { return static_cast<int16_t>(v); }
+
+bool show_mode() { return print_options.screen && !print_options.preview; }
+bool preview() { return print_options.screen && print_options.preview; }
+
+int band_request(int op, std::initializer_list<int> values, uint8_t* pointer = nullptr) {
+  PrinterArgs args;
+  args.pointer = pointer;
+  int i = 0;
+  for (int v : values) args.value[i++] = s16(v);
+  return send_printer_request(op, args);
+}
+
+void fill(int hue, int first_column, int end_column) {
+  if (rd.clip_top > rd.clip_bottom) return;
+  band_request(PrinterFill, {hue, first_column, end_column, rd.clip_top, rd.clip_bottom});
+}
+
+void draw_rule(ObjAddr at) {
+  clip_rows(obj_word(at, ObjTop), obj_word(at, ObjBottom));
+  int16_t left = obj_word(at, RuleLeft), right = obj_word(at, RuleRight);
+  for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row)
+    draw_run(left, row, s16(right - left + 1), 3, obj_word(at, RuleHue));
+}
+
+void draw_box(ObjAddr at) {
+  int16_t top = obj_word(at, ObjTop), bottom = obj_word(at, ObjBottom);
+  int16_t left = obj_word(at, BoxLeft), right = obj_word(at, BoxRight);
+  int16_t s = obj_word(at, BoxVerticalLine), t = obj_word(at, BoxHorizontalLine);
+  int hue = obj_word(at, BoxForeground);
+  clip_rows(top, bottom);
+  for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) {
+    draw_run(left, row, s, 3, hue);
+    draw_run(s16(right - s + 1), row, s, 3, hue);
+  }
+  for (int16_t edge : {top, s16(bottom - t + 1)}) {
+    clip_rows(edge, s16(edge + t - 1));
+    for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) draw_run(left, row, s16(right - left + 1), 3, hue);
+  }
+  clip_rows(s16(top + t), s16(bottom - t));
+  fill(obj_word(at, BoxFill), left + s, right + 1 - s);
+}
+
+void draw_object(ObjAddr at, uint8_t type) {
+  switch (type) {
+    case ObjTextLine: return render_text_line(at);
+    case ObjRule: return draw_rule(at);
+    case ObjBox: return draw_box(at);
+    case ObjWait: return wait_for_key(obj_word(at, WaitSeconds));
+    case ObjScreenOp:
+      if (screen_port.invert) screen_port.invert();
+      return;
+    case ObjHueBand:
+      clip_rows(obj_word(at, ObjTop), obj_word(at, ObjBottom));
+      return fill(obj_word(at, HueBandHue), -1, -1);
+    default: return;
+  }
+}
+
+bool renderable(uint8_t type) {
+  switch (type) {
+    case ObjTextLine: case ObjRule: case ObjBox: case ObjWait: case ObjScreenOp: case ObjHueBand:
+    case ObjDeleted: return true;
+    default: return false;
+  }
+}
+
+// Draws every object overlapping the band; returns the band's state: 2 when
+// something lies below it, 1 when the lowest object ends in it, else 0.
+int draw_band() {
+  int16_t lowest = -32768;
+  ObjAddr at = object_list.start;
+  for (uint8_t type = obj_type(at); type != ObjEnd;) {
+    if (!renderable(type)) fatal_error(100, "Illegal object type in PRSCAN.");
+    if (type != ObjDeleted) {
+      int16_t top = obj_word(at, ObjTop), bottom = obj_word(at, ObjBottom);
+      if (bottom > lowest) lowest = bottom;
+      if (top <= rd.band_bottom && bottom >= rd.band_top) draw_object(at, type);
+      check_escape();
+    }
+    ObjAddr next = obj_next(at);
+    if (next <= at) break;  // a damaged link ends the walk
+    at = next;
+    type = obj_type(at);
+  }
+  rd.carried_rows = 0;
+  if (lowest > rd.band_bottom) return 2;
+  if (lowest >= rd.band_top) {
+    rd.carried_rows = s16(lowest - rd.band_top + 1);  // kept only where a show asks for it
+    return 1;
+  }
+  return 0;
+}
+
+void show_band(int state, int16_t carried) {
+  if (state == 1 && fs.scroll_clear == 'n') {
+    rd.carried_rows = carried;
+    rd.show_offset = s16(rd.show_offset + carried);
+    if (rd.show_offset + rd.band_height > fs.screen_height) rd.band_height = s16(fs.screen_height - rd.show_offset);
+  }
+  if (state != 2) return;
+  rd.show_offset = s16(rd.show_offset + rd.band_height);
+  int excess = rd.show_offset + fs.scroll_step - fs.screen_height;
+  if (excess <= 0) return;
+  if (fs.scroll_style == 'a') {
+    if (screen_port.scroll_up) screen_port.scroll_up(s16(excess));
+  } else {
+    for (int i = 0; i < excess; ++i) {
+      check_escape();
+      if (screen_port.scroll_up) screen_port.scroll_up(1);
+    }
+  }
+  rd.show_offset = s16(rd.show_offset - excess < 0 ? 0 : rd.show_offset - excess);
+}
+
+}  // namespace
+
+void clip_rows(int16_t top, int16_t bottom) {
+  int first = top - rd.band_top, last = bottom - rd.band_top;
+  if (first < 0) first = 0;
+  if (last > rd.band_height - 1) last = rd.band_height - 1;
+  rd.clip_top = s16(first);
+  rd.clip_bottom = s16(last);
+}
+
+void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
+  if (length < 1 || x >= fs.page_width || band_row >= rd.band_height || band_row < 0) return;
+  int end = x + length - 1;
+  if (end > fs.page_width - 1) end = fs.page_width - 1;
+  if (screen_port.draw_run && print_options.screen) {
+    screen_port.draw_run(x, s16(end), band_row, mode);
+    return;
+  }
+  // The band buffer holds 1848 columns a plane: wider pages (and a run that
+  // starts left of the paper) are cut to it rather than writing past it.
+  int first = x < 0 ? 0 : x;
+  if (end > BandPlaneSize - 1) end = BandPlaneSize - 1;
+  if (first > end || !run_state.band_buffer) return;
+  if (end > rd.last_used_column) rd.last_used_column = s16(end);
+  int bit = band_request(PrinterPinBit, {band_row});
+  int mask = 1 << (bit & 7);
+  int phase = x & 1;
+  if (mode == 1 && (bit & 1)) phase ^= 1;
+  if (first > x) phase ^= (first - x) & 1;
+  for (int col = first; col <= end; ++col, phase ^= 1) {
+    if ((mode == 1 || mode == 2) && !phase) continue;
+    band_request(PrinterPlot, {mask, mode, hue}, run_state.band_buffer + col);
+  }
+}
+
+void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {
+  const uint8_t* data = get_font_glyphs(font_entry);
+  if (!data) return;
+  const FontEntry& e = lf::font_entry(font_entry);
+  uint16_t flags = static_cast<uint16_t>(obj_word(record, RecFlags));
+  int mode = (flags >> FlagShadingShift) & 7;
+  int hue = (flags >> FlagHueShift) & 7;
+  GlyphReader glyph(data, static_cast<std::size_t>(e.glyph_data_size),
+                    static_cast<uint16_t>(obj_word(record, RecGlyphBitmap)));
+  for (int i = 0; i < skip_rows; ++i)
+    if (!glyph.next_row()) return;
+  for (; band_row < rd.band_height && glyph.next_row(); ++band_row) {
+    int16_t at = x;
+    GlyphRun run;
+    while (glyph.next_run(run)) {
+      if (run.ink && at < rd.right_limit) {
+        int length = run.length;
+        if (at + length > rd.right_limit) length = rd.right_limit - at;
+        draw_run(at, band_row, s16(length), mode, hue);
+      }
+      at = s16(at + run.length);
+    }
+  }
+}
+
+void render_text_line(ObjAddr line) {
+  rd.right_limit = obj_word(line, LineRight);
+  ObjAddr first = static_cast<ObjAddr>(line + ObjectSize[ObjTextLine]);
+  set_obj_word(first, RecAdvance, obj_word(line, LineLeft));
+  int16_t own_top = obj_word(line, LineOwnTop), baseline = obj_word(line, LineBaseline);
+  int16_t x = 0;
+  for (ObjAddr r = first; obj_byte(r, RecCode) != 0; r = static_cast<ObjAddr>(r + CharRecordSize)) {
+    if (r + CharRecordSize >= object_list.end) break;
+    uint8_t code = obj_byte(r, RecCode);
+    uint16_t flags = static_cast<uint16_t>(obj_word(r, RecFlags));
+    int entry = flags & FlagFontMask;
+    if (entry < 1 || entry > FontTableSize) entry = 1;
+    get_font_glyphs(entry);
+    const FontEntry& font = font_entry(entry);
+    x = s16(x + obj_word(r, RecAdvance));
+    int mode = (flags >> FlagShadingShift) & 7;
+    int hue = (flags >> FlagHueShift) & 7;
+    if (code == MarkColumn) continue;
+    if (code == MarkRule || code == MarkVisibleColumn) {
+      int16_t length = obj_word(r, RecGlyphBitmap);
+      if (x + length > rd.right_limit) {
+        length = s16(rd.right_limit - x);
+        set_obj_word(r, RecGlyphBitmap, length);
+      }
+      clip_rows(obj_word(line, ObjTop), obj_word(line, ObjBottom));
+      for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) draw_run(x, row, length, 3, hue);
+      continue;
+    }
+    int16_t cell_top = s16(own_top + baseline - font.ascent);
+    if (code != ' ' && code != MarkUnderlineEnd) {
+      int glyph_top = cell_top + obj_word(r, RecGlyphTop) - rd.band_top;
+      int16_t skip = 0;
+      if (glyph_top < 0) {
+        skip = s16(-glyph_top);
+        glyph_top = 0;
+      }
+      draw_glyph(entry, r, x, s16(glyph_top), skip);
+    }
+    if (flags & FlagUnderline) {
+      int16_t from = s16(cell_top + font.underline_offset);
+      clip_rows(from, s16(from + font.underline_thickness));
+      int16_t length = obj_word(static_cast<ObjAddr>(r + CharRecordSize), RecAdvance);
+      for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) draw_run(x, row, length, mode, hue);
+    }
+  }
+}
+
+void send_band() {
+  rd.rows_since_page_boundary = s16(rd.rows_since_page_boundary + rd.band_height);
+  if (rd.last_used_column == -1) {
+    rd.pending_advance = s16(rd.pending_advance + rd.band_height);
+    return;
+  }
+  if (rd.pending_advance > 0) {
+    band_request(PrinterAdvance, {rd.pending_advance});
+    rd.pending_advance = 0;
+  }
+  band_request(PrinterBand, {rd.last_used_column}, run_state.band_buffer);
+  rd.last_used_column = -1;
+}
+
+void end_printed_page() {
+  if (fs.page_length > 0) {
+    rd.rows_since_page_boundary = s16(rd.rows_since_page_boundary % fs.page_length);
+    if (rd.rows_since_page_boundary > 0)
+      rd.pending_advance = s16(rd.pending_advance + fs.page_length - rd.rows_since_page_boundary);
+  }
+  band_request(PrinterAdvance, {rd.pending_advance});
+  rd.pending_advance = 0;
+  rd.rows_since_page_boundary = 0;
+}
+
+void layout_page() {
+  release_all_fonts();
+  layout_objects();
+}
+
+void PRSCAN() {
+  RunState& rs = run_state;
+  if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", rs.page_number);
+  rd.band_height = preview() ? fs.page_length : fs.band_height;
+  if (rd.band_height < 1) rd.band_height = 1;
+  if (rs.show_repeat) {
+    if (screen_port.set_video_mode) screen_port.set_video_mode(6);
+    rs.show_repeat = 0;
+  }
+  rd.band_top = 0;
+  for (;;) {
+    if (show_mode() && !rd.carried_rows) rd.band_height = fs.scroll_step;
+    if (!show_mode() && rd.band_top >= fs.page_length) break;
+    rd.band_bottom = s16(rd.band_top + rd.band_height - 1);
+    if (!show_mode() && rd.band_bottom >= fs.page_length) {
+      rd.band_bottom = s16(fs.page_length - 1);
+      rd.band_height = s16(rd.band_bottom - rd.band_top + 1);
+    }
+    int state = draw_band();
+    int16_t carried = rd.carried_rows;
+    rd.carried_rows = 0;
+    if (show_mode())
+      show_band(state, carried);
+    else
+      send_band();
+    if (state != 2) break;
+    rd.band_top = s16(rd.band_top + rd.band_height);
+  }
+  release_all_fonts();
+  if (preview()) {
+    if (screen_port.draw_preview_frame) screen_port.draw_preview_frame();
+    if (screen_port.set_video_mode) screen_port.set_video_mode(6);
+  }
+  end_printed_page();
+}
+
+}  // namespace lf

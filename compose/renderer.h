@@ -1,0 +1,52 @@
+// PRSCAN, the page renderer: walks the laid-out object list once per band
+// and draws glyphs, rules and box frames into the band buffer through the
+// printer's plot operation, or onto the graphics screen in a show or
+// preview. Blank bands only move the paper.
+#pragma once
+#include <cstdint>
+
+#include "compose/page_objects.h"
+
+namespace lf {
+
+constexpr int BandPlaneSize = 1848;  // columns of one plane of the band buffer
+
+struct RenderState {
+  int16_t band_top = 0, band_bottom = 0, band_height = 0;
+  int16_t clip_top = 0, clip_bottom = -1;  // band rows; empty when top > bottom
+  int16_t last_used_column = -1;
+  int16_t right_limit = 0;
+  int16_t rows_since_page_boundary = 0;
+  int16_t pending_advance = 0;
+  int16_t show_offset = 0;   // screen row of the band top in a screen show
+  int16_t carried_rows = 0;  // rows the previous page left on the screen
+};
+
+extern RenderState render_state;
+
+// The graphics screen as the renderer draws on it; the screen services
+// install these for a show or a preview. A null entry does nothing.
+struct ScreenPort {
+  // One run from x to end_x on band row `row` with a drawing mode; the screen
+  // side applies the preview scale or the show offset.
+  void (*draw_run)(int16_t x, int16_t end_x, int16_t row, int mode) = nullptr;
+  void (*scroll_up)(int16_t rows) = nullptr;
+  void (*invert)() = nullptr;
+  void (*set_video_mode)(int mode) = nullptr;
+  void (*draw_preview_frame)() = nullptr;
+};
+
+extern ScreenPort screen_port;
+
+void PRSCAN();
+void render_text_line(ObjAddr line);
+void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows);
+void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue);
+void clip_rows(int16_t top, int16_t bottom);
+void send_band();
+void end_printed_page();
+
+// The layout pass with the font release that goes before it.
+void layout_page();
+
+}  // namespace lf

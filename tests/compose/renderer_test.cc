@@ -1,0 +1,243 @@
+#include "compose/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "compose/composition_state.h"
+#include "compose/dot_commands.h"
+#include "compose/fatal_error.h"
+#include "compose/font_format.h"
+#include "compose/font_table.h"
+#include "compose/format_line.h"
+#include "compose/format_state.h"
+#include "compose/layout.h"
+#include "compose/line_objects.h"
+#include "compose/page_objects.h"
+#include "compose/run_state.h"
+#include "platform/heap.h"
+#include "tests/support/format_fixture.h"
+#include "tests/support/test_font.h"
+
+namespace lf {
+namespace {
+
+FormatState& fs = format_state;
+CompositionState& cs = composition_state;
+
+// A printer family stand-in: pin row r is bit 7 - r, plots change the band
+// byte like a monochrome driver, and each operation is written down; a band
+// is recorded as the columns holding ink, then cleared.
+struct Op {
+  int op;
+  std::vector<int> values;
+  std::string ink;  // band: "column:byte" for each non-zero column
+};
+std::vector<Op> ops;
+
+int record_request(int op, const PrinterArgs& a) {
+  switch (op) {
+    case PrinterPinBit: return 7 - a.value[0];
+    case PrinterPlot:
+      if (a.value[1] == 0) *a.pointer &= static_cast<uint8_t>(~a.value[0]);
+      else if (a.value[1] == 4) *a.pointer ^= static_cast<uint8_t>(a.value[0]);
+      else *a.pointer |= static_cast<uint8_t>(a.value[0]);
+      return 0;
+    case PrinterBand: {
+      Op o{op, {a.value[0]}, ""};
+      for (int c = 0; c <= a.value[0]; ++c) {
+        if (a.pointer[c]) o.ink += std::to_string(c) + ":" + std::to_string(a.pointer[c]) + " ";
+        a.pointer[c] = 0;
+      }
+      ops.push_back(o);
+      return 0;
+    }
+    default:
+      ops.push_back({op, {a.value[0], a.value[1], a.value[2], a.value[3], a.value[4]}, ""});
+      return 0;
+  }
+}
+
+class Renderer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    heap_set_budget(DefaultHeapBudget);
+    clear_font_table();
+    ASSERT_TRUE(take_object_buffer());
+    band.assign(BandBufferSize, 0);
+    run_state.band_buffer = band.data();
+    run_state.printer.request = record_request;
+    print_options = PrintOptions{};
+    test::fresh_format_state();
+    fs.band_height = 8;
+    cs = CompositionState{};
+    render_state = RenderState{};
+    start_object_list();
+    cs.current_y = 0;
+    ops.clear();
+  }
+  void TearDown() override {
+    run_state.printer.request = nullptr;
+    run_state.band_buffer = nullptr;
+    clear_font_table();
+    give_object_buffer();
+  }
+  static void apply(const std::string& line) {
+    int type = test::interpret(line);
+    build_line_object(type, line.c_str());
+  }
+  std::vector<uint8_t> band;
+};
+
+TEST_F(Renderer, EmptyPageIsOneAdvance) {
+  PRSCAN();
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0].op, PrinterAdvance);
+  EXPECT_EQ(ops[0].values[0], 792);
+}
+
+TEST_F(Renderer, LastObjectInTheFirstBand) {
+  cs.current_y = 2;
+  apply(".rule 10 20 2 0");  // columns 10..19, rows 2..3
+  layout_objects();
+  PRSCAN();
+  ASSERT_EQ(ops.size(), 2u);
+  EXPECT_EQ(ops[0].op, PrinterBand);
+  EXPECT_EQ(ops[0].values[0], 19);
+  std::string ink;
+  for (int c = 10; c <= 19; ++c) ink += std::to_string(c) + ":48 ";  // bits 5 and 4
+  EXPECT_EQ(ops[0].ink, ink);
+  EXPECT_EQ(ops[1].op, PrinterAdvance);
+  EXPECT_EQ(ops[1].values[0], 792 - 8);
+}
+
+TEST_F(Renderer, BlankBandsBecomeOneAdvance) {
+  cs.current_y = 100;
+  apply(".rule 0 1 1 0");  // row 100: band 96..103, row 4 of it
+  layout_objects();
+  PRSCAN();
+  ASSERT_EQ(ops.size(), 3u);
+  EXPECT_EQ(ops[0].op, PrinterAdvance);
+  EXPECT_EQ(ops[0].values[0], 96);
+  EXPECT_EQ(ops[1].op, PrinterBand);
+  EXPECT_EQ(ops[1].ink, "0:8 ");
+  EXPECT_EQ(ops[2].values[0], 792 - 104);
+}
+
+TEST_F(Renderer, RunsStopAtTheLastColumn) {
+  render_state.band_height = 8;
+  render_state.last_used_column = -1;
+  draw_run(959, 0, 1, 3, 0);
+  EXPECT_EQ(band[959], 0x80);
+  EXPECT_EQ(render_state.last_used_column, 959);
+  draw_run(955, 1, 40, 3, 0);
+  EXPECT_EQ(band[960], 0);
+  EXPECT_EQ(band[959], 0xC0);
+  draw_run(960, 2, 5, 3, 0);  // beyond the page: nothing
+  EXPECT_EQ(render_state.last_used_column, 959);
+  // Half-tones: mode 2 every other column, mode 1 flips its phase on odd pins.
+  draw_run(0, 2, 4, 1, 0);  // pin bit 5, odd: the phase flips
+  draw_run(0, 3, 4, 2, 0);  // pin bit 4
+  EXPECT_EQ(band[0], 0x20);
+  EXPECT_EQ(band[1], 0x10);
+  EXPECT_EQ(band[2], 0x20);
+  EXPECT_EQ(band[3], 0x10);
+}
+
+// A page wider than one plane of the band buffer (printer 5 takes 2176
+// dots) is drawn up to the plane's last column and never beyond it.
+TEST_F(Renderer, RunsNeverLeaveThePlane) {
+  fs.page_width = 2176;
+  render_state.band_height = 8;
+  draw_run(1840, 0, 200, 3, 0);
+  EXPECT_EQ(band[BandPlaneSize - 1], 0x80);
+  EXPECT_EQ(band[BandPlaneSize], 0);
+  draw_run(-5, 0, 10, 3, 0);
+  EXPECT_EQ(band[0], 0x80);
+  EXPECT_EQ(band[4], 0x80);
+  EXPECT_EQ(band[5], 0);
+}
+
+TEST_F(Renderer, BoxFrameAndFillRequest) {
+  fs.band_height = 8;
+  apply(".box m 2 2 0 0");  // 60..899 from row 0
+  apply(".box end");        // at row 2: rows 2..3
+  layout_objects();
+  PRSCAN();
+  ASSERT_GE(ops.size(), 2u);
+  // Rows 0..3: the top two rows and the bottom two are full lines, nothing
+  // between them, so no fill rows; the band carries the frame.
+  EXPECT_EQ(ops[0].op, PrinterBand);
+  EXPECT_EQ(ops[0].values[0], 899);
+  EXPECT_NE(ops[0].ink.find("60:240 61:240 62:240 "), std::string::npos);
+  EXPECT_NE(ops[0].ink.find(" 500:240 "), std::string::npos);
+}
+
+TEST_F(Renderer, HueBandIsAFillRequestOnly) {
+  cs.page_start_flag = 1;
+  apply(".hue 0 8 4");  // rows 18 .. 792 - 18 - 1
+  layout_objects();
+  PRSCAN();
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops[0].op, PrinterFill);  // the band of rows 16..23 is the first it reaches
+  EXPECT_EQ(ops[0].values, (std::vector<int>{4, -1, -1, 2, 7}));
+  EXPECT_EQ(ops[1].values, (std::vector<int>{4, -1, -1, 0, 7}));
+  // Nothing was drawn: the bands are blank and the page is one advance.
+  int bands = 0;
+  for (const Op& o : ops) bands += o.op == PrinterBand;
+  EXPECT_EQ(bands, 0);
+  EXPECT_EQ(ops.back().op, PrinterAdvance);
+  EXPECT_EQ(ops.back().values[0], 792);
+}
+
+TEST_F(Renderer, IllegalObjectTypeStops) {
+  apply(".block");  // block starts never reach the renderer
+  int message = 0;
+  std::string text;
+  try {
+    PRSCAN();
+  } catch (const FatalStop& s) {
+    message = s.message;
+    text = s.name;
+  }
+  EXPECT_EQ(message, 100);
+  EXPECT_EQ(text, "Illegal object type in PRSCAN.");
+}
+
+// A glyph of three rows, its top above the band: drawn from the right row.
+TEST_F(Renderer, GlyphStartingAboveTheBand) {
+  cs.font_slots[0] = static_cast<int16_t>(test::install_test_font("b:one", 20));
+  static const char* names[] = {"one", nullptr};
+  fs.font_list[0] = names[0];
+  fs.font_list[1] = nullptr;
+  FontEntry& e = font_entry(cs.font_slots[0]);
+  e.ascent = 15;
+  // Every glyph of the test font points at offset glyph * 16; give 'A' rows.
+  const uint8_t rows[] = {0xFF, 0x82, 0xFF, 0x01, 0x81, 0xFF, 0x83, 0xFF, 0xFF};
+  e.glyph_data_size = 4096;
+  e.glyph_data = static_cast<uint8_t*>(heap_take(4096));
+  std::memset(e.glyph_data, 0xFF, 4096);
+  int glyph = glyph_number(e.index_data, 'A');
+  std::memcpy(e.glyph_data + glyph * 16, rows, sizeof rows);
+  cs.current_y = 0;
+  apply(".left");
+  build_line_object(CmdText, "A");
+  layout_objects();
+  // The cell top is 0 (own top 0 + baseline 15 - ascent 15); glyph rows start
+  // 2 below it: rows 2, 3, 4 of the page. Take a band of rows 3..10.
+  render_state.band_top = 3;
+  render_state.band_bottom = 10;
+  render_state.band_height = 8;
+  render_text_line(object_list.start);
+  // Glyph row 1 (a blank, then one dot) lands on band row 0, glyph row 2
+  // (three dots) on band row 1; glyph row 0 lies above the band.
+  EXPECT_EQ(band[60], 0x40);
+  EXPECT_EQ(band[61], 0xC0);
+  EXPECT_EQ(band[62], 0x40);
+  EXPECT_EQ(band[63], 0);
+}
+
+}  // namespace
+}  // namespace lf
