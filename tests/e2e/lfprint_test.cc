@@ -1,0 +1,205 @@
+// lfprint end to end: the built program in a temporary folder with its own
+// lfconf.dat, printer bytes going to a file there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace lf {
+namespace {
+
+const std::string LfprintPath = std::string(LUMAFOIL_BUILD_DIR) + "/print/lfprint";
+
+const std::string Banner =
+    "\r\n\nLumafoil  version 1.11 \r\n"
+    "Press the Esc key to end.\r\n\n"
+    "Configuration information:\r\n"
+    "Epson MX-80 or FX-80 printer\r\n"
+    "Horizontal page size = 960, Vertical page size = 792\r\n";
+
+std::string terminated(int line, int page) {
+  return "\n\n\n\rLumafoil print program terminated at input line " + std::to_string(line) + ", output page " +
+         std::to_string(page) + "\r\n";
+}
+
+// The continue key's name as a terminal shows it.
+const std::string ContinueKey = "\u25c4\u2500\u2518";
+
+const std::string Talk =
+    ".pa\nPage one\n.sc n w 3\n"
+    ".pa\nPage two\n"
+    ".pa\nPage three\n";
+
+class Lfprint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("lfconf.dat", ".qq 1\r\n.qg c\r\n");
+    dir.write("talk.pre", Talk);
+  }
+  test::ProgramRun run(const std::vector<std::string>& args, const std::string& keys = "") {
+    return test::run_program(LfprintPath, args, keys, {"LUMAFOIL_PRINTER=" + dir.path() + "/printer.out"});
+  }
+  std::string printed() const { return dir.read("printer.out"); }
+  test::TempDir dir;
+};
+
+TEST_F(Lfprint, CommandLinesAndTheirOutcome) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string ending;  // the last bytes of standard output
+  } cases[] = {
+      {{"talk", "/l"}, 0, "Printing file b:talk.pre from page 1 to last page.\r\n"},
+      {{"talk", "/l", "/p:2"}, 0, "Printing file b:talk.pre from page 2 to last page.\r\n"},
+      {{"TALK.PRE/l/page:2:3"}, 0, "Printing file b:TALK.PRE from page 2 to page 3.\r\n"},
+      {{"talk", "/L", "/P:3:5"}, 0, "Printing file b:talk.pre from page 3 to page 5.\r\n"},
+      {{"talk", "/l", "/p:0"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
+      {{"talk", "/l", "/p:5:3"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
+      {{"talk", "/l", "/p:1:1000"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
+      {{"talk", "/l", "/p:-2"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
+      {{"talk", "/p:3:5:7"}, 2,
+       terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
+      {{"talk", "/o:"}, 2, terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
+      {{"talk", "/pa"}, 2, terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
+      {{"talk", "/l/list"}, 2,
+       terminated(0, 0) + "Error 143: Invalid request for page range or number of copies.\r\n"},
+      {{"talk", "/p:2", "/page:3"}, 2,
+       terminated(0, 0) + "Error 143: Invalid request for page range or number of copies.\r\n"},
+      {{}, 2, terminated(0, 0) + "Error 107: Invalid presentation file name.  File\r\n"},
+      {{"bad*name"}, 2, terminated(0, 0) + "Error 107: Invalid presentation file name.  File bad*name\r\n\r\n"},
+      {{"missing"}, 2, terminated(0, 0) + "Error 108: Cannot read file.  File b:missing.pre\r\n\r\n"},
+      {{"talk", "/o:bad*out"}, 2, terminated(0, 0) + "Error 139: Cannot create file.  File bad*out\r\n\r\n"},
+      {{"talk", "/o:nodir\\out"}, 2, terminated(0, 0) + "Error 109: Cannot create file.  File b:nodir\\out.pif\r\n\r\n"},
+      {{"talk", "/screen"}, 2, terminated(0, 0) + "Error 140: Color/Graphics Adapter not installed.\r\n"},
+      {{"talk", "/c:0", "/l"}, 0, Banner},
+      {{"talk", "other", "/l", "/d1", "/d2", "/s:4", "/si"}, 0, "Printing file b:talk.pre from page 1 to last page.\r\n"
+                                                               "Type " + ContinueKey + " to continue. \r\n"
+                                                               "Type " + ContinueKey + " to continue. \r\n"
+                                                               "Type " + ContinueKey + " to continue. \r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string label = c.args.empty() ? "(no arguments)" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    test::ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << label;
+    ASSERT_GE(r.out.size(), c.ending.size()) << label << ": " << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - c.ending.size()), c.ending) << label;
+  }
+}
+
+TEST_F(Lfprint, ListingIsTheWholeOutputAndThePrinterGetsTheLines) {
+  dir.write("talk.pre", ".pa\nCaf\x82\n.xx\n");
+  test::ProgramRun r = run({"talk", "/list"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Banner + "Printing file b:talk.pre from page 1 to last page.\r\n");
+  EXPECT_EQ(printed(), ".pa\r\nCaf\\130\r\n.xx\r\n\f");
+}
+
+TEST_F(Lfprint, PagesBeforeTheFirstAreSkippedScrollLinesAndAll) {
+  test::ProgramRun r = run({"talk", "/l", "/p:2:2"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(printed(), ".pa\r\nPage two\r\n\f");
+  r = run({"talk", "/l", "/p:3"});
+  EXPECT_EQ(printed(), ".pa\r\nPage three\r\n\f");
+  r = run({"talk", "/l", "/p:9"});  // beyond the end: nothing but the form feed
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(printed(), "\f");
+}
+
+TEST_F(Lfprint, TextBeforeTheFirstPageLineIsPageOne) {
+  dir.write("talk.pre", "no page line\n.pa\nsecond\n");
+  run({"talk", "/l", "/p:2"});
+  EXPECT_EQ(printed(), ".pa\r\nsecond\r\n\f");
+  run({"talk", "/l", "/p:1:1"});
+  EXPECT_EQ(printed(), "no page line\r\n\f");
+}
+
+TEST_F(Lfprint, TwoCopiesListTheSelectedPagesTwice) {
+  test::ProgramRun r = run({"talk", "/l", "/c:2", "/p:2:2"});
+  EXPECT_EQ(r.status, 0);
+  const std::string line = "Printing file b:talk.pre from page 2 to page 2.\r\n";
+  EXPECT_EQ(r.out, Banner + line + line);
+  EXPECT_EQ(printed(), ".pa\r\nPage two\r\n\f.pa\r\nPage two\r\n\f");
+}
+
+TEST_F(Lfprint, AnEmptyPresentationEndsAfterTheAnnouncement) {
+  dir.write("empty.pre", "");
+  test::ProgramRun r = run({"empty", "/l"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Banner + "Printing file b:empty.pre from page 1 to last page.\r\n");
+  EXPECT_EQ(printed(), "");
+}
+
+TEST_F(Lfprint, ConfigurationFailuresNameTheFile) {
+  std::remove((dir.path() + "/lfconf.dat").c_str());
+  test::ProgramRun r = run({"talk"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, terminated(0, 0) + "Error 102: Cannot read configuration file.  File lfconf.dat\r\n\r\n");
+  dir.write("lfconf.dat", ".qg c\n");
+  r = run({"talk"});
+  EXPECT_EQ(r.out, terminated(0, 0) + "Error 138: Invalid configuration file.  File lfconf.dat\r\n\r\n");
+  dir.write("lfconf.dat", ".qq 99\n");
+  r = run({"talk"});
+  EXPECT_EQ(r.out, terminated(0, 0) + "Error 105: Invalid configuration file.  File lfconf.dat\r\n\r\n");
+}
+
+TEST_F(Lfprint, APrinterWithoutADriverStopsAtStartWith114) {
+  dir.write("lfconf.dat", ".qq 24\n");
+  const std::string banner24 =
+      "\r\n\nLumafoil  version 1.11 \r\nPress the Esc key to end.\r\n\nConfiguration information:\r\n"
+      "Toshiba 1350 printer\r\nHorizontal page size = 960, Vertical page size = 792\r\n";
+  const std::string error = terminated(0, 0) + "Error 114: Invalid configuration file.  File\r\n";
+  test::ProgramRun r = run({"talk"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, banner24 + error);
+  r = run({"talk", "/o"});
+  EXPECT_EQ(r.out, banner24 + "Screen horizontal size = 640, Vertical size = 200\r\n" + error);
+  r = run({"talk", "/o:slides"});
+  EXPECT_EQ(r.out, banner24 + "Writing print image file b:slides.pif.\r\n" + error);
+  EXPECT_EQ(dir.read("slides.pif"), "");
+  EXPECT_EQ(printed(), "");
+}
+
+TEST_F(Lfprint, TooLittleMemoryForTheBuffers) {
+  const struct {
+    const char* heap;
+    const char* error;
+  } cases[] = {
+      {"LUMAFOIL_HEAP=19999", "Error 111: Not enough memory.\r\n"},
+      {"LUMAFOIL_HEAP=27391", "Error 112: Not enough memory.\r\n"},
+      {"LUMAFOIL_HEAP=plenty", "Error 110: Internal error.\r\n"},
+  };
+  for (const auto& c : cases) {
+    test::ProgramRun r = test::run_program(LfprintPath, {"talk", "/l"}, "", {c.heap});
+    EXPECT_EQ(r.status, 2) << c.heap;
+    EXPECT_EQ(r.out, Banner + terminated(0, 0) + c.error) << c.heap;
+  }
+  test::ProgramRun r = test::run_program(LfprintPath, {"talk", "/l"}, "", {"LUMAFOIL_HEAP=27392",
+                                         "LUMAFOIL_PRINTER=" + dir.path() + "/printer.out"});
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Lfprint, EscEndsTheRunWithTheTerminationLineOnly) {
+  test::ProgramRun r = run({"talk", "/l"}, "\x1b");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, terminated(0, 0) + "\r\n");
+  // The lock option leaves Esc to the single-sheet wait, which honours it;
+  // the stop comes after the next page's .pa line was read (line 4).
+  r = run({"talk", "/l", "/lock", "/si"}, "\x1b");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, Banner + "Printing file b:talk.pre from page 1 to last page.\r\n"
+                            "Type " + ContinueKey + " to continue. " + terminated(4, 1) + "\r\n");
+}
+
+TEST_F(Lfprint, SingleSheetWaitsForAContinueKeyAfterEachPage) {
+  // x is ignored; Space and the extended PgDn (0 then scan code 81) go on.
+  test::ProgramRun r = run({"talk", "/l", "/lo", "/si", "/p:1:2"}, std::string("x \0Q", 4));
+  EXPECT_EQ(r.status, 0);
+  const std::string wait = "Type " + ContinueKey + " to continue. \r\n";
+  EXPECT_EQ(r.out, Banner + "Printing file b:talk.pre from page 1 to page 2.\r\n" + wait + wait);
+}
+
+}  // namespace
+}  // namespace lf

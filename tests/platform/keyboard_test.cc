@@ -1,0 +1,62 @@
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/manual_clock.h"
+#include "tests/support/scripted_keys.h"
+
+namespace lf {
+namespace {
+
+TEST(Keyboard, KeyWaitingKeepsTheKeyForReadKeyOnce) {
+  test::ScriptedKeys keys{KeyNone, 204, 'b'};
+  EXPECT_EQ(key_waiting(), 0);
+  EXPECT_EQ(pending_key, 0);
+  EXPECT_EQ(key_waiting(), 1);
+  EXPECT_EQ(pending_key, 204);
+  EXPECT_EQ(read_key(), 204);
+  EXPECT_EQ(pending_key, 0);
+  EXPECT_EQ(read_key(), 'b');
+  EXPECT_EQ(read_key(), KeyEnd);
+  EXPECT_TRUE(key_stream_ended());
+}
+
+TEST(Keyboard, TimedWaitReturnsTheTenthsThatPassed) {
+  test::ManualClock clock;
+  {
+    test::ScriptedKeys keys{};
+    EXPECT_EQ(timed_key_wait(30), 30);
+    EXPECT_EQ(pending_key, 0);
+  }
+  {
+    test::ScriptedKeys keys{KeyNone, KeyNone, KeyNone, KeyNone, KeyNone, KeyNone, 'k'};
+    int16_t passed = timed_key_wait(30);
+    EXPECT_EQ(passed, 1);  // six pauses of two hundredths
+    EXPECT_EQ(pending_key, 'k');
+  }
+}
+
+TEST(Keyboard, WaitWithoutLimitEndsWithAKeyOrTheEndOfTheKeys) {
+  test::ManualClock clock;
+  {
+    test::ScriptedKeys keys{KeyNone, KeyNone, 'k'};
+    timed_key_wait(0);
+    EXPECT_EQ(pending_key, 'k');
+  }
+  {
+    test::ScriptedKeys keys{};
+    EXPECT_EQ(timed_key_wait(0), 0);
+    EXPECT_EQ(pending_key, 0);
+  }
+}
+
+TEST(Keyboard, TimedWaitPastMidnight) {
+  test::ManualClock clock(8640000 - 100);  // 23:59:59
+  test::ScriptedKeys keys{};
+  EXPECT_EQ(timed_key_wait(50), 50);
+  EXPECT_GE(clock.now, 400);  // four seconds after midnight
+  EXPECT_LT(clock.now, 410);
+}
+
+}  // namespace
+}  // namespace lf
