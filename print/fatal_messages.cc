@@ -1,5 +1,6 @@
 #include "print/fatal_messages.h"
 
+#include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "platform/console.h"
 #include "platform/printer_device.h"
@@ -80,8 +81,9 @@ int stop_run(const FatalStop& stop) {
   if (rs.printer_open) {
     rs.printer_open = 0;
     try {
-      // The renderer's end of the printed page (to the top of the next
-      // sheet) comes first once the renderer is linked in.
+      // The paper goes to the top of the next sheet before the printer is
+      // finished.
+      end_printed_page();
       printer_request(PrinterFinish);
     } catch (const FatalStop&) {
     }
