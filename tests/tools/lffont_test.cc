@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "tools/lffont/font_show.h"
 #include "tools/lffont/font_sources.h"
 #include "tools/lffont/glyph_coding.h"
+#include "tools/lffont/gpos_kerning.h"
 #include "tools/lffont/kerning_classes.h"
 
 namespace lf {
@@ -314,6 +317,63 @@ TEST(KerningClasses, KnownPairsOfAType1FontWithItsMetrics) {
   for (const char* p : {"AV", "VA", "To", "BB"})
     EXPECT_LE(std::abs(fitted_kerning(fit, font.code_glyph[p[0]], font.code_glyph[p[1]]) - pair(p[0], p[1])), 1)
         << p;
+}
+
+const std::string OpenTypeRoman = UrwDir + "/../../opentype/urw-base35/C059-Roman.otf";
+
+TEST(OutlineFonts, OpenTypeGivesTheShapesAndPairsOfType1WithItsMetrics) {
+  OutlineOptions o;
+  o.cell_height = 24;
+  SourceFont type1, open_type;
+  std::string error;
+  o.source = UrwDir + "/C059-Roman.t1";
+  ASSERT_TRUE(read_outline_font(o, type1, error)) << error;
+  o.source = OpenTypeRoman;
+  ASSERT_TRUE(read_outline_font(o, open_type, error)) << error;  // kerning from GPOS
+  ASSERT_EQ(open_type.glyphs.size(), type1.glyphs.size());
+  EXPECT_EQ(open_type.code_glyph, type1.code_glyph);
+  for (std::size_t i = 0; i < type1.glyphs.size(); ++i) {
+    EXPECT_EQ(open_type.glyphs[i].ink, type1.glyphs[i].ink) << i;
+    EXPECT_EQ(open_type.glyphs[i].advance, type1.glyphs[i].advance) << i;
+  }
+  ASSERT_GT(type1.kerning.size(), 500u);
+  ASSERT_EQ(open_type.kerning.size(), type1.kerning.size());
+  for (std::size_t i = 0; i < type1.kerning.size(); ++i) {
+    EXPECT_EQ(open_type.kerning[i].left, type1.kerning[i].left);
+    EXPECT_EQ(open_type.kerning[i].right, type1.kerning[i].right);
+    EXPECT_EQ(open_type.kerning[i].value, type1.kerning[i].value);
+  }
+}
+
+// The bytes of one table of an OpenType file.
+std::vector<uint8_t> sfnt_table(const std::string& path, const char* tag) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(f[at] << 8 | f[at + 1]); };
+  auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+  for (std::size_t i = 0, n = u16(4); i < n; ++i) {
+    std::size_t rec = 12 + 16 * i;
+    if (std::memcmp(&f[rec], tag, 4) == 0)
+      return std::vector<uint8_t>(f.begin() + static_cast<long>(u32(rec + 8)),
+                                  f.begin() + static_cast<long>(u32(rec + 8) + u32(rec + 12)));
+  }
+  return {};
+}
+
+TEST(OutlineFonts, DamagedGposTablesAreReadWithinTheirBytes) {
+  std::vector<uint8_t> gpos = sfnt_table(OpenTypeRoman, "GPOS");
+  ASSERT_GT(gpos.size(), 1000u);
+  std::vector<unsigned> glyphs;
+  for (unsigned g = 1; g < 120; ++g) glyphs.push_back(g);
+  EXPECT_GT(gpos_pair_kerning(gpos, glyphs).size(), 100u);
+  // Cut short anywhere, or with bytes overwritten, the reader stays inside.
+  for (std::size_t cut = 0; cut < gpos.size(); cut += 1 + cut / 3)
+    gpos_pair_kerning(std::vector<uint8_t>(gpos.begin(), gpos.begin() + static_cast<long>(cut)), glyphs);
+  for (std::size_t at = 0; at < 400 && at < gpos.size(); at += 5) {
+    std::vector<uint8_t> damaged = gpos;
+    damaged[at] = 0xFF;
+    gpos_pair_kerning(damaged, glyphs);
+  }
 }
 
 // The shipped C40, read through the font table as lfprint reads it.

@@ -100,34 +100,62 @@ Table block_means(const std::vector<int>& p, int n, const std::vector<uint8_t>& 
   return sum;
 }
 
-// Moves each glyph to the class (as left character when `row`) that fits its
-// pairs best against the other side's classes; true when any moved.
+// Moves glyphs between the classes of one side (the left when `row`) while
+// a move lowers the squared error, the other side's classes held. With them
+// held, glyph a is the vector of its mean pair value per class of the other
+// side, weighted by that class's size, and the table is the class means:
+// weighted k-means, improved by single moves that account for the change of
+// both means (Hartigan's rule), which finds better classes than moving each
+// glyph to the nearest mean. True when any glyph moved.
 bool reassign(const std::vector<int>& p, int n, std::vector<uint8_t>& mine,
-              const std::vector<uint8_t>& other, const Table& t, bool row) {
-  std::vector<double> other_count(Classes, 0.0);
-  for (int b = 0; b < n; ++b) other_count[other[b]] += 1;
-  bool moved = false;
+              const std::vector<uint8_t>& other, bool row) {
+  std::vector<double> weight(Classes, 0.0);
+  for (int b = 0; b < n; ++b) weight[other[b]] += 1;
+  std::vector<std::vector<double>> v(static_cast<std::size_t>(n), std::vector<double>(Classes, 0.0));
   for (int a = 0; a < n; ++a) {
-    std::vector<double> s(Classes, 0.0);
-    for (int b = 0; b < n; ++b) s[other[b]] += row ? p[a * n + b] : p[b * n + a];
-    auto cost = [&](int k) {
-      double c = 0;
-      for (int o = 0; o < Classes; ++o) {
-        double v = row ? t[k * Classes + o] : t[o * Classes + k];
-        c += other_count[o] * v * v - 2 * v * s[o];
+    for (int b = 0; b < n; ++b) v[a][other[b]] += row ? p[a * n + b] : p[b * n + a];
+    for (int o = 0; o < Classes; ++o)
+      if (weight[o] > 0) v[a][o] /= weight[o];
+  }
+  std::vector<std::vector<double>> mean(Classes, std::vector<double>(Classes, 0.0));
+  std::vector<double> size(Classes, 0.0);
+  for (int a = 0; a < n; ++a) {
+    size[mine[a]] += 1;
+    for (int o = 0; o < Classes; ++o) mean[mine[a]][o] += v[a][o];
+  }
+  for (int k = 0; k < Classes; ++k)
+    if (size[k] > 0)
+      for (double& m : mean[k]) m /= size[k];
+  auto distance = [&](int a, int k) {
+    double d = 0;
+    for (int o = 0; o < Classes; ++o) d += weight[o] * (v[a][o] - mean[k][o]) * (v[a][o] - mean[k][o]);
+    return d;
+  };
+  bool moved = false;
+  for (int pass = 0; pass < 50; ++pass) {
+    bool any = false;
+    for (int a = 0; a < n; ++a) {
+      int from = mine[a];
+      if (size[from] <= 1) continue;
+      double leave = size[from] / (size[from] - 1) * distance(a, from);
+      int best = from;
+      double best_cost = leave - 1e-9;
+      for (int k = 0; k < Classes; ++k) {
+        if (k == from) continue;
+        double join = size[k] / (size[k] + 1) * distance(a, k);
+        if (join < best_cost) best = k, best_cost = join;
       }
-      return c;
-    };
-    int best = mine[a];
-    double best_cost = cost(best);
-    for (int k = 0; k < Classes; ++k) {
-      double c = cost(k);
-      if (c < best_cost - 1e-9) best = k, best_cost = c;
-    }
-    if (best != mine[a]) {
+      if (best == from) continue;
+      for (int o = 0; o < Classes; ++o) {
+        mean[from][o] = (mean[from][o] * size[from] - v[a][o]) / (size[from] - 1);
+        mean[best][o] = (mean[best][o] * size[best] + v[a][o]) / (size[best] + 1);
+      }
+      size[from] -= 1;
+      size[best] += 1;
       mine[a] = static_cast<uint8_t>(best);
-      moved = true;
+      any = moved = true;
     }
+    if (!any) break;
   }
   return moved;
 }
@@ -146,14 +174,12 @@ KerningFit fit_kerning_classes(int n, const std::vector<KernPair>& pairs) {
 
   fit.left_class = initial_classes(p, n, true);
   fit.right_class = initial_classes(p, n, false);
-  Table t = block_means(p, n, fit.left_class, fit.right_class);
   for (int round = 0; round < 100; ++round) {
-    bool moved = reassign(p, n, fit.left_class, fit.right_class, t, true);
-    t = block_means(p, n, fit.left_class, fit.right_class);
-    moved = reassign(p, n, fit.right_class, fit.left_class, t, false) || moved;
-    t = block_means(p, n, fit.left_class, fit.right_class);
+    bool moved = reassign(p, n, fit.left_class, fit.right_class, true);
+    moved = reassign(p, n, fit.right_class, fit.left_class, false) || moved;
     if (!moved) break;
   }
+  Table t = block_means(p, n, fit.left_class, fit.right_class);
   for (int l = 0; l < Classes; ++l)
     for (int r = 0; r < Classes; ++r)
       fit.table[l][r] = static_cast<int8_t>(std::clamp<long>(std::lround(t[l * Classes + r]), -128, 127));

@@ -3,6 +3,8 @@
 // printer), so the cell and the glyphs come out in printer dots.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <map>
 
 #include "tools/lffont/font_sources.h"
+#include "tools/lffont/gpos_kerning.h"
 
 namespace lf {
 namespace {
@@ -200,14 +203,27 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
   font.underline_offset = std::clamp(font.underline_offset, font.ascent,
                                      std::max(font.ascent, font.cell_height - font.underline_rows));
 
-  if (FT_HAS_KERNING(face)) {
+  // Kerning: an OpenType font's GPOS pairs, else what FreeType reads (an
+  // AFM's pairs, a TrueType kern table).
+  auto add_pair = [&](int a, int b, FT_Pos units) {
+    long dots = std::lround(FT_MulFix(units, m.x_scale) / 64.0);
+    if (dots != 0) font.kerning.push_back(KernPair{a, b, static_cast<int>(-dots)});
+  };
+  FT_ULong length = 0;
+  if (FT_IS_SFNT(face) && FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, nullptr, &length) == 0 && length > 0) {
+    std::vector<uint8_t> gpos(length);
+    if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, gpos.data(), &length) == 0) {
+      std::vector<unsigned> ids(glyphs.begin(), glyphs.end());
+      for (const GlyphPairAdjust& p : gpos_pair_kerning(gpos, ids)) add_pair(p.left, p.right, p.x_advance);
+    }
+  }
+  if (font.kerning.empty() && FT_HAS_KERNING(face)) {
     const int n = static_cast<int>(glyphs.size());
     for (int a = 0; a < n; ++a)
       for (int b = 0; b < n; ++b) {
         FT_Vector k;
-        if (FT_Get_Kerning(face, glyphs[a], glyphs[b], FT_KERNING_UNSCALED, &k) || k.x == 0) continue;
-        long dots = std::lround(FT_MulFix(k.x, m.x_scale) / 64.0);
-        if (dots != 0) font.kerning.push_back(KernPair{a, b, static_cast<int>(-dots)});
+        if (FT_Get_Kerning(face, glyphs[a], glyphs[b], FT_KERNING_UNSCALED, &k) == 0 && k.x != 0)
+          add_pair(a, b, k.x);
       }
   }
   return true;
