@@ -152,6 +152,7 @@ void edit_main(int argc, char** argv) {
   if (r > 2) fatal_message(MsgBackupFailed, r, name);
   // 13.
   forget_loaded_fonts();
+  release_font_tab_entries();
   r = allocate_work_areas();
   if (r != 0) fatal_message(MsgNoWorkAreas, r);
   page_table = PageTable{};

@@ -133,6 +133,7 @@ const MenuItem* run_menu(const MenuItem* menu, int first_key) {
   editor_state.menu_selection.clear();
   const MenuItem* current = nullptr;
   if (first_key == 0) {
+    clear_menu_area();
     draw_menu(menu);
     current = first_letter_item(menu);
     if (current) draw_item(current, true);

@@ -86,8 +86,8 @@ void open_page() {
   const bool section_mode = editor_state.mode == EditMode::section;
   editor_state.cursor_col = static_cast<int16_t>(screen_layout.window_left);
   editor_state.cursor_row = static_cast<int16_t>(screen_layout.window_top);
-  heap_at_open = heap_free();
   release_font_tab_entries();
+  heap_at_open = heap_free();
   reset_page_state();
   current_font_entry = font_entry_from_state();
   current_tab_entry = tab_entry_from_state();

@@ -1,0 +1,126 @@
+// lfedit's start-up: its fatal messages, the two modes on a missing file,
+// and the checks every presentation passes when it is first read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/editor_run.h"
+
+namespace lf::test {
+namespace {
+
+const std::string EnterMark = "Type \x11\xC4\xD9";
+
+// Row 0 of a message: its text, then at column 69 the prompt for Enter.
+std::string message_row(const std::string& text) {
+  std::string row = text;
+  row.resize(69, ' ');
+  return row + EnterMark;
+}
+
+TEST(EditStartup, FatalMessagesEndTheProgramAfterEnter) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool without_configuration;
+    long heap;
+    std::string row0;
+  } cases[] = {
+      {"no file name", {}, false, 256000, "Error 1: Presentation file name required."},
+      {"no lfconf.dat", {"talk"}, true, 256000, "Error 2.102: Invalid configuration file. File LFCONF.DAT"},
+      {"/x is taken as the file name", {"/x", "talk"}, false, 256000,
+       "Error 4.2: Invalid presentation file name. File /x"},
+      {"name too long", {"abcdefghijk"}, false, 256000, "Error 4.1: Invalid presentation file name. File abcdefghijk"},
+      {"under 5000 bytes of heap", {"talk"}, false, 4999, "Error 7.1: Not enough memory."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun editor(c.heap);
+    editor.dir.write("talk.pre", "Hello\r\n");
+    if (c.without_configuration) std::remove("lfconf.dat");
+    // A key that is not Enter or Esc only beeps; Enter ends the program.
+    EXPECT_EQ(editor.run(c.args, {'x', Enter}), 0);
+    EXPECT_EQ(editor.keys_left, 0);
+    EXPECT_TRUE(editor.screen.showed_row(message_row(c.row0))) << c.row0;
+    EXPECT_EQ(editor.screen.tones.back(), std::make_pair(39, 3));  // the beep of 'x'
+    EXPECT_EQ(editor.screen.live_row(0), "");  // text mode again at the end
+  }
+}
+
+TEST(EditStartup, SectionModeOnAMissingFileOffersTheTemplatesAndEscEndsWithMessage8) {
+  EditorRun editor;
+  EXPECT_EQ(editor.run({"talk"}, {Esc, Enter}), 0);
+  EXPECT_EQ(editor.keys_left, 0);
+  // The F3 menu of section mode was open at once.
+  EXPECT_TRUE(editor.screen.showed_row(" Create New Page from Template"));
+  EXPECT_TRUE(editor.screen.showed_row(message_row("Error 8.1: No presentation or template file available.")));
+  EXPECT_EQ(editor.dir.read("talk.pre"), "");
+}
+
+TEST(EditStartup, SectionModeStartsFromACustomizedTemplateSavedUnderTheGivenName) {
+  EditorRun editor;
+  editor.dir.write("intro.tem", ".page\r\nWelcome\r\n");
+  // F3 menu: the customized template item, its name field, then save and exit.
+  auto keys = std::vector<int>{Right, Enter} + keys_of("intro") + std::vector<int>{Enter, Esc, Enter, Enter};
+  EXPECT_EQ(editor.run({"talk"}, keys), 0);
+  EXPECT_EQ(editor.keys_left, 0);
+  EXPECT_EQ(editor.dir.read("talk.pre"), ".page\r\nWelcome\r\n");
+}
+
+TEST(EditStartup, CustomModeOnAMissingFileGivesOnePageWithOneEmptyLine) {
+  EditorRun editor;
+  EXPECT_EQ(editor.run({"/E", "talk"}, keys_of("Hi") + std::vector<int>{Esc, Enter, Enter}), 0);
+  EXPECT_EQ(editor.keys_left, 0);
+  EXPECT_EQ(editor.dir.read("talk.pre"), "Hi\r\n");
+}
+
+TEST(EditStartup, ReadingChecksAreFatalAtStartUp) {
+  const std::string line57(57, 'x'), line58(58, 'x');
+  struct Case {
+    const char* name;
+    const char* mode;  // "" section mode, "/e" custom mode
+    std::string file;
+    std::string row0;  // empty: the file opens
+  } cases[] = {
+      {"58 characters in section mode", "", "A\r\n" + line58 + "\r\n",
+       "Error 45.1: Lines too long or invalid character. File talk.pre"},
+      {"58 characters in custom mode", "/e", "A\r\n" + line58 + "\r\n", ""},
+      {"57 characters in section mode", "", line57 + "\r\n", ""},
+      {"77 characters on a dot line", "/e", "." + std::string(76, 'x') + "\r\n",
+       "Error 45.1: Lines too long or invalid character. File talk.pre"},
+      {"a tab", "", "A\tB\r\n", "Error 45.2: Lines too long or invalid character. File talk.pre"},
+      {"a character that cannot be typed", "/e", "A\x9F\r\n",
+       "Error 45.2: Lines too long or invalid character. File talk.pre"},
+      {"no final line end", "", "A\r\nB", "Error 15: Template must end with CR/LF chars. File talk.pre"},
+      {"0 bytes", "", "", "Error 12: Invalid template file. File talk.pre"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun editor;
+    editor.dir.write("talk.pre", c.file);
+    std::vector<std::string> args = {"talk"};
+    if (*c.mode) args.insert(args.begin(), c.mode);
+    // Enter acknowledges a fatal message; otherwise Esc, x, Enter, y leaves.
+    EXPECT_EQ(editor.run(args, c.row0.empty() ? std::vector<int>{Esc, 'e', Enter, 'y'} : std::vector<int>{Enter}), 0);
+    EXPECT_EQ(editor.keys_left, 0);
+    if (!c.row0.empty()) {
+      EXPECT_TRUE(editor.screen.showed_row(message_row(c.row0))) << c.row0;
+    }
+    EXPECT_EQ(editor.dir.read("talk.pre"), c.file);  // never changed
+  }
+}
+
+TEST(EditStartup, TheBackupIsMadeOnceFromTheFileAsItWas) {
+  EditorRun editor;
+  std::string big;
+  for (int i = 0; i < 1200; ++i) big += "Line " + std::to_string(i) + " of a long presentation\r\n";
+  ASSERT_GT(big.size(), 32000u);  // more than one backup buffer
+  editor.dir.write("talk.pre", big);
+  editor.dir.write("talk.bak", "an older backup");
+  EXPECT_EQ(editor.run({"/e", "talk"}, {Esc, Enter, Enter}), 0);
+  EXPECT_EQ(editor.dir.read("talk.bak"), big);
+  EXPECT_EQ(editor.dir.read("talk.pre"), big);
+}
+
+}  // namespace
+}  // namespace lf::test
