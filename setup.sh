@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libfreetype-dev libpng-dev libsdl2-dev libncurses-dev fonts-urw-base35)
+          libfreetype-dev libpng-dev libsdl2-dev libncurses-dev fonts-urw-base35
+          tmux)
 
 install_packages() {
   local missing=()
