@@ -1,19 +1,25 @@
-// compose_page and apply_dot_command. The per-type actions of
-// apply_dot_command are the composition's: objects, fonts, moves and the
-// keyboard line join the switch as they are built.
+// compose_page and apply_dot_command: the page loop, and what each command
+// does to the page (objects, fonts, moves, the keyboard line), then closing
+// the page, sharing out its free space, laying it out and rendering it.
 #include "compose/compose_page.h"
 
 #include <cstdio>
+#include <string>
 
 #include "compose/composition_mode.h"
 #include "compose/composition_state.h"
 #include "compose/dot_commands.h"
+#include "compose/font_table.h"
 #include "compose/format_state.h"
+#include "compose/layout.h"
+#include "compose/line_objects.h"
 #include "compose/page_objects.h"
+#include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
 #include "compose/warnings.h"
 #include "platform/console.h"
+#include "platform/console_line.h"
 
 namespace lf {
 
@@ -32,7 +38,53 @@ void start_page_state() {
   }
   composition_state = CompositionState{};
   composition_state.current_y = fs.top_limit_y;
+  render_state.last_used_column = -1;
   run_state.input_line = 1;
+}
+
+constexpr int MaxKeyboardLine = 79;
+
+// .up and .down: the move, held at the top margin with diagnostic 206.
+void move_current_line(int amount, const char* line) {
+  CompositionState& cs = composition_state;
+  cs.current_y = static_cast<int16_t>(cs.current_y + amount);
+  if (cs.current_y < format_state.top_limit_y) {
+    report_warning(206, 1, line);
+    cs.current_y = format_state.top_limit_y;
+  }
+}
+
+// .ke: the prompt, then a typed line that is processed like a source line.
+void keyboard_line() {
+  if (print_options.screen) return;
+  const char* prompt = format_state.keyboard_prompt;
+  if (prompt) console_write(std::string(prompt, line_end(prompt)));
+  console_write("\r\n");
+  std::string typed = read_console_line(MaxKeyboardLine);
+  console_write("\r\n");
+  apply_dot_command(typed.c_str());
+}
+
+// The end of a page closes what is still open, innermost first: a block
+// opened inside the innermost box goes before the box.
+void close_open_objects() {
+  CompositionState& cs = composition_state;
+  auto block_inside_box = [&cs] {
+    return cs.open_block != NoObject && cs.open_box_count > 0 &&
+           cs.open_block > cs.open_boxes[cs.open_box_count - 1];
+  };
+  if (block_inside_box()) {
+    report_warning(201, 1, nullptr);
+    apply_dot_command(".bl end");
+  }
+  while (cs.open_box_count > 0) {
+    report_warning(200, 1, nullptr);
+    apply_dot_command(".bo end");
+  }
+  if (cs.open_block != NoObject) {
+    report_warning(201, 1, nullptr);
+    apply_dot_command(".bl end");
+  }
 }
 
 // What every page ends with in verify mode: its error count and a wait.
@@ -62,22 +114,54 @@ void list_line(const char* line) {
 }
 
 void apply_dot_command(const char* line) {
+  FormatState& fs = format_state;
   interpret_line(line);
-  switch (format_state.command_type) {
+  int type = fs.command_type;
+  const char* quoted = message_copy_for(line);
+  switch (type) {
     case CmdIllegal:
-      report_warning(202, 1, message_copy_for(line));
+      report_warning(202, 1, quoted);
+      break;
+    case CmdFont:
+      select_fonts(fs.font_list, composition_state.font_slots);
       break;
     case CmdInclude:
-      open_include_file(format_state.include_name);
+      open_include_file(fs.include_name);
+      break;
+    case CmdUp:
+      move_current_line(-fs.move_up, quoted);
+      break;
+    case CmdDown:
+      move_current_line(fs.move_down, quoted);
+      break;
+    case CmdGoto:
+      share_free_space(fs.goto_x, fs.goto_y, quoted);
+      break;
+    case CmdBullet:
+      composition_state.bullet_state = fs.bullet_end ? 0 : 1;
+      break;
+    case CmdElastic:
+    case CmdBox:
+    case CmdRule:
+    case CmdBlock:
+    case CmdHue:
+    case CmdText:
+      build_line_object(type, line);
       break;
     case CmdWait:
     case CmdReverse:
+      if (run_state.show_mode) build_line_object(type, line);
+      report_warning(205, 0, quoted);
+      break;
     case CmdScroll:
-      report_warning(205, 0, message_copy_for(line));
+      report_warning(205, 0, quoted);
       break;
     case CmdExit:
       run_state.show_exit = 1;
-      report_warning(205, 0, message_copy_for(line));
+      report_warning(205, 0, quoted);
+      break;
+    case CmdKe:
+      keyboard_line();
       break;
     default:
       break;
@@ -116,7 +200,15 @@ void compose_page() {
     composition_state.page_start_flag = 0;
   }
   if (list) return;
-  if (verify_mode()) report_verified_page();
+  close_open_objects();
+  apply_dot_command(".go 0");
+  if (verify_mode()) {
+    report_verified_page();
+    return;
+  }
+  if (composition_state.preview_error_flag && screen_port.play_tone) screen_port.play_tone(300, 3);
+  layout_page();
+  if (!rs.position_mode) PRSCAN();
 }
 
 }  // namespace lf

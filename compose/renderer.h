@@ -34,6 +34,8 @@ struct ScreenPort {
   void (*invert)() = nullptr;
   void (*set_video_mode)(int mode) = nullptr;
   void (*draw_preview_frame)() = nullptr;
+  // The preview's warning tone for a page with errors.
+  void (*play_tone)(int frequency, int ticks) = nullptr;
 };
 
 extern ScreenPort screen_port;

@@ -73,6 +73,7 @@ struct RunState {
   int16_t page_number = 0;           // 1-based, skipped pages included
   int16_t input_line = 0;            // line within the current page, shown in messages
   int16_t show_mode = 0;             // ShowMode: screen flag set, preview flag not
+  int16_t position_mode = 0;         // the editor's exact position: compose, do not draw
   int16_t show_exit = 0;             // .ex ended the show
   int16_t show_repeat = 0;           // clear the screen before the next shown page
   int16_t show_scroll_offset = 0;
