@@ -1,0 +1,100 @@
+// End to end: the real lfedit in a terminal (a detached tmux session) is
+// typed at, saves, and leaves the file; a terminal below 80 by 25 is refused.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/support/temp_dir.h"
+
+namespace lf {
+namespace {
+
+const std::string Socket = "lumafoil-test-" + std::to_string(::getpid());
+
+int tmux(const std::string& args) {
+  return std::system(("tmux -L " + Socket + " " + args + " >/dev/null 2>&1").c_str());
+}
+
+bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Starts lfedit with `args` in a session of the given size; its exit
+// status goes to the file "status".
+void start(const test::TempDir& dir, int columns, int rows, const std::string& args) {
+  std::string command = "cd " + dir.path() + " && LUMAFOIL_DRIVE_B=" + dir.path() +
+                        " LUMAFOIL_SOUND=off " LUMAFOIL_BUILD_DIR "/edit/lfedit " + args +
+                        "; echo $? > status";
+  ASSERT_EQ(tmux("new-session -d -s edit -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+                 " '" + command + "'"),
+            0);
+}
+
+// Waits until the session has ended (at most ten seconds).
+bool ended() {
+  for (int i = 0; i < 100; ++i) {
+    if (tmux("has-session -t edit") != 0) return true;
+    pause_ms(100);
+  }
+  tmux("kill-server");
+  return false;
+}
+
+// What the terminal shows now, as UTF-8 text.
+std::string screen_text() {
+  std::string file = "/tmp/" + Socket + ".txt";
+  if (std::system(("tmux -L " + Socket + " capture-pane -p -t edit > " + file).c_str()) != 0) return "";
+  std::string out;
+  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    std::fclose(f);
+  }
+  std::remove(file.c_str());
+  return out;
+}
+
+TEST(LfeditTerminal, TypesSavesAndLeavesTheFile) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  dir.write("lfconf.dat", ".qq 1\n.qg c\n.qf c40\n.qd b\n");
+  dir.write("c40.key", std::string(2048, '\0'));
+  dir.write("talk.pre", "Old line\r\n");
+  start(dir, 100, 30, "/e talk");
+  pause_ms(500);
+  EXPECT_NE(screen_text().find("talk.pre"), std::string::npos);
+  // é arrives as UTF-8 and is typed as code page 437 character 130.
+  tmux("send-keys -t edit -l 'Caf\xC3\xA9 '");
+  tmux("send-keys -t edit Enter End Down Home");
+  pause_ms(300);
+  EXPECT_NE(screen_text().find("Caf\xC3\xA9 "), std::string::npos);
+  // Esc alone opens the save dialog; the pause tells it from a sequence.
+  tmux("send-keys -t edit Escape");
+  pause_ms(300);
+  EXPECT_NE(screen_text().find("Save file and exit"), std::string::npos);
+  tmux("send-keys -t edit Enter");
+  pause_ms(200);
+  tmux("send-keys -t edit Enter");
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(dir.read("status"), "0\n");
+  EXPECT_EQ(dir.read("talk.pre"), "Caf\x82 \r\nOld line\r\n");
+  EXPECT_EQ(dir.read("talk.bak"), "Old line\r\n");
+}
+
+TEST(LfeditTerminal, ATerminalBelow80By25IsRefused) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  start(dir, 79, 30, "talk 2> message");
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(dir.read("status"), "1\n");
+  EXPECT_EQ(dir.read("message"),
+            "lfedit needs a terminal of at least 80 by 25 characters; this one has 79 by 30.\n");
+}
+
+}  // namespace
+}  // namespace lf
