@@ -55,8 +55,12 @@ bool make_font_files(const SourceFont& font, FontFiles& files, std::string& erro
     GlyphRecordFile& r = index.glyphs[i + 1];
     std::size_t offset = files.bdy.size();
     int top = encode_glyph(g, files.bdy);
-    if (offset > 0xFFFF || !fits16(g.advance) || !fits16(top)) {
+    if (offset > 0xFFFF) {
       error = "the glyph data passes the 65535 bytes a font may hold; use a smaller cell height";
+      return false;
+    }
+    if (!fits16(g.advance) || !fits16(top)) {
+      error = "a glyph's width or place does not fit the 16-bit fields of its record";
       return false;
     }
     r.data_offset.set(static_cast<int>(offset));
