@@ -345,6 +345,44 @@ TEST(OutlineFonts, OpenTypeGivesTheShapesAndPairsOfType1WithItsMetrics) {
   }
 }
 
+// First inked column of a glyph's first and last inked rows.
+std::pair<int, int> first_ink(const GlyphBitmap& g) {
+  std::vector<int> firsts;
+  for (int row = 0; row < g.height; ++row)
+    for (int col = 0; col < g.width; ++col)
+      if (g.at(col, row)) {
+        firsts.push_back(g.left + col);
+        break;
+      }
+  return {firsts.front(), firsts.back()};
+}
+
+TEST(OutlineFonts, OwnEncodingForSymbolsAndASlantForItalic) {
+  OutlineOptions o;
+  o.cell_height = 24;
+  o.source = UrwDir + "/StandardSymbolsPS.t1";
+  SourceFont unicode, own;
+  std::string error;
+  ASSERT_TRUE(read_outline_font(o, unicode, error)) << error;
+  EXPECT_EQ(unicode.code_glyph['a'], -1);  // alpha is U+03B1 there
+  o.font_encoding = true;
+  ASSERT_TRUE(read_outline_font(o, own, error)) << error;
+  for (int code = 32; code <= 126; ++code) EXPECT_GE(own.code_glyph[code], 0) << code;
+  for (int code = 1; code <= 9; ++code) EXPECT_EQ(own.code_glyph[code], -1) << code;
+
+  o = OutlineOptions{};
+  o.cell_height = 40;
+  o.source = UrwDir + "/NimbusSans-Regular.t1";
+  SourceFont upright, slanted;
+  ASSERT_TRUE(read_outline_font(o, upright, error)) << error;
+  o.italic = true;
+  ASSERT_TRUE(read_outline_font(o, slanted, error)) << error;
+  auto [top, bottom] = first_ink(upright.glyphs[upright.code_glyph['I']]);
+  EXPECT_EQ(top, bottom);
+  auto [slanted_top, slanted_bottom] = first_ink(slanted.glyphs[slanted.code_glyph['I']]);
+  EXPECT_GE(slanted_top - slanted_bottom, 4);  // a fifth of the height, leaning right
+}
+
 // The bytes of one table of an OpenType file.
 std::vector<uint8_t> sfnt_table(const std::string& path, const char* tag) {
   std::ifstream in(path, std::ios::binary);
