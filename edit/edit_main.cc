@@ -13,6 +13,7 @@
 #include "edit/line_table.h"
 #include "edit/menu_engine.h"
 #include "edit/menus.h"
+#include "edit/page_operations.h"
 #include "edit/page_table.h"
 #include "edit/presentation_file.h"
 #include "edit/save_exit_dialog.h"
@@ -60,6 +61,9 @@ void run_selection() {
     switch (s[1]) {
       case 'a': insert_template(s.substr(2)); break;
       case 'm': copy_file(s.substr(2)); break;
+      case 'r': delete_page(); break;
+      case 'c': copy_section(); break;
+      case 'd': delete_section(); break;
       default: break;  // the other editor actions come with their menus
     }
   }
