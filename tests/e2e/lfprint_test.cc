@@ -200,5 +200,21 @@ TEST_F(Lfprint, SingleSheetWaitsForAContinueKeyAfterEachPage) {
   EXPECT_EQ(r.out, Banner + "Printing file b:talk.pre from page 1 to page 2.\r\n" + wait + wait);
 }
 
+TEST_F(Lfprint, AMissingFontAsksAgainUntilEscOrTheEndOfTheKeys) {
+  dir.write("lfconf.dat", ".qq 1\n.qf nosuch\n");
+  const std::string prompt = "\r\nFont file b:nosuch.key not found.\r\nEnter space or " + ContinueKey +
+                             " to try again, ESC to abort.\r\n";
+  const std::string start = Banner + "Printing file b:talk.pre from page 1 to last page.\r\n";
+  // Space tries again; x is no answer; then the keys end, which counts as Esc.
+  // (The lock keeps the Esc polls from taking the piped keys first.)
+  test::ProgramRun r = run({"talk", "/l", "/lock"}, " x");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, start + prompt + prompt + terminated(1, 1) + "\r\n");
+  r = run({"talk", "/l", "/lock"}, "\x1b");
+  EXPECT_EQ(r.out, start + prompt + terminated(1, 1) + "\r\n");
+  r = run({"talk", "/l"}, " ");  // without the lock the start-up poll takes the key
+  EXPECT_EQ(r.out, start + prompt + terminated(1, 1) + "\r\n");
+}
+
 }  // namespace
 }  // namespace lf
