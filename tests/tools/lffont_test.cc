@@ -211,6 +211,8 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
        "lffont: cannot read font file notafont.ttf: not an outline font FreeType knows\n"},
       {{"--height", "2", roman, "out"}, 1, "lffont: cell height 2 is impossible; it must be 4 to 255 dots\n"},
       {{"--height", "256", roman, "out"}, 1, "lffont: cell height 256 is impossible; it must be 4 to 255 dots\n"},
+      {{"--height", "250", roman, "out"}, 1,
+       "lffont: the glyph data passes the 65535 bytes a font may hold; use a smaller cell height\n"},
       {{"--height", "24", "--dpi", "5x72", roman, "out"}, 1,
        "lffont: dots per inch must be 10 to 1200 across and down\n"},
       {{"--height", "24", "--afm", "none.afm", roman, "out"}, 1, "lffont: cannot open metrics file none.afm\n"},

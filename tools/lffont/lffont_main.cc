@@ -17,7 +17,9 @@ constexpr const char* Usage =
     "       lffont --show FONT\n"
     "Builds OUTPUT.key and OUTPUT.bdy from SOURCE (Type 1 with its AFM, OpenType,\n"
     "TrueType, or BDF): a cell of DOTS rows at 120 by 72 dots per inch unless --dpi\n"
-    "says otherwise. --show prints the glyphs of FONT.key and FONT.bdy as text.\n";
+    "says otherwise (one number: the same across and down). --italic slants the\n"
+    "outlines, --map font takes codes 32..126 from the font's own encoding (symbol\n"
+    "fonts). --show prints the glyphs of FONT.key and FONT.bdy as text.\n";
 
 bool ends_with(const std::string& s, const std::string& tail) {
   if (s.size() < tail.size()) return false;
@@ -105,8 +107,8 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
       std::size_t x = std::string::npos;
       if (value(v)) x = v.find('x');
       std::string across = v.substr(0, x), down = x == std::string::npos ? "" : v.substr(x + 1);
-      if (v.empty() || !parse_number(across, 0, 99999, o.dpi_x) ||
-          (x != std::string::npos && !parse_number(down, 0, 99999, o.dpi_y))) {
+      if (x == std::string::npos) down = across;  // one number: square dots
+      if (v.empty() || !parse_number(across, 0, 99999, o.dpi_x) || !parse_number(down, 0, 99999, o.dpi_y)) {
         err << "lffont: --dpi needs ACROSS or ACROSSxDOWN, for example 120x72\n";
         return 2;
       }
