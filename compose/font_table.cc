@@ -1,6 +1,6 @@
 #include "compose/font_table.h"
 
-#include <cstring>
+#include <memory>
 
 #include "compose/fatal_error.h"
 #include "compose/font_format.h"

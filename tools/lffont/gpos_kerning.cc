@@ -3,8 +3,8 @@
 // damaged font cannot make the reader leave the table.
 #include "tools/lffont/gpos_kerning.h"
 
+#include <bit>
 #include <set>
-#include <string>
 
 namespace lf {
 namespace {
@@ -48,7 +48,8 @@ int class_of(const Table& t, std::size_t def, unsigned glyph) {
   return 0;
 }
 
-int value_size(uint16_t format) { return 2 * __builtin_popcount(format & 0xFF); }
+// Bytes of a value record: one 16-bit field per bit of its format.
+int value_size(uint16_t format) { return 2 * std::popcount(static_cast<unsigned>(format & 0xFF)); }
 
 // The XAdvance of a value record, 0 when the format has none.
 int x_advance(const Table& t, std::size_t at, uint16_t format) {
