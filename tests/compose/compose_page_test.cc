@@ -14,6 +14,7 @@
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
 #include "tests/support/fake_console.h"
+#include "tests/support/page_fixture.h"
 #include "tests/support/format_fixture.h"
 #include "tests/support/scripted_keys.h"
 #include "tests/support/temp_dir.h"
@@ -21,39 +22,7 @@
 namespace lf {
 namespace {
 
-std::string listed;
-void record_byte(uint8_t b) { listed += static_cast<char>(b); }
-
-class ComposePage : public ::testing::Test {
- protected:
-  void SetUp() override {
-    test::fresh_format_state();
-    print_options = PrintOptions{};
-    run_state = RunState{};
-    composition_mode = CompositionPrint;
-    // The default font line stays out of these pages: they test the loop.
-    run_state.font_command_line = ".** no default font";
-    run_state.printer.put_byte = record_byte;
-    listed.clear();
-    ASSERT_TRUE(take_object_buffer());
-  }
-  void TearDown() override {
-    give_object_buffer();
-    run_state = RunState{};
-  }
-  // Opens the presentation and reads its first line, as a copy starts.
-  void open(const std::string& bytes) {
-    dir.write("talk.pre", bytes);
-    run_state.presentation_file = dos_open("talk.pre", FileMode::read_text);
-    run_state.current_input = run_state.presentation_file.get();
-    run_state.pending_line = run_state.end_of_input = 0;
-    read_source_line();
-    run_state.page_number = 1;
-  }
-
-  test::TempDir dir;
-  test::FakeConsole console;
-};
+class ComposePage : public test::PageTest {};
 
 TEST_F(ComposePage, VerifyListsDiagnosticsWithTheirLineAndWaits) {
   print_options.output = 1;  // without a file name: verify
