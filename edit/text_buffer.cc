@@ -29,14 +29,15 @@ int allocate_work_areas() {
   std::size_t text_size = u * 22;
   auto* text = static_cast<char*>(take_zeroed(text_size));
   if (!text) return 3;
+  text_buffer = TextBuffer{};
+  text_buffer.text_start = text;  // so that release_work_areas finds it
   work_areas.line_capacity = static_cast<int>((u * 17) / 12);
   work_areas.lines = static_cast<LineRecord*>(take_zeroed(static_cast<std::size_t>(work_areas.line_capacity) * sizeof(LineRecord)));
   if (!work_areas.lines) return 4;
   work_areas.preview_size = static_cast<long>(u * 13);
   work_areas.preview = static_cast<uint8_t*>(take_zeroed(u * 13));
   if (!work_areas.preview) return 5;
-  text_buffer = TextBuffer{};
-  text_buffer.text_start = text_buffer.text_end = text_buffer.page_start = text;
+  text_buffer.text_end = text_buffer.page_start = text;
   text_buffer.page_end = text_buffer.rest_start = text;
   text_buffer.text_limit = text + text_size;
   return 0;

@@ -41,6 +41,7 @@ int EditorRun::run(const std::vector<std::string>& args, const std::vector<int>&
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  release_work_areas();  // of an earlier run in the same test
   ScriptedKeys script;
   script.keys.assign(keys.begin(), keys.end());
   int status = -1;
