@@ -102,6 +102,16 @@ TEST(GlyphCoding, WideGlyphRoundTrips) {
   EXPECT_EQ(rows[0], std::string(72, '.') + "#");
   EXPECT_EQ(rows[1], "");
   EXPECT_EQ(rows[2], std::string(12, '.') + std::string(4980, '#'));
+
+  // --show draws a damaged glyph of 300 rows of 10 x 3968 dots cut to size.
+  std::vector<uint8_t> damaged;
+  for (int r = 0; r < 300; ++r) {
+    damaged.insert(damaged.end(), 10, 0xFE);
+    damaged.push_back(0xFF);
+  }
+  rows = glyph_rows(damaged, 0);
+  EXPECT_EQ(rows.size(), ShowMaxRows);
+  EXPECT_EQ(rows[0], std::string(ShowMaxWidth, '#'));
 }
 
 class FontBuild : public ::testing::Test {

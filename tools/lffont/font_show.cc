@@ -7,13 +7,15 @@
 
 namespace lf {
 
-std::vector<std::string> glyph_rows(const std::vector<uint8_t>& bdy, std::size_t offset) {
+std::vector<std::string> glyph_rows(const std::vector<uint8_t>& bdy, std::size_t offset,
+                                    std::size_t max_rows, std::size_t max_width) {
   std::vector<std::string> rows;
   GlyphReader reader(bdy.data(), bdy.size(), offset);
-  while (reader.next_row()) {
+  while (rows.size() < max_rows && reader.next_row()) {
     std::string row;
     GlyphRun run;
-    while (reader.next_run(run)) row.append(static_cast<std::size_t>(run.length), run.ink ? '#' : '.');
+    while (reader.next_run(run) && row.size() < max_width)
+      row.append(std::min(static_cast<std::size_t>(run.length), max_width - row.size()), run.ink ? '#' : '.');
     rows.push_back(row);
   }
   return rows;
