@@ -97,7 +97,7 @@ TEST(GlyphCoding, WideGlyphRoundTrips) {
   g.ink[70] = 1;  // first row
   std::vector<uint8_t> out;
   EXPECT_EQ(encode_glyph(g, out), 4);
-  std::vector<std::string> rows = glyph_rows(out, 0);
+  std::vector<std::string> rows = glyph_rows(out, 0, ShowMaxRows, 10000);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], std::string(72, '.') + "#");
   EXPECT_EQ(rows[1], "");
