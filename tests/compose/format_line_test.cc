@@ -9,7 +9,9 @@
 #include "compose/composition_mode.h"
 #include "compose/composition_state.h"
 #include "compose/dot_commands.h"
+#include "compose/fatal_error.h"
 #include "compose/format_state.h"
+#include "compose/layout.h"
 #include "compose/line_objects.h"
 #include "compose/page_objects.h"
 #include "compose/run_state.h"
@@ -235,6 +237,60 @@ TEST_F(FormatLine, MeasuringWritesNoRecords) {
   EXPECT_EQ(format_text_line(".left", fs.tab_stops, cs.font_slots, 1), 0);
   EXPECT_EQ(object_list.high_water, 0);
   composition_mode = CompositionPrint;
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+TEST_F(FormatLine, OverstrikeStartsWhereThePoppedCharacterStarted) {
+  auto recs = build("AB\\oC", {".left"});
+  ASSERT_EQ(codes(recs), "ABC");
+  EXPECT_EQ(recs[1].x, 70);
+  EXPECT_EQ(recs[2].x, 70);
+}
+
+TEST_F(FormatLine, TooManyColumnsStop) {
+  int message = 0;
+  try {
+    build("a\\cb\\cc\\cd\\ce\\cf", {".define 200"});  // six columns cannot share 840 dots less 5 x 200
+  } catch (const FatalStop& s) {
+    message = s.message;
+  }
+  EXPECT_EQ(message, 141);
+}
+
+TEST_F(FormatLine, ColumnsInsideABoxReachToItsFrame) {
+  test::interpret(".box f");
+  ObjAddr box = object_list.current;
+  build_line_object(CmdBox, ".box f");
+  // Column 98..862 in the box; width (764 + 60 - 8) / 2 = 408 from 98 - 30.
+  auto recs = build("AB\\cCD", {".left"});
+  EXPECT_EQ(recs[2].x, 476);
+  EXPECT_EQ(obj_byte(box, BoxKind), 'm');
+}
+
+TEST_F(FormatLine, LayoutFitsABoxToItsText) {
+  test::interpret(".box f");
+  ObjAddr box = object_list.current;
+  build_line_object(CmdBox, ".box f");
+  auto recs = build("AB");  // centred in 98..862: 469..489
+  EXPECT_EQ(recs[0].x, 469);
+  test::interpret(".box end");
+  build_line_object(CmdBox, ".box end");
+  layout_objects();
+  EXPECT_EQ(obj_byte(box, BoxKind), 'f');
+  EXPECT_EQ(obj_word(box, BoxLeft), 469 - 38);
+  EXPECT_EQ(obj_word(box, BoxRight), 489 + 38);
+}
+
+TEST_F(FormatLine, BelowTheBottomOfThePage) {
+  cs.current_y = 710;
+  build("AB");
+  EXPECT_EQ(obj_word(line_at, ObjBottom), 729);
+  EXPECT_EQ(cs.error_count, 1);  // 211
 }
 
 }  // namespace
