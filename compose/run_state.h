@@ -60,6 +60,7 @@ struct PrinterPort {
 
 struct RunState {
   std::unique_ptr<DosFile> presentation_file;
+  std::string presentation_name;     // as opened, for the progress line
   std::unique_ptr<DosFile> include_file;
   DosFile* current_input = nullptr;  // the presentation or the include file
   int16_t include_flag = 0;          // 1 while reading an included file; -1 disabled

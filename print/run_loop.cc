@@ -63,8 +63,6 @@ std::string settle_file_name(const char* given, const char* extension, int bad_n
   return name;
 }
 
-std::string presentation_name;  // as opened, for the progress line
-
 void start_up(int argc, const char* const* argv) {
   FormatState& fs = format_state;
   RunState& rs = run_state;
@@ -85,9 +83,9 @@ void start_up(int argc, const char* const* argv) {
   rs.show_mode = po.screen && !po.preview;
   if (!po.screen) print_banner();
 
-  presentation_name = settle_file_name(po.presentation_name, ".pre", 107);
-  rs.presentation_file = dos_open(presentation_name, FileMode::read_text);
-  if (!rs.presentation_file) fatal_error(108, presentation_name);
+  rs.presentation_name = settle_file_name(po.presentation_name, ".pre", 107);
+  rs.presentation_file = dos_open(rs.presentation_name, FileMode::read_text);
+  if (!rs.presentation_file) fatal_error(108, rs.presentation_name);
   rs.current_input = rs.presentation_file.get();
 
   if (po.output && po.print_image_name[0]) {
@@ -113,7 +111,8 @@ void start_up(int argc, const char* const* argv) {
 
 void announce_copy() {
   const PrintOptions& po = print_options;
-  console_print("%s file %s from page %d", verify_mode() ? "Verifying" : "Printing", presentation_name.c_str(),
+  console_print("%s file %s from page %d", verify_mode() ? "Verifying" : "Printing",
+                run_state.presentation_name.c_str(),
                 po.first_page);
   if (po.last_page == MaxPage)
     console_write(" to last page.\r\n");

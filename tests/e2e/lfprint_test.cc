@@ -200,6 +200,23 @@ TEST_F(Lfprint, SingleSheetWaitsForAContinueKeyAfterEachPage) {
   EXPECT_EQ(r.out, Banner + "Printing file b:talk.pre from page 1 to page 2.\r\n" + wait + wait);
 }
 
+TEST_F(Lfprint, ThePrinterIsAPathOrACommandAndItsFailuresStopTheRun) {
+  dir.write("talk.pre", "one line\n");
+  auto with_printer = [&](const std::string& printer) {
+    return test::run_program(LfprintPath, {"talk", "/l"}, "", {"LUMAFOIL_PRINTER=" + printer, FontSearch});
+  };
+  test::ProgramRun r = with_printer("|cat > piped.out");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("piped.out"), "one line\r\n\f");
+  r = with_printer(dir.path() + "/no/such/folder/lp0");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("Error 115: Cannot create file.  File " + dir.path() + "/no/such/folder/lp0\r\n"),
+            std::string::npos);
+  r = with_printer("|cat > /dev/null; exit 3");  // a command that fails is a failed write
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("Error 115: Cannot create file.  File |cat > /dev/null; exit 3\r\n"), std::string::npos);
+}
+
 TEST_F(Lfprint, AMissingFontAsksAgainUntilEscOrTheEndOfTheKeys) {
   dir.write("lfconf.dat", ".qq 1\n.qf nosuch\n");
   const std::string prompt = "\r\nFont file b:nosuch.key not found.\r\nEnter space or " + ContinueKey +
