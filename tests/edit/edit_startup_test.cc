@@ -122,5 +122,27 @@ TEST(EditStartup, TheBackupIsMadeOnceFromTheFileAsItWas) {
   EXPECT_EQ(editor.dir.read("talk.pre"), big);
 }
 
+TEST(EditStartup, APresentationLargerThanTheTextAreaIsFatal) {
+  // 20000 bytes of heap give a text area of 4400 bytes.
+  struct Case {
+    const char* name;
+    int lines, length;
+    std::string row0;
+  } cases[] = {
+      {"more bytes than the area", 100, 50, "Error 13: Presentation is too long. File talk.pre"},
+      {"the bytes fit, their CR do not", 205, 20, "Error 46: Presentation is too long. File talk.pre"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun editor(20000);
+    std::string text;
+    for (int i = 0; i < c.lines; ++i) text += std::string(static_cast<std::size_t>(c.length), 'x') + "\r\n";
+    editor.dir.write("talk.pre", text);
+    EXPECT_EQ(editor.run({"/e", "talk"}, {Enter}), 0);
+    EXPECT_EQ(editor.keys_left, 0);
+    EXPECT_TRUE(editor.screen.showed_row(message_row(c.row0))) << c.row0;
+  }
+}
+
 }  // namespace
 }  // namespace lf::test

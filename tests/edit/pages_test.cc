@@ -122,5 +122,56 @@ TEST(EditPages, CopyFileInsertsTheFileAtTheCursor) {
   EXPECT_EQ(editor.dir.read("talk.pre"), "Heone\r\ntwo\r\nllo\r\n");
 }
 
+TEST(EditPages, AFontThatCannotBeLoadedIsReportedAndCountingGoesOff) {
+  struct Case {
+    const char* name;
+    std::string key_file;  // "-": none
+    std::string row0;
+  } cases[] = {
+      {"missing", "-", "Error 26: Font file not found. File c40.key"},
+      {"short", std::string(2047, '\0'), "Error 29: Invalid font file. File c40.key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun editor;
+    std::remove("c40.key");
+    if (c.key_file != "-") editor.dir.write("c40.key", c.key_file);
+    editor.dir.write("talk.pre", "Hello\r\n");
+    EXPECT_EQ(editor.run({"/e", "talk"}, {Enter}), 0);
+    EXPECT_EQ(editor.keys_left, 0);
+    EXPECT_TRUE(editor.screen.showed(c.row0));
+    // Once acknowledged, the counting row says counting is off.
+    EXPECT_TRUE(editor.screen.showed_row(" Counting turned off.  Use F10 to restore counting."));
+  }
+}
+
+TEST(EditPages, ATemplateThatDoesNotStartWithAPageLineIsRefusedAndEditingGoesOn) {
+  EditorRun editor;
+  editor.dir.write("talk.pre", "Hello\r\n");
+  editor.dir.write("short.tem", "\r\n");
+  editor.dir.write("fonts.tem", ".font c40\r\nText\r\n");
+  auto customized = [](const std::string& name) {
+    return std::vector<int>{F3, Right, Enter} + keys_of(name) + std::vector<int>{Enter};
+  };
+  auto keys = customized("short") + std::vector<int>{Enter} + customized("fonts") + std::vector<int>{Enter} +
+              keys_of("A") + SaveAndExit;
+  EXPECT_EQ(editor.run({"/e", "talk"}, keys), 0);
+  EXPECT_EQ(editor.keys_left, 0);
+  EXPECT_TRUE(editor.screen.showed("Error 14: Template must start with .pa command. File short.tem"));
+  EXPECT_TRUE(editor.screen.showed("Error 14: Template must start with .pa command. File fonts.tem"));
+  EXPECT_EQ(editor.dir.read("talk.pre"), "AHello\r\n");
+}
+
+TEST(EditPages, ATemplateBecomesTheNextPage) {
+  EditorRun editor;
+  editor.dir.write("talk.pre", "Hello\r\n.page\r\nLast\r\n");
+  editor.dir.write("title.tem", ".PAGE\r\nTitle\r\n");
+  // F3, the Lumafoil templates, TITLE (sixth), then type on its page.
+  auto keys = std::vector<int>{F3, Enter, 't', 't', Enter} + keys_of("My ") + SaveAndExit;
+  EXPECT_EQ(editor.run({"/e", "talk"}, keys), 0);
+  EXPECT_EQ(editor.keys_left, 0);
+  EXPECT_EQ(editor.dir.read("talk.pre"), "Hello\r\nMy .PAGE\r\nTitle\r\n.page\r\nLast\r\n");
+}
+
 }  // namespace
 }  // namespace lf::test
