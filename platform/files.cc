@@ -192,4 +192,10 @@ std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
 
 bool dos_file_exists(std::string_view dos_name) { return is_regular(host_path(dos_name)); }
 
+bool dos_name_is_open_file(std::string_view dos_name, const DosFile& open_file) {
+  struct stat a, b;
+  if (::stat(host_path(dos_name).c_str(), &a) != 0 || ::stat(open_file.host_name().c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace lf

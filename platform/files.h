@@ -63,4 +63,7 @@ std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode);
 // True when a DOS name names an existing file (APPEND not searched).
 bool dos_file_exists(std::string_view dos_name);
 
+// True when creating `dos_name` would replace the file `open_file` reads.
+bool dos_name_is_open_file(std::string_view dos_name, const DosFile& open_file);
+
 }  // namespace lf

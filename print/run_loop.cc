@@ -75,6 +75,9 @@ void start_up(int argc, const char* const* argv) {
   if (int result = read_configuration()) fatal_error(result, "lfconf.dat");
   if (po.parse_error == 1) fatal_error(142);
   if (po.parse_error == 2) fatal_error(143);
+  // A negative count would never reach 0: the copy loop would run on for
+  // 65535 passes.
+  if (po.copies < 0) fatal_error(142);
   if (po.screen && adapter_missing(fs.display_adapter)) fatal_error(140);
   set_video_mode(2);
   check_escape();
@@ -90,6 +93,9 @@ void start_up(int argc, const char* const* argv) {
 
   if (po.output && po.print_image_name[0]) {
     rs.print_image_name = settle_file_name(po.print_image_name, ".pif", 139);
+    // Creating the print image over the presentation would destroy the very
+    // file being printed.
+    if (dos_name_is_open_file(rs.print_image_name, *rs.presentation_file)) fatal_error(109, rs.print_image_name);
     rs.print_image_file = dos_open(rs.print_image_name, FileMode::write_binary);
     if (!rs.print_image_file) fatal_error(109, rs.print_image_name);
     console_print("Writing print image file %s.\r\n", rs.print_image_name.c_str());

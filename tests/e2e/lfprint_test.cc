@@ -66,6 +66,8 @@ TEST_F(Lfprint, CommandLinesAndTheirOutcome) {
        terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
       {{"talk", "/o:"}, 2, terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
       {{"talk", "/pa"}, 2, terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
+      {{"talk", "/c:-1"}, 2, terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
+      {{"talk", "/o:TALK.PRE"}, 2, terminated(0, 0) + "Error 109: Cannot create file.  File b:TALK.PRE\r\n\r\n"},
       {{"talk", "/l/list"}, 2,
        terminated(0, 0) + "Error 143: Invalid request for page range or number of copies.\r\n"},
       {{"talk", "/p:2", "/page:3"}, 2,
@@ -89,6 +91,11 @@ TEST_F(Lfprint, CommandLinesAndTheirOutcome) {
     ASSERT_GE(r.out.size(), c.ending.size()) << label << ": " << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - c.ending.size()), c.ending) << label;
   }
+}
+
+TEST_F(Lfprint, ThePresentationIsNeverOverwrittenByThePrintImage) {
+  run({"talk", "/o:talk.pre"});
+  EXPECT_EQ(dir.read("talk.pre"), Talk);
 }
 
 TEST_F(Lfprint, ListingIsTheWholeOutputAndThePrinterGetsTheLines) {
