@@ -26,7 +26,6 @@ constexpr uint16_t key(char a, char b) {
 
 FormatState& fs = format_state;
 
-int16_t s16(int v) { return static_cast<int16_t>(v); }
 int16_t measure_x(const char* t) { return parse_measure(t, MeasureHorizontal); }
 int16_t measure_y(const char* t) { return parse_measure(t, MeasureVertical); }
 int16_t count(const char* t) { return parse_measure(t, MeasureCount); }

@@ -25,8 +25,6 @@ FormatState& fs = format_state;
 CompositionState& cs = composition_state;
 LineState& ls = line_state;
 
-int16_t s16(int v) { return static_cast<int16_t>(v); }
-
 // Special characters 128..168: a base character and an accent glyph (codes
 // 1..9) joined by a backspace command; 0 as base means the code vanishes,
 // and an accent of 0 means the base stands alone.

@@ -104,6 +104,10 @@ struct FormatState {
 // The program's one formatting state.
 extern FormatState format_state;
 
+// Dots are signed 16-bit: sums are formed in int and stored back as the
+// 16-bit fields hold them.
+inline int16_t s16(int v) { return static_cast<int16_t>(v); }
+
 // End of a source line: its newline or NUL.
 const char* line_end(const char* line);
 

@@ -16,8 +16,6 @@ namespace {
 FormatState& fs = format_state;
 CompositionState& cs = composition_state;
 
-int16_t s16(int v) { return static_cast<int16_t>(v); }
-
 bool moves_with_free_space(uint8_t type) {
   switch (type) {
     case ObjTextLine: case ObjRule: case ObjBox: case ObjBoxEnd:

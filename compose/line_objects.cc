@@ -17,8 +17,6 @@ namespace {
 FormatState& fs = format_state;
 CompositionState& cs = composition_state;
 
-int16_t s16(int v) { return static_cast<int16_t>(v); }
-
 // Reserves an object of `type` at the end of the list; returns its address.
 ObjAddr begin_object(uint8_t type) {
   ObjAddr at = object_list.current;

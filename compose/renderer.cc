@@ -25,8 +25,6 @@ namespace {
 FormatState& fs = format_state;
 RenderState& rd = render_state;
 
-int16_t s16(int v) { return static_cast<int16_t>(v); }
-
 bool show_mode() { return print_options.screen && !print_options.preview; }
 bool preview() { return print_options.screen && print_options.preview; }
 
