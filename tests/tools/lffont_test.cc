@@ -22,6 +22,7 @@
 #include "tools/lffont/glyph_coding.h"
 #include "tools/lffont/gpos_kerning.h"
 #include "tools/lffont/kerning_classes.h"
+#include "tools/lffont/overhang.h"
 
 namespace lf {
 namespace {
@@ -124,8 +125,10 @@ TEST_F(FontBuild, TinyBdfGivesTheseBytes) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "tiny: cell height 8, ascent 6, 6 glyphs, 71 bytes of glyph data\n"
-            "tiny: kerning: 0 pairs in the font, 0 given exactly by the 26 classes, largest "
-            "difference 0 dots, 0 pairs kerned that the font does not kern\n");
+            "tiny: 1 glyph with ink left of the start moved right by up to 1 dot, kerning pairs "
+            "moving them back\n"
+            "tiny: kerning: 6 pairs, 6 given exactly by the 26 classes, largest difference 0 dots, "
+            "0 more pairs kerned by the classes\n");
   std::string bdy = dir.read("tiny.bdy");
   const std::vector<uint8_t> glyphs = {
       0xFF, 0xFF,                                // record 0: no glyph
@@ -135,8 +138,8 @@ TEST_F(FontBuild, TinyBdfGivesTheseBytes) {
       0x02, 0x81, 0xFF, 0x01, 0x81, 0x01, 0x81, 0xFF,  // 3 A at 17
       0x81, 0x03, 0x81, 0xFF, 0x85, 0xFF, 0x81, 0x03, 0x81, 0xFF, 0x81, 0x03, 0x81, 0xFF, 0xFF,
       0xC1, 0x86, 0xFF, 0xFF,                    // 4 underscore at 40: 64 + 6
-      0x01, 0x81, 0xFF, 0x00, 0xFF, 0x01, 0x81, 0xFF, 0x01, 0x81, 0xFF,  // 5 j at 44
-      0x01, 0x81, 0xFF, 0x01, 0x81, 0xFF, 0x81, 0xFF, 0xFF,  // its ink left of x is cut
+      0x02, 0x81, 0xFF, 0x00, 0xFF, 0x02, 0x81, 0xFF, 0x02, 0x81, 0xFF,  // 5 j at 44, moved
+      0x02, 0x81, 0xFF, 0x02, 0x81, 0xFF, 0x82, 0xFF, 0xFF,  // right by its 1 dot of overhang
       0x02, 0x81, 0xFF, 0x01, 0x81, 0xFF, 0xFF,  // 6 acute at 64, code 1
   };
   EXPECT_EQ(hex(std::vector<uint8_t>(bdy.begin(), bdy.end())), hex(glyphs));
@@ -155,13 +158,16 @@ TEST_F(FontBuild, TinyBdfGivesTheseBytes) {
   struct Rec {
     int offset, advance, top;
   };
-  const Rec recs[] = {{0, 0, 0}, {2, 4, 0}, {4, 3, 1}, {17, 6, 0}, {40, 70, 7}, {44, 3, 1}, {64, 4, 1}};
+  const Rec recs[] = {{0, 0, 0}, {2, 4, 0}, {4, 3, 1}, {17, 6, 0}, {40, 70, 7}, {44, 4, 1}, {64, 4, 1}};
   for (int i = 0; i <= 6; ++i) {
     want.glyphs[i].data_offset.set(recs[i].offset);
     want.glyphs[i].advance.set(recs[i].advance);
     want.glyphs[i].baseline.set(6);
     want.glyphs[i].top.set(recs[i].top);
   }
+  // The j is one wider, and every character before it kerns by that dot.
+  want.glyphs[5].right_class = 1;
+  want.kerning[0][1] = 1;
   EXPECT_EQ(hex(std::vector<uint8_t>(key.begin(), key.end())),
             hex(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&want),
                                      reinterpret_cast<uint8_t*>(&want) + sizeof want)));
@@ -173,7 +179,7 @@ TEST_F(FontBuild, ShowDrawsTheGlyphs) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "font tiny: cell height 8, ascent 6, underline offset 7 thickness 0, last glyph 6, "
-            "glyph data 71 bytes (71 in the file), 0 kerned class pairs\n"
+            "glyph data 71 bytes (71 in the file), 1 kerned class pairs\n"
             "code 1: glyph 6, advance 4, baseline 6, top 1, offset 64, classes left 0 right 0\n"
             "   1 ..#.\n"
             "   2 .#..\n"
@@ -193,14 +199,14 @@ TEST_F(FontBuild, ShowDrawsTheGlyphs) {
             "   5 #...#.\n"
             "code 95 '_': glyph 4, advance 70, baseline 6, top 7, offset 40, classes left 0 right 0\n"
             "   7 " + std::string(70, '#') + "\n"
-            "code 106 'j': glyph 5, advance 3, baseline 6, top 1, offset 44, classes left 0 right 0\n"
-            "   1 .#.\n"
-            "   2 ...\n"
-            "   3 .#.\n"
-            "   4 .#.\n"
-            "   5 .#.\n"
-            "   6 .#.\n"
-            "   7 #..\n");
+            "code 106 'j': glyph 5, advance 4, baseline 6, top 1, offset 44, classes left 0 right 1\n"
+            "   1 ..#.\n"
+            "   2 ....\n"
+            "   3 ..#.\n"
+            "   4 ..#.\n"
+            "   5 ..#.\n"
+            "   6 ..#.\n"
+            "   7 ##..\n");
 }
 
 TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
@@ -426,6 +432,43 @@ TEST(OutlineFonts, DamagedGposTablesAreReadWithinTheirBytes) {
   }
 }
 
+TEST(Overhang, InkLeftOfTheStartIsMovedIntoTheKerning) {
+  SourceFont font;
+  font.glyphs.resize(3);
+  for (GlyphBitmap& g : font.glyphs) {
+    g.width = 4;
+    g.height = 1;
+    g.advance = 5;
+    g.ink = {1, 0, 0, 1};
+  }
+  font.glyphs[1].left = -3;  // ink from 3 dots left of the start
+  font.glyphs[2].left = 1;
+  font.kerning = {{0, 1, 2}, {1, 0, -1}};
+  const SourceFont before = font;
+  OverhangMoves moves = keep_left_overhang(font);
+  EXPECT_EQ(moves.glyphs, 1);
+  EXPECT_EQ(moves.largest, 3);
+  EXPECT_EQ(font.glyphs[1].left, 0);
+  EXPECT_EQ(font.glyphs[1].advance, 8);
+  auto kern = [](const SourceFont& f, int l, int r) {
+    for (const KernPair& k : f.kerning)
+      if (k.left == l && k.right == r) return k.value;
+    return 0;
+  };
+  // In every text "p a b" after a glyph p that did not move, each ink column
+  // and the position after b stay where they were, measured from p's start.
+  const int p = 0;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      auto start_a = [&](const SourceFont& f) { return f.glyphs[p].advance - kern(f, p, a); };
+      auto start_b = [&](const SourceFont& f) { return start_a(f) + f.glyphs[a].advance - kern(f, a, b); };
+      EXPECT_EQ(start_a(font) + font.glyphs[a].left, start_a(before) + before.glyphs[a].left) << a;
+      EXPECT_EQ(start_b(font) + font.glyphs[b].left, start_b(before) + before.glyphs[b].left) << a << b;
+      EXPECT_EQ(start_b(font) + font.glyphs[b].advance, start_b(before) + before.glyphs[b].advance) << a << b;
+    }
+  EXPECT_EQ(keep_left_overhang(font).glyphs, 0);
+}
+
 // The shipped C40, read through the font table as lfprint reads it.
 class ShippedC40 : public ::testing::Test {
  protected:
@@ -465,6 +508,7 @@ TEST_F(ShippedC40, GlyphRowsAreTheRasterizedShapes) {
   SourceFont font;
   std::string error;
   ASSERT_TRUE(read_outline_font(o, font, error)) << error;
+  EXPECT_GT(keep_left_overhang(font).glyphs, 0);  // the j at least
   const uint8_t* index = get_font_index(slots, 1);
   const uint8_t* glyphs = get_font_glyphs(slots[0]);
   std::vector<uint8_t> data(glyphs, glyphs + font_entry(slots[0]).glyph_data_size);
@@ -481,8 +525,8 @@ TEST_F(ShippedC40, GlyphRowsAreTheRasterizedShapes) {
       std::string text;
       for (int col = 0; col < g.width; ++col) {
         int x = g.left + col;
-        if (x < 0) continue;
         if (g.at(col, row)) {
+          ASSERT_GE(x, 0) << "ink lost left of code " << code;
           text.resize(static_cast<std::size_t>(x), '.');
           text += '#';
         }

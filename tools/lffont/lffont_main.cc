@@ -7,6 +7,7 @@
 #include "tools/lffont/font_files.h"
 #include "tools/lffont/font_show.h"
 #include "tools/lffont/font_sources.h"
+#include "tools/lffont/overhang.h"
 
 namespace lf {
 namespace {
@@ -54,6 +55,11 @@ bool parse_number(const std::string& text, int lo, int hi, int& value) {
   if (v < lo || v > hi) return false;
   value = v;
   return true;
+}
+
+// "1 dot", "2 dots".
+std::string count(int n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
 int show(const std::string& name, std::ostream& out, std::ostream& err) {
@@ -158,6 +164,8 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
   } else {
     ok = read_outline_font(o, font, error);
   }
+  OverhangMoves moves;
+  if (ok) moves = keep_left_overhang(font);
   FontFiles built;
   if (ok) ok = make_font_files(font, built, error);
   if (ok) ok = write_font_files(built, base, error);
@@ -168,9 +176,12 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
   const KerningFit& k = built.kerning;
   out << base << ": cell height " << font.cell_height << ", ascent " << font.ascent << ", "
       << font.glyphs.size() << " glyphs, " << built.bdy.size() << " bytes of glyph data\n";
-  out << base << ": kerning: " << k.pairs << " pairs in the font, " << k.exact
+  if (moves.glyphs)
+    out << base << ": " << count(moves.glyphs, "glyph") << " with ink left of the start moved right by up to "
+        << count(moves.largest, "dot") << ", kerning pairs moving them back\n";
+  out << base << ": kerning: " << k.pairs << " pairs, " << k.exact
       << " given exactly by the 26 classes, largest difference " << k.worst << " dots, "
-      << k.spurious << " pairs kerned that the font does not kern\n";
+      << k.spurious << " more pairs kerned by the classes\n";
   return 0;
 }
 
