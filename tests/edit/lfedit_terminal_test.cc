@@ -1,6 +1,7 @@
 // End to end: the real lfedit in a terminal (a detached tmux session) is
 // typed at, saves, and leaves the file; a terminal below 80 by 25 is refused.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -84,6 +85,43 @@ TEST(LfeditTerminal, TypesSavesAndLeavesTheFile) {
   EXPECT_EQ(dir.read("status"), "0\n");
   EXPECT_EQ(dir.read("talk.pre"), "Caf\x82 \r\nOld line\r\n");
   EXPECT_EQ(dir.read("talk.bak"), "Old line\r\n");
+}
+
+// The pid of lfedit: the child of the session's shell.
+int editor_pid() {
+  std::string file = "/tmp/" + Socket + ".pid";
+  std::string command = "pgrep -P $(tmux -L " + Socket + " list-panes -t edit -F '#{pane_pid}') > " + file;
+  if (std::system(command.c_str()) != 0) return -1;
+  int pid = -1;
+  if (std::FILE* f = std::fopen(file.c_str(), "r")) {
+    if (std::fscanf(f, "%d", &pid) != 1) pid = -1;
+    std::fclose(f);
+  }
+  std::remove(file.c_str());
+  return pid;
+}
+
+TEST(LfeditTerminal, TheTerminalModeIsRestoredAfterASignal) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
+    SCOPED_TRACE(sig);
+    test::TempDir dir;
+    dir.write("lfconf.dat", ".qq 1\n.qd b\n");
+    dir.write("c40.key", std::string(2048, '\0'));
+    dir.write("talk.pre", "Text\r\n");
+    std::string command = "cd " + dir.path() + " && stty -g > before; LUMAFOIL_DRIVE_B=" + dir.path() +
+                          " " LUMAFOIL_BUILD_DIR "/edit/lfedit /e talk; echo $? > status; stty -g > after";
+    ASSERT_EQ(tmux("new-session -d -s edit -x 90 -y 30 '" + command + "'"), 0);
+    pause_ms(500);
+    int pid = editor_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, sig), 0);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(dir.read("status"), std::to_string(128 + sig) + "\n");
+    EXPECT_FALSE(dir.read("before").empty());
+    EXPECT_EQ(dir.read("after"), dir.read("before"));
+    EXPECT_EQ(dir.read("talk.pre"), "Text\r\n");
+  }
 }
 
 TEST(LfeditTerminal, ATerminalBelow80By25IsRefused) {
