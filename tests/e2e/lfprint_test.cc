@@ -224,6 +224,23 @@ TEST_F(Lfprint, ThePrinterIsAPathOrACommandAndItsFailuresStopTheRun) {
   EXPECT_NE(r.out.find("Error 115: Cannot create file.  File |cat > /dev/null; exit 3\r\n"), std::string::npos);
 }
 
+// On a terminal: keys are read without echo, escape sequences become PC keys,
+// and the error texts are red unless NO_COLOR is set.
+TEST_F(Lfprint, OnATerminal) {
+  const std::vector<std::string> env{"LUMAFOIL_PRINTER=" + dir.path() + "/printer.out", FontSearch};
+  // x is thrown away unseen; the PgDn sequence continues; Esc ends.
+  test::ProgramRun r = test::run_on_terminal(LfprintPath, {"talk", "/l", "/si", "/lo"}, "x|\x1b[6~|\x1b", env);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out.find('x'), std::string::npos);
+  EXPECT_NE(r.out.find("terminated at input line 3, output page 2"), std::string::npos) << r.out;
+  r = test::run_on_terminal(LfprintPath, {"talk", "/p:0", "/l"}, "", env);
+  EXPECT_NE(r.out.find("Error 113: \x1b[91mInvalid page range.\x1b[0m"), std::string::npos) << r.out;
+  std::vector<std::string> plain = env;
+  plain.push_back("NO_COLOR=1");
+  r = test::run_on_terminal(LfprintPath, {"talk", "/p:0", "/l"}, "", plain);
+  EXPECT_NE(r.out.find("Error 113: Invalid page range."), std::string::npos) << r.out;
+}
+
 TEST_F(Lfprint, AMissingFontAsksAgainUntilEscOrTheEndOfTheKeys) {
   dir.write("lfconf.dat", ".qq 1\n.qf nosuch\n");
   const std::string prompt = "\r\nFont file b:nosuch.key not found.\r\nEnter space or " + ContinueKey +
