@@ -74,6 +74,15 @@ TEST(LfeditTerminal, TypesSavesAndLeavesTheFile) {
   tmux("send-keys -t edit Enter End Down Home");
   pause_ms(300);
   EXPECT_NE(screen_text().find("Caf\xC3\xA9 "), std::string::npos);
+  // Ctrl-P copies the cursor line, Ctrl-R inserts the copy above it.
+  tmux("send-keys -t edit C-p C-r");
+  // F3 opens the Build menu; Esc cancels it.
+  tmux("send-keys -t edit F3");
+  pause_ms(300);
+  EXPECT_NE(screen_text().find(" Build Presentation"), std::string::npos);
+  tmux("send-keys -t edit Escape");
+  pause_ms(300);
+  EXPECT_EQ(screen_text().find(" Build Presentation"), std::string::npos);
   // Esc alone opens the save dialog; the pause tells it from a sequence.
   tmux("send-keys -t edit Escape");
   pause_ms(300);
@@ -83,7 +92,7 @@ TEST(LfeditTerminal, TypesSavesAndLeavesTheFile) {
   tmux("send-keys -t edit Enter");
   ASSERT_TRUE(ended());
   EXPECT_EQ(dir.read("status"), "0\n");
-  EXPECT_EQ(dir.read("talk.pre"), "Caf\x82 \r\nOld line\r\n");
+  EXPECT_EQ(dir.read("talk.pre"), "Caf\x82 \r\nOld line\r\nOld line\r\n");
   EXPECT_EQ(dir.read("talk.bak"), "Old line\r\n");
 }
 
