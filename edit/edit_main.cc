@@ -73,6 +73,8 @@ void run_selection() {
 
 void command_loop() {
   for (;;) {
+    // The status fields follow every key; the cursor goes back to the text.
+    draw_status_lines();
     restore_text_cursor();
     int command = next_command(0);
     switch (command) {
@@ -83,10 +85,7 @@ void command_loop() {
       case EdLineStart: cursor_line_start(); break;
       case EdLineEnd: cursor_line_end(); break;
       case EdTab: insert_inline("\\T"); break;
-      case EdToggleInsert:
-        editor_state.insert_mode = !editor_state.insert_mode;
-        draw_status_lines();
-        break;
+      case EdToggleInsert: editor_state.insert_mode = !editor_state.insert_mode; break;
       case EdEnter: enter_key(); break;
       case EdSaveExit: save_exit_dialog(); break;
       case EdTypeChar: type_char(editor_state.last_key); break;
@@ -116,7 +115,6 @@ void command_loop() {
       case EdAlt1: case EdAlt2: case EdAlt3: case EdAlt4: break;
       default: beep(); break;
     }
-    if (editor_state.cursor_row >= 0) draw_status_lines();
   }
 }
 

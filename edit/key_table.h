@@ -8,6 +8,7 @@
 namespace lf {
 
 // Do not renumber: the menus and the command loop dispatch on these values.
+// No key produces 30 and 31.
 enum EditCommand : uint8_t {
   EdNone = 0, EdCursorLeft, EdCursorRight, EdCursorUp, EdCursorDown, EdDeleteChar,
   EdBackspace, EdTab, EdToggleInsert, EdEnter, EdSaveExit, EdShowLanding,
