@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "print/printer_request.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -239,6 +240,59 @@ TEST_F(Lfprint, OnATerminal) {
   plain.push_back("NO_COLOR=1");
   r = test::run_on_terminal(LfprintPath, {"talk", "/p:0", "/l"}, "", plain);
   EXPECT_NE(r.out.find("Error 113: Invalid page range."), std::string::npos) << r.out;
+}
+
+// Verifying composes pages, which needs the printer's driver family to have
+// started the printer; these run once the Epson family is built.
+class LfprintVerify : public Lfprint {
+ protected:
+  void SetUp() override {
+    if (!family_handler(DriverFamily::Epson)) GTEST_SKIP() << "the Epson driver family is not built yet";
+    Lfprint::SetUp();
+  }
+  const std::string start = Banner + "Screen horizontal size = 640, Vertical size = 200\r\n" +
+                            "Verifying file b:talk.pre from page 1 to last page.\r\n";
+  const std::string wait = "Type " + ContinueKey + " to continue. \r\n";
+};
+
+TEST_F(LfprintVerify, DiagnosticsAreListedWithTheirLineNumberAndLine) {
+  dir.write("part.pre", ".yy from the included file\n");
+  dir.write("talk.pre", ".pa\n.xx bad\n.in part\n.wa 2\n" + std::string(300, '.') + "\n.pa\n.le\n");
+  test::ProgramRun r = run({"talk", "/o"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, start + "\r\nComposing page 1.\r\n"
+                   " Ignored an illegal dot command.  Line 2:\r\n.xx bad\r\n"
+                   " Ignored an illegal dot command.  Line 3:\r\n.yy from the included file\r\n"
+                   " PRINT will ignore SCREEN specific dot commands.  Line 4:\r\n.wa 2\r\n"
+                   " Truncated line with too many characters.  Line 5:\r\n" + std::string(255, '.') + "\r\n"
+                   " Ignored an illegal dot command.  Line 5:\r\n" + std::string(255, '.') + "\r\n"
+                   "4 errors detected.\r\n" + wait +
+                   "\r\nComposing page 2.\r\n"
+                   "0 errors detected.\r\n" + wait);
+  EXPECT_EQ(printed(), "");
+}
+
+TEST_F(LfprintVerify, IncludeRules) {
+  const struct {
+    std::string talk;
+    int status;
+    std::string ending;
+  } cases[] = {
+      {".pa\n.in part\n", 0, "0 errors detected.\r\n" + wait},
+      {".pa\n.in nested\n", 2, terminated(2, 1) + "Error 119: Nested include files not allowed.  File part\r\n\r\n"},
+      {".pa\n.in nosuch\n", 2, terminated(2, 1) + "Error 121: Cannot read file.  File b:nosuch.pre\r\n\r\n"},
+      {".pa\n.in bad*name\n", 2, terminated(2, 1) + "Error 120: Cannot read file.  File bad*name\r\n\r\n"},
+      {".pa\n.in\n", 0, " Ignored an illegal dot command.  Line 2:\r\n.in\r\n1 error detected.\r\n" + wait},
+  };
+  dir.write("part.pre", ".le\n");
+  dir.write("nested.pre", ".le\n.in part\n");
+  for (const auto& c : cases) {
+    dir.write("talk.pre", c.talk);
+    test::ProgramRun r = run({"talk", "/o"});
+    EXPECT_EQ(r.status, c.status) << c.talk;
+    ASSERT_GE(r.out.size(), c.ending.size()) << c.talk << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - c.ending.size()), c.ending) << c.talk;
+  }
 }
 
 TEST_F(Lfprint, AMissingFontAsksAgainUntilEscOrTheEndOfTheKeys) {
