@@ -5,7 +5,6 @@
 #include "platform/console.h"
 #include "platform/printer_device.h"
 #include "platform/video.h"
-#include "print/printer_request.h"
 
 namespace lf {
 
@@ -84,7 +83,7 @@ int stop_run(const FatalStop& stop) {
       // The paper goes to the top of the next sheet before the printer is
       // finished.
       end_printed_page();
-      printer_request(PrinterFinish);
+      send_printer_request(PrinterFinish);
     } catch (const FatalStop&) {
     }
   }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "compose/format_state.h"
+#include "compose/renderer.h"
 #include "compose/run_state.h"
+#include "print/printer_request.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/recorded_printer.h"
 
@@ -69,10 +72,32 @@ TEST_F(StopRun, ClosesTheFilesAndThePrinter) {
 TEST_F(StopRun, APrinterThatFailsWhileFinishingDoesNotStopTwice) {
   // The configured model has no family: finishing it raises 114 inside the
   // stop, which is swallowed; the original message is the one shown.
+  run_state.printer = {printer_request, nullptr};
   run_state.printer_open = 1;
   EXPECT_EQ(stop_run(FatalStop{115, "prn"}), 2);
   EXPECT_NE(console.text.find("Error 115: Cannot create file.  File prn"), std::string::npos);
   EXPECT_EQ(run_state.printer_open, 0);
+}
+
+std::string requests;
+int record_request(int op, const PrinterArgs& args) {
+  requests += std::to_string(op) + ":" + std::to_string(args.value[0]) + " ";
+  return 0;
+}
+
+TEST_F(StopRun, AnOpenPrinterGoesToTheNextSheetAndIsFinished) {
+  format_state = FormatState{};
+  format_state.page_length = 792;
+  render_state = RenderState{};
+  render_state.rows_since_page_boundary = 100;
+  run_state.printer.request = record_request;
+  run_state.printer_open = 1;
+  requests.clear();
+  stop_run(FatalStop{StopWithTerminationLine, ""});
+  EXPECT_EQ(requests, "6:692 4:0 ");  // advance to the next sheet, then finish
+  requests.clear();
+  stop_run(FatalStop{113, ""});  // the printer is no longer open
+  EXPECT_EQ(requests, "");
 }
 
 TEST(FatalMessage, SharedTextsAndNumbersOutsideTheTable) {
