@@ -2,6 +2,7 @@
 
 #include "compose/fatal_error.h"
 #include "compose/format_state.h"
+#include "print/drivers/colour.h"
 #include "print/printer_table.h"
 
 namespace lf {
@@ -21,9 +22,9 @@ constexpr FamilyHandler FamilyHandlers[] = {
     nullptr,  // Okidata 8-pin
     nullptr,  // Okidata 7-pin
     nullptr,  // Sixel
-    nullptr,  // Jetprinter
-    nullptr,  // Epson colour
-    nullptr,  // IBM colour
+    jetprinter_request,    // Jetprinter
+    epson_colour_request,  // Epson colour
+    ibm_colour_request,    // IBM colour
 };
 static_assert(sizeof FamilyHandlers / sizeof FamilyHandlers[0] ==
               static_cast<int>(DriverFamily::IbmColour) + 1);
