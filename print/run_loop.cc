@@ -12,6 +12,7 @@
 #include "compose/font_table.h"
 #include "compose/format_state.h"
 #include "compose/page_objects.h"
+#include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
 #include "platform/console.h"
@@ -135,6 +136,8 @@ void copy_loop() {
     fs.scroll_step = 5;
     fs.scroll_style = 's';
     rs.show_exit = 0;
+    render_state.show_offset = 0;
+    render_state.carried_rows = 0;
     if (po.copies == 0) return;
     if (po.last_page < po.first_page || po.first_page < 1 || po.last_page > MaxPage) fatal_error(113);
     if (!po.screen) announce_copy();
