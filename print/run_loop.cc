@@ -136,7 +136,6 @@ void copy_loop() {
     fs.scroll_step = 5;
     fs.scroll_style = 's';
     rs.show_exit = 0;
-    render_state.show_offset = 0;
     render_state.carried_rows = 0;
     if (po.copies == 0) return;
     if (po.last_page < po.first_page || po.first_page < 1 || po.last_page > MaxPage) fatal_error(113);
