@@ -118,14 +118,15 @@ int draw_band() {
 }
 
 void show_band(int state, int16_t carried) {
+  int16_t& offset = run_state.show_scroll_offset;
   if (state == 1 && fs.scroll_clear == 'n') {
     rd.carried_rows = carried;
-    rd.show_offset = s16(rd.show_offset + carried);
-    if (rd.show_offset + rd.band_height > fs.screen_height) rd.band_height = s16(fs.screen_height - rd.show_offset);
+    offset = s16(offset + carried);
+    if (offset + rd.band_height > fs.screen_height) rd.band_height = s16(fs.screen_height - offset);
   }
   if (state != 2) return;
-  rd.show_offset = s16(rd.show_offset + rd.band_height);
-  int excess = rd.show_offset + fs.scroll_step - fs.screen_height;
+  offset = s16(offset + rd.band_height);
+  int excess = offset + fs.scroll_step - fs.screen_height;
   if (excess <= 0) return;
   if (fs.scroll_style == 'a') {
     if (screen_port.scroll_up) screen_port.scroll_up(s16(excess));
@@ -135,7 +136,7 @@ void show_band(int state, int16_t carried) {
       if (screen_port.scroll_up) screen_port.scroll_up(1);
     }
   }
-  rd.show_offset = s16(rd.show_offset - excess < 0 ? 0 : rd.show_offset - excess);
+  offset = s16(offset - excess < 0 ? 0 : offset - excess);
 }
 
 }  // namespace
@@ -278,8 +279,13 @@ void layout_page() {
 void PRSCAN() {
   RunState& rs = run_state;
   if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", rs.page_number);
-  rd.band_height = preview() ? fs.page_length : fs.band_height;
-  if (rd.band_height < 1) rd.band_height = 1;
+  // A show keeps the band height the previous page left with carried rows;
+  // its first band is fixed in the loop below.
+  if (!show_mode()) {
+    rd.band_height = preview() ? fs.page_length : fs.band_height;
+    if (rd.band_height < 1) rd.band_height = 1;
+  }
+  if (print_options.screen && screen_port.start_page) screen_port.start_page();
   if (rs.show_repeat) {
     if (screen_port.set_video_mode) screen_port.set_video_mode(6);
     rs.show_repeat = 0;

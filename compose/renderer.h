@@ -18,7 +18,7 @@ struct RenderState {
   int16_t right_limit = 0;
   int16_t rows_since_page_boundary = 0;
   int16_t pending_advance = 0;
-  int16_t show_offset = 0;   // screen row of the band top in a screen show
+  // The show scroll offset is run_state.show_scroll_offset.
   int16_t carried_rows = 0;  // rows the previous page left on the screen
 };
 
@@ -34,6 +34,8 @@ struct ScreenPort {
   void (*invert)() = nullptr;
   void (*set_video_mode)(int mode) = nullptr;
   void (*draw_preview_frame)() = nullptr;
+  // Before a page is drawn on the screen (the preview scale is fitted here).
+  void (*start_page)() = nullptr;
   // The preview's warning tone for a page with errors.
   void (*play_tone)(int frequency, int ticks) = nullptr;
 };

@@ -2,7 +2,13 @@
 // day and so handles a wait that runs past midnight, as the DOS version did.
 #include "platform/keyboard.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "platform/clock.h"
+#include "platform/graphics_presenter.h"
+#include "platform/video.h"
 
 namespace lf {
 
@@ -14,11 +20,46 @@ constexpr int32_t DayHundredths = 8640000;
 constexpr int32_t OneOClock = 360000;
 constexpr int PollPause = 2;  // hundredths between looks at the keyboard
 
-int take(int wait_ms) { return key_source().next_key(wait_ms); }
+constexpr int WindowSliceMs = 10;  // how long one look at standard input may block
+
+// The next key from standard input or, while the graphics window is open,
+// from the window: both feed one stream. Standard input that has ended
+// leaves the window's keys.
+int take(int wait_ms) {
+  if (!display_gives_keys()) {
+    int k = key_source().next_key(wait_ms);
+    if (k == KeyNone) present_display(PresentReason::Poll);
+    return k;
+  }
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    present_display(PresentReason::Poll);
+    int k = display_poll_key();
+    if (k >= 0) return k;
+    int left = WindowSliceMs;
+    if (wait_ms >= 0) {
+      auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      left = std::min<int>(left, wait_ms - static_cast<int>(passed.count()));
+      if (left < 0) left = 0;
+    }
+    KeySource& keys = key_source();
+    if (!keys.ended()) {
+      k = keys.next_key(left);
+      if (k >= 0) return k;
+    } else if (left > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    }
+    if (wait_ms >= 0 && left == 0) return KeyNone;
+    if (!display_gives_keys()) return KeyNone;  // the window went away
+  }
+}
+
+// The program begins to wait: the screen is shown as it stands.
+void waiting() { present_display(PresentReason::Wait); }
 
 }  // namespace
 
-bool key_stream_ended() { return key_source().ended(); }
+bool key_stream_ended() { return key_source().ended() && !display_gives_keys(); }
 
 int read_key() {
   if (pending_key != 0) {
@@ -26,6 +67,7 @@ int read_key() {
     pending_key = 0;
     return k;
   }
+  waiting();
   for (;;) {
     int k = take(-1);
     if (k != KeyNone) return k;
@@ -44,6 +86,7 @@ int16_t timed_key_wait(int16_t limit) {
   int32_t start = clock.hundredths_since_midnight();
   int32_t now = start;
   int32_t end = start + 10 * static_cast<int32_t>(limit);
+  waiting();
   for (;;) {
     if (now >= end && limit != 0) break;
     now = clock.hundredths_since_midnight();

@@ -13,6 +13,7 @@
 #include "compose/format_state.h"
 #include "compose/page_objects.h"
 #include "compose/renderer.h"
+#include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
 #include "platform/console.h"
@@ -25,6 +26,7 @@
 #include "print/output_channel.h"
 #include "print/printer_request.h"
 #include "print/printer_table.h"
+#include "screen/screen_show.h"
 
 namespace lf {
 
@@ -80,6 +82,7 @@ void start_up(int argc, const char* const* argv) {
   // 65535 passes.
   if (po.copies < 0) fatal_error(142);
   if (po.screen && adapter_missing(fs.display_adapter)) fatal_error(140);
+  if (po.screen) install_screen_services(fs.display_adapter);
   set_video_mode(2);
   check_escape();
   if (po.screen) po.list = 0;
@@ -137,6 +140,7 @@ void copy_loop() {
     fs.scroll_style = 's';
     rs.show_exit = 0;
     render_state.carried_rows = 0;
+    render_state.carried_rows = 0;
     if (po.copies == 0) return;
     if (po.last_page < po.first_page || po.first_page < 1 || po.last_page > MaxPage) fatal_error(113);
     if (!po.screen) announce_copy();
@@ -176,7 +180,9 @@ void copy_loop() {
     }
     if (po.list) put_byte(FormFeed);
     if (rs.show_mode) {
-      if (rs.show_exit) return;
+      // Keys that have run out (piped input, no window) can never end the
+      // show with Esc, so it ends after this pass instead of repeating forever.
+      if (rs.show_exit || key_stream_ended()) return;
     } else if (--po.copies == 0) {
       return;
     }
@@ -221,6 +227,7 @@ int run_print(int argc, const char* const* argv) {
   run_state = RunState{};
   format_state = FormatState{};
   clear_font_table();
+  remove_screen_services();
   int status = 0;
   try {
     start_up(argc, argv);

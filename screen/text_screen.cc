@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/tone.h"
+
 namespace lf {
 
 const uint8_t AttributeTable[7] = {0x07, 0x70, 0x0F, 0x0C, 0x0F, 0x07, 0x02};
@@ -106,7 +108,10 @@ void clear_window(int left, int top, int right, int bottom) {
 }
 
 void play_tone(int frequency, int ticks) {
-  if (presenter) presenter->tone(frequency, ticks);
+  if (presenter)
+    presenter->tone(frequency, ticks);
+  else
+    host_tone(frequency, ticks);  // lfprint: the graphics presenter or the bell
 }
 
 }  // namespace lf

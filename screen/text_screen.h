@@ -53,7 +53,9 @@ inline uint8_t cell_attribute(int col, int row) {
   return text_screen.memory[(row * TextColumns + col) * 2 + 1];
 }
 
-// A tone of `frequency` Hz for `ticks` clock ticks, through the presenter.
+// A tone of `frequency` Hz for `ticks` clock ticks, through the text
+// presenter, or without one (lfprint) through the graphics presenter or the
+// terminal bell.
 void play_tone(int frequency, int ticks);
 
 }  // namespace lf

@@ -1,0 +1,42 @@
+// What shows the emulated graphics display memory to the user: an SDL
+// window, PNG snapshots in a folder, or a test's in-memory recorder. The
+// memory itself belongs to video.h; a presenter only copies it out.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lf {
+
+// Why the display is being shown.
+enum class PresentReason {
+  Wait,        // the program begins to wait for a key or for time
+  ScrollStep,  // one step of a scroll: one frame in step with the display refresh
+  Poll,        // a keyboard poll while drawing; a presenter may skip it
+};
+
+class GraphicsPresenter {
+ public:
+  virtual ~GraphicsPresenter() = default;
+  // Graphics mode was set for the adapter (1: 640 by 200, 2: 720 by 348).
+  virtual void open(int adapter_code) = 0;
+  // Text mode was set: the graphics picture goes away.
+  virtual void close() = 0;
+  // Shows `memory` laid out as the adapter's display memory (video.h).
+  virtual void present(const uint8_t* memory, int adapter_code, PresentReason reason) = 0;
+  // True while the presenter has a window whose keys feed the key stream.
+  virtual bool gives_keys() const { return false; }
+  // The next key typed into the window, or KeyNone (key_source.h).
+  virtual int poll_key() { return -1; }
+  // A tone of `frequency` Hz for `ticks` clock ticks; the default rings the
+  // terminal bell (tone.h).
+  virtual void tone(int frequency, int ticks);
+};
+
+// An SDL2 window, or null when there is no display server to open one on.
+std::unique_ptr<GraphicsPresenter> make_sdl_presenter();
+// Snapshots as DIR/screen-0001.png, ... at every wait; null when the folder
+// cannot be had.
+std::unique_ptr<GraphicsPresenter> make_png_presenter(const std::string& dir);
+
+}  // namespace lf

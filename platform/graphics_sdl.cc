@@ -1,0 +1,234 @@
+// The graphics screen in an SDL2 window: the one-bit display memory scaled
+// to a 4:3 picture (letterboxed when the window has another shape),
+// resizable, F11 for full screen. Every present is one frame in step with the
+// display refresh (vsync), so each step of a smooth scroll is one frame. The
+// window's keys become PC key codes; closing it counts as Esc. Tones are a
+// square wave through SDL audio, or the terminal bell without audio.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/graphics_presenter.h"
+#include "platform/tone.h"
+#include "platform/video.h"
+
+namespace lf {
+namespace {
+
+constexpr int PictureWidth = 960, PictureHeight = 720;  // the window's first size, 4:3
+constexpr int PollFrameMs = 30;  // a poll shows a new frame at most this often
+constexpr int AudioRate = 22050;
+constexpr uint32_t Lit = 0xFFFFFFFF, Dark = 0xFF000000;
+
+// Keys that give no character: 123 + their PC scan code.
+int extended_key(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5:
+    case SDLK_F6: case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10:
+      return 182 + (key - SDLK_F1);
+    case SDLK_HOME: return 194;
+    case SDLK_UP: return 195;
+    case SDLK_PAGEUP: return 196;
+    case SDLK_LEFT: return 198;
+    case SDLK_RIGHT: return 200;
+    case SDLK_END: return 202;
+    case SDLK_DOWN: return 203;
+    case SDLK_PAGEDOWN: return 204;
+    case SDLK_INSERT: return 205;
+    case SDLK_DELETE: return 206;
+    default: return -1;
+  }
+}
+
+// Keys with a control character.
+int control_key(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE: return 27;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    default: return -1;
+  }
+}
+
+class SdlPresenter final : public GraphicsPresenter {
+ public:
+  ~SdlPresenter() override {
+    close();
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    SDL_Quit();
+  }
+
+  void open(int adapter_code) override {
+    int w = display_width(adapter_code), h = display_height(adapter_code);
+    if (!window_) {
+      window_ = SDL_CreateWindow("Lumafoil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth,
+                                 PictureHeight, SDL_WINDOW_RESIZABLE);
+      if (!window_) return;
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (!renderer_) return close();
+      SDL_RenderSetLogicalSize(renderer_, PictureWidth, PictureHeight);
+      SDL_StartTextInput();
+    }
+    if (!texture_ || w != texture_width_ || h != texture_height_) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      texture_width_ = w;
+      texture_height_ = h;
+      pixels_.assign(static_cast<std::size_t>(w) * h, Dark);
+    }
+  }
+
+  void close() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) {
+      SDL_StopTextInput();
+      SDL_DestroyWindow(window_);
+    }
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    keys_.clear();
+  }
+
+  void present(const uint8_t* memory, int adapter_code, PresentReason reason) override {
+    pump();
+    if (!texture_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (reason == PresentReason::Poll && now - last_frame_ < std::chrono::milliseconds(PollFrameMs)) return;
+    last_frame_ = now;
+    int w = texture_width_, h = texture_height_, row_bytes = display_bytes_per_row(adapter_code);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = memory + display_row_address(adapter_code, y);
+      uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * w;
+      for (int b = 0; b < row_bytes; ++b)
+        for (int bit = 0; bit < 8; ++bit) out[b * 8 + bit] = (row[b] & (0x80 >> bit)) ? Lit : Dark;
+    }
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), w * static_cast<int>(sizeof(uint32_t)));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  bool gives_keys() const override { return window_ != nullptr; }
+
+  int poll_key() override {
+    pump();
+    if (keys_.empty()) return -1;
+    int k = keys_.front();
+    keys_.pop_front();
+    return k;
+  }
+
+  void tone(int frequency, int ticks) override {
+    if (sound_off()) return;
+    if (!audio_ready()) return ring_terminal_bell(ticks);
+    int samples = static_cast<int>(static_cast<int64_t>(ticks) * AudioRate * 10 / 182);
+    std::vector<int16_t> wave(static_cast<std::size_t>(samples));
+    int half = frequency > 0 ? AudioRate / (2 * frequency) : AudioRate;
+    if (half < 1) half = 1;
+    for (int i = 0; i < samples; ++i) wave[static_cast<std::size_t>(i)] = (i / half) % 2 ? -6000 : 6000;
+    SDL_ClearQueuedAudio(audio_);
+    SDL_QueueAudio(audio_, wave.data(), static_cast<uint32_t>(wave.size() * sizeof(int16_t)));
+    SDL_PauseAudioDevice(audio_, 0);
+    // The tone lasts its ticks before the program goes on, as the speaker's did.
+    while (SDL_GetQueuedAudioSize(audio_) > 0) SDL_Delay(5);
+  }
+
+ private:
+  bool audio_ready() {
+    if (audio_) return true;
+    if (audio_failed_) return false;
+    audio_failed_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = AudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audio_) return false;
+    audio_failed_ = false;
+    return true;
+  }
+
+  // Takes the window's events: keys into the queue, F11 and resizing here.
+  void pump() {
+    if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          keys_.push_back(27);
+          break;
+        case SDL_KEYDOWN: {
+          SDL_Keycode key = e.key.keysym.sym;
+          if (key == SDLK_F11) {
+            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            break;
+          }
+          int k = extended_key(key);
+          if (k < 0) k = control_key(key);
+          if (k < 0 && (e.key.keysym.mod & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z) k = key - SDLK_a + 1;
+          if (k >= 0) keys_.push_back(k);
+          break;
+        }
+        case SDL_TEXTINPUT:
+          for (char32_t c : decode_utf8(e.text.text)) {
+            int code = unicode_to_cp437(c);
+            if (code > 0) keys_.push_back(code);
+          }
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            last_frame_ = {};  // the next poll redraws
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  static std::vector<char32_t> decode_utf8(const char* s) {
+    std::vector<char32_t> out;
+    for (auto p = reinterpret_cast<const unsigned char*>(s); *p;) {
+      int more = *p >= 0xF0 ? 3 : *p >= 0xE0 ? 2 : *p >= 0xC0 ? 1 : 0;
+      char32_t c = more ? static_cast<char32_t>(*p & (0x3F >> more)) : *p;
+      ++p;
+      for (int i = 0; i < more && (*p & 0xC0) == 0x80; ++i, ++p) c = (c << 6) | (*p & 0x3F);
+      out.push_back(c);
+    }
+    return out;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_width_ = 0, texture_height_ = 0;
+  std::vector<uint32_t> pixels_;
+  std::deque<int> keys_;
+  std::chrono::steady_clock::time_point last_frame_{};
+  SDL_AudioDeviceID audio_ = 0;
+  bool audio_failed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<GraphicsPresenter> make_sdl_presenter() {
+  // Without a display server SDL would fall back to drivers that show
+  // nothing; only a real display counts as the adapter.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return nullptr;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  return std::make_unique<SdlPresenter>();
+}
+
+}  // namespace lf

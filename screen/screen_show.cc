@@ -1,0 +1,43 @@
+// The renderer's screen port over the graphics display. Every scroll step
+// is shown as one frame, so a smooth scroll is seen row by row.
+#include "screen/screen_show.h"
+
+#include "compose/renderer.h"
+#include "compose/run_state.h"
+#include "platform/graphics_presenter.h"
+#include "platform/video.h"
+#include "screen/graphics_display.h"
+#include "screen/text_screen.h"
+
+namespace lf {
+namespace {
+
+void run(int16_t x, int16_t end_x, int16_t row, int mode) { draw_screen_run(x, row, end_x - x + 1, mode, 0); }
+
+void scroll(int16_t rows) {
+  scroll_screen_up(rows);
+  present_display(PresentReason::ScrollStep);
+}
+
+void start_page() {
+  if (print_options.preview) set_preview_scale();
+}
+
+void mode(int m) { set_video_mode(m); }
+
+}  // namespace
+
+void install_screen_services(int adapter_code) {
+  set_display_adapter(adapter_code);
+  screen_port.draw_run = run;
+  screen_port.scroll_up = scroll;
+  screen_port.invert = invert_screen;
+  screen_port.set_video_mode = mode;
+  screen_port.draw_preview_frame = draw_preview_frame;
+  screen_port.start_page = start_page;
+  screen_port.play_tone = play_tone;
+}
+
+void remove_screen_services() { screen_port = ScreenPort{}; }
+
+}  // namespace lf
