@@ -3,6 +3,7 @@
 #include "compose/fatal_error.h"
 #include "compose/format_state.h"
 #include "print/drivers/colour.h"
+#include "print/drivers/drivers.h"
 #include "print/printer_table.h"
 
 namespace lf {
@@ -11,17 +12,15 @@ namespace {
 
 constexpr int MsgNoDriver = 114;
 
-// Indexed by DriverFamily. The driver families put their handlers here as
-// they are built; a family still missing stops the run like a model without
-// one.
+// Indexed by DriverFamily; None has no handler and stops the run.
 constexpr FamilyHandler FamilyHandlers[] = {
-    nullptr,  // None
-    nullptr,  // Epson
-    nullptr,  // C. Itoh
-    nullptr,  // IDS
-    nullptr,  // Okidata 8-pin
-    nullptr,  // Okidata 7-pin
-    nullptr,  // Sixel
+    nullptr,               // None
+    epson_request,         // Epson
+    citoh_request,         // C. Itoh
+    ids_request,           // IDS
+    okidata8_request,      // Okidata 8-pin
+    okidata7_request,      // Okidata 7-pin
+    sixel_request,         // Sixel
     jetprinter_request,    // Jetprinter
     epson_colour_request,  // Epson colour
     ibm_colour_request,    // IBM colour

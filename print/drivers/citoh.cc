@@ -1,0 +1,73 @@
+// The C. Itoh family (driver types 4, 5, 12): bands as counted graphics with
+// a four-digit count, paper moves in steps of the feed pitch, at most 49 rows.
+#include "print/drivers/drivers.h"
+#include "print/output_channel.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int TypeAppleMatrix = 12;
+constexpr int LongestPitch = 49;
+
+// ESC T and two digits: the line feed pitch in 144ths of an inch, twice the
+// rows; pitches the printer cannot take are not sent.
+void set_feed_pitch(int rows) {
+  if (rows > LongestPitch || rows < 0) return;
+  char digits[3];
+  format_digits(digits, static_cast<int16_t>(2 * rows), 2);
+  put_escape('T');
+  put_text(digits);
+}
+
+// ESC T "16" (one band of 8 rows), ESC P: proportional pitch off.
+void start() {
+  put_escape('T');
+  put_text("16");
+  put_escape('P');
+}
+
+void band(uint8_t* buffer, int16_t last_column) {
+  if (last_column >= 0) {
+    char digits[5];
+    format_digits(digits, static_cast<int16_t>(last_column + 1), 4);
+    put_escape(configured_driver_type() == TypeAppleMatrix ? 'G' : 'S');
+    put_text(digits);
+    send_plane(buffer, last_column);
+  }
+  put_crlf();
+}
+
+// ESC A: the text line spacing; ESC N: the pica pitch.
+void finish() {
+  put_escape('A');
+  put_escape('N');
+}
+
+void advance(int n) {
+  if (n < 1) return;
+  set_feed_pitch(LongestPitch);
+  for (int i = n / LongestPitch; i > 0; --i) put_crlf();
+  if (int r = n % LongestPitch; r > 0) {
+    set_feed_pitch(r);
+    put_crlf();
+  }
+  set_feed_pitch(configured_pins());
+}
+
+}  // namespace
+
+int citoh_request(int op, const PrinterArgs& args) {
+  switch (op) {
+    case PrinterStart: start(); break;
+    case PrinterBand: band(args.pointer, args.value[0]); break;
+    case PrinterFinish: finish(); break;
+    case PrinterPinBit: return args.value[0];  // the top row is bit 0
+    case PrinterAdvance: advance(args.value[0]); break;
+    case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace lf

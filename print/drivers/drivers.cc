@@ -1,0 +1,32 @@
+// Helpers the monochrome families share: the configured model's values and
+// the two ways a plane goes to the printer.
+#include "print/drivers/drivers.h"
+
+#include "compose/format_state.h"
+#include "print/output_channel.h"
+#include "print/printer_table.h"
+
+namespace lf {
+
+int configured_driver_type() { return format_state.printer_entry ? format_state.printer_entry->driver_type : 0; }
+
+int configured_pins() { return format_state.printer_entry ? format_state.printer_entry->pins : 8; }
+
+void send_plane(uint8_t* band, int16_t last_column) {
+  for (int c = 0; c <= last_column; ++c) {
+    put_byte(band[c]);
+    band[c] = 0;
+  }
+}
+
+void send_escaped_plane(uint8_t* band, int16_t last_column) {
+  for (int c = 0; c <= last_column; ++c) {
+    if (band[c] == 0x03) put_byte(0x03);
+    put_byte(band[c]);
+    band[c] = 0;
+  }
+  put_byte(0x03);
+  put_byte(0x0E);
+}
+
+}  // namespace lf

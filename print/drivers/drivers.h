@@ -1,0 +1,57 @@
+// The six monochrome driver families: their handlers for printer_request,
+// and the values two of them keep for the whole run. Every band handler
+// zeroes each plane 0 byte as it sends it, so the renderer draws the next
+// band on an empty plane.
+#pragma once
+#include <cstdint>
+
+#include "compose/run_state.h"
+
+namespace lf {
+
+// Epson (driver types 1, 2, 3, 21, 23, 25, 26), C. Itoh (4, 5, 12), IDS
+// (6, 7), Okidata 8-pin (8), Okidata 7-pin (9, 10, 11) and Sixel (16, 17,
+// 18). They know the operations start to plot; fill and unknown codes do
+// nothing. The result is the bit number for pin_bit, else 0.
+int epson_request(int op, const PrinterArgs& args);
+int citoh_request(int op, const PrinterArgs& args);
+int ids_request(int op, const PrinterArgs& args);
+int okidata8_request(int op, const PrinterArgs& args);
+int okidata7_request(int op, const PrinterArgs& args);
+int sixel_request(int op, const PrinterArgs& args);
+
+// Offset of plane 2 in the band buffer: monochrome printing never draws
+// there, so the 24-pin and 16-dot variants keep their expansion table in it.
+constexpr int ExpansionTableOffset = 3696;
+
+// Set by start for driver types 23, 25 and 26 and used by every band until
+// the run ends: 256 entries of 3 bytes (type 23) or 2 bytes (25, 26) inside
+// the band buffer, which the run owns.
+struct EpsonDriverState {
+  uint8_t* expansion_table = nullptr;
+};
+
+// Sevenths of a form line not yet moved, 0..6 (a dot row is four sevenths);
+// set to 0 by start only, so it carries across pages and copies.
+struct IdsDriverState {
+  int16_t row_remainder = 0;
+};
+
+extern EpsonDriverState epson_driver_state;
+extern IdsDriverState ids_driver_state;
+
+// The states as at program start (tests run many printers in one process).
+void reset_epson_driver_state();
+void reset_ids_driver_state();
+
+// What the families share. The configured model's driver type and pins
+// (0 and 8 before a model is configured).
+int configured_driver_type();
+int configured_pins();
+// Sends plane 0 bytes 0 to last column as they are, zeroing each.
+void send_plane(uint8_t* band, int16_t last_column);
+// The same for the IDS and Okidata 7-pin heads, where 03 starts a command:
+// a data byte 03 is sent twice. Then 03 0E ends the graphics line.
+void send_escaped_plane(uint8_t* band, int16_t last_column);
+
+}  // namespace lf

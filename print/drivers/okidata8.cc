@@ -1,0 +1,75 @@
+// The Okidata 8-pin family (driver type 8): counted graphics with the count
+// in two 7-bit parts, paper moves in lines of at most 63 rows.
+#include "print/drivers/drivers.h"
+#include "print/output_channel.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int LongestLine = 63;
+constexpr int BandRows = 8;
+
+// ESC % 9 and the line spacing in 144ths of an inch, twice the rows.
+void set_oki_spacing(int rows) {
+  put_escape('%');
+  put_byte('9');
+  put_byte(static_cast<uint8_t>(2 * rows));
+}
+
+// 1D: the graphics character pitch.
+void start() {
+  put_byte(0x1D);
+  set_oki_spacing(configured_pins());
+}
+
+void band(uint8_t* buffer, int16_t last_column) {
+  if (last_column >= 0) {
+    int count = last_column + 1;
+    put_escape('%');
+    put_byte('1');
+    put_byte(static_cast<uint8_t>(count / 128));
+    put_byte(static_cast<uint8_t>(count % 128));
+    send_plane(buffer, last_column);
+  }
+  put_crlf();
+}
+
+// 1E: the text pitch; ESC % 9 18: the text line spacing.
+void finish() {
+  put_byte(0x1E);
+  set_oki_spacing(12);
+  put_byte(0x0D);
+}
+
+// The band spacing afterwards is always that of 8 rows, the only head of
+// this family, and it is sent for a move of no rows too.
+void advance(int n) {
+  int q = n / LongestLine, r = n % LongestLine;
+  if (q > 0) {
+    set_oki_spacing(LongestLine);
+    for (int i = 0; i < q; ++i) put_crlf();
+  }
+  if (r > 0) {
+    set_oki_spacing(r);
+    put_crlf();
+  }
+  set_oki_spacing(BandRows);
+}
+
+}  // namespace
+
+int okidata8_request(int op, const PrinterArgs& args) {
+  switch (op) {
+    case PrinterStart: start(); break;
+    case PrinterBand: band(args.pointer, args.value[0]); break;
+    case PrinterFinish: finish(); break;
+    case PrinterPinBit: return configured_pins() - 1 - args.value[0];  // the top row is bit 7
+    case PrinterAdvance: advance(args.value[0]); break;
+    case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace lf

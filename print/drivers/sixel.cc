@@ -1,0 +1,52 @@
+// The Sixel family (driver types 16, 17, 18): each column of a six-row band
+// is one printable character, 3F plus its six bits; "-" ends a sixel line
+// and moves the paper by one band.
+#include "compose/fatal_error.h"
+#include "print/drivers/drivers.h"
+#include "print/output_channel.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int BandRows = 6;
+constexpr int MsgInternalError = 100;
+
+// ESC [ 0 " z, ESC [ 0 w, ESC [ 0 1 space: the printer's graphics set-up;
+// ESC P q: enter sixel graphics.
+void start() { put_text("\x1b[0\"z\x1b[0w\x1b[01 \x1bPq"); }
+
+void band(uint8_t* buffer, int16_t last_column) {
+  for (int c = 0; c <= last_column; ++c) {
+    put_byte(static_cast<uint8_t>(buffer[c] + 0x3F));
+    buffer[c] = 0;
+  }
+  put_byte('-');
+}
+
+// ESC \ leaves sixel graphics.
+void finish() { put_escape('\\'); }
+
+// The paper moves only by whole bands; a move that is not one (a page
+// length that is not a multiple of 6 dots) cannot be printed.
+void advance(int n) {
+  for (int i = n / BandRows; i > 0; --i) put_byte('-');
+  if (n % BandRows > 0) fatal_error(MsgInternalError);
+}
+
+}  // namespace
+
+int sixel_request(int op, const PrinterArgs& args) {
+  switch (op) {
+    case PrinterStart: start(); break;
+    case PrinterBand: band(args.pointer, args.value[0]); break;
+    case PrinterFinish: finish(); break;
+    case PrinterPinBit: return args.value[0];  // the top row is bit 0
+    case PrinterAdvance: advance(args.value[0]); break;
+    case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace lf
