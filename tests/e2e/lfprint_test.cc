@@ -78,7 +78,6 @@ TEST_F(Lfprint, CommandLinesAndTheirOutcome) {
       {{"missing"}, 2, terminated(0, 0) + "Error 108: Cannot read file.  File b:missing.pre\r\n\r\n"},
       {{"talk", "/o:bad*out"}, 2, terminated(0, 0) + "Error 139: Cannot create file.  File bad*out\r\n\r\n"},
       {{"talk", "/o:nodir\\out"}, 2, terminated(0, 0) + "Error 109: Cannot create file.  File b:nodir\\out.pif\r\n\r\n"},
-      {{"talk", "/screen"}, 2, terminated(0, 0) + "Error 140: Color/Graphics Adapter not installed.\r\n"},
       {{"talk", "/c:0", "/l"}, 0, Banner},
       {{"talk", "other", "/l", "/d1", "/d2", "/s:4", "/si"}, 0, "Printing file b:talk.pre from page 1 to last page.\r\n"
                                                                "Type " + ContinueKey + " to continue. \r\n"
@@ -223,6 +222,31 @@ TEST_F(Lfprint, ThePrinterIsAPathOrACommandAndItsFailuresStopTheRun) {
   r = with_printer("|cat > /dev/null; exit 3");  // a command that fails is a failed write
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("Error 115: Cannot create file.  File |cat > /dev/null; exit 3\r\n"), std::string::npos);
+}
+
+TEST_F(Lfprint, ScreenShows) {
+  // No presenter at all: no display server and no PNG folder.
+  const std::vector<std::string> no_display{"DISPLAY", "WAYLAND_DISPLAY", "LUMAFOIL_DISPLAY", FontSearch};
+  test::ProgramRun r = test::run_program(LfprintPath, {"talk", "/screen"}, "", no_display);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, terminated(0, 0) + "Error 140: Color/Graphics Adapter not installed.\r\n");
+  dir.write("lfconf.dat", ".qq 1\n.qg none\n");  // adapter code 0 is never there
+  r = test::run_program(LfprintPath, {"talk", "/screen"}, "",
+                        {"LUMAFOIL_DISPLAY=png:" + dir.path(), FontSearch});
+  EXPECT_EQ(r.out, terminated(0, 0) + "Error 140: Color/Graphics Adapter not installed.\r\n");
+
+  // A show prints nothing, ignores the copies and ends at .ex with status 0.
+  dir.write("lfconf.dat", ".qq 1\n.qg c\n");
+  dir.write("show.pre", ".pa\n.wa 0\n.ex\n");
+  const std::vector<std::string> png{"LUMAFOIL_DISPLAY=png:" + dir.path(), FontSearch};
+  r = test::run_program(LfprintPath, {"show", "/sc", "/c:3", "/si"}, "", png);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  // Esc ends a show quietly with status 0.
+  dir.write("show.pre", ".pa\n.wa 0\n");
+  r = test::run_program(LfprintPath, {"show", "/sc"}, "\x1b", png);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
 }
 
 // On a terminal: keys are read without echo, escape sequences become PC keys,
