@@ -1,0 +1,119 @@
+// A monochrome printer on an empty band buffer, its bytes recorded: each
+// case is a sequence of requests sent through printer_request for one model,
+// as the run loop and the renderer send them, and the bytes they must give.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "compose/format_state.h"
+#include "compose/renderer.h"
+#include "compose/run_state.h"
+#include "print/drivers/drivers.h"
+#include "print/printer_request.h"
+#include "print/printer_table.h"
+#include "tests/support/recorded_printer.h"
+
+namespace lf::test::mono {
+
+constexpr int ESC = 0x1B, CR = 0x0D, LF = 0x0A, FF = 0x0C;
+
+// Bytes written field by field: {ESC, 'L', 0x03, 0x00, ...}.
+inline std::string bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += static_cast<char>(v);
+  return out;
+}
+
+// Compared as hex so that a mismatch shows both streams byte by byte.
+inline std::string hex(const std::string& data) {
+  std::string out;
+  char cell[4];
+  for (unsigned char c : data) {
+    std::snprintf(cell, sizeof cell, "%02X ", c);
+    out += cell;
+  }
+  return out;
+}
+
+// One request. A band puts `columns` into plane 0 from column 0 first.
+struct Step {
+  int op;
+  int value = 0;
+  std::string columns = {};
+};
+
+inline Step start() { return {PrinterStart}; }
+inline Step finish() { return {PrinterFinish}; }
+inline Step advance(int rows) { return {PrinterAdvance, rows}; }
+inline Step band(int last_column, std::string columns = {}) { return {PrinterBand, last_column, std::move(columns)}; }
+
+struct Case {
+  const char* name;
+  int model;
+  std::vector<Step> steps;
+  std::string expected;
+};
+
+class MonoPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override { fresh(1); }
+  void TearDown() override {
+    run_state = RunState{};
+    format_state = FormatState{};
+    reset_epson_driver_state();
+    reset_ids_driver_state();
+  }
+  // A new run on `model`: options, run state, family states and buffer as at
+  // program start, nothing recorded.
+  void fresh(int model) {
+    print_options = PrintOptions{};
+    run_state = RunState{};
+    format_state = FormatState{};
+    format_state.printer_entry = find_printer_model(model);
+    reset_epson_driver_state();
+    reset_ids_driver_state();
+    buffer.assign(BandBufferSize, 0);
+    run_state.band_buffer = buffer.data();
+    printer.bytes.clear();
+  }
+  int request(int op, std::initializer_list<int> values = {}, uint8_t* pointer = nullptr) {
+    PrinterArgs args;
+    args.pointer = pointer;
+    int i = 0;
+    for (int v : values) args.value[i++] = static_cast<int16_t>(v);
+    return printer_request(op, args);
+  }
+  bool plane_zero(int plane) const {
+    for (int c = 0; c < BandPlaneSize; ++c)
+      if (buffer[plane * BandPlaneSize + c]) return false;
+    return true;
+  }
+  // Sends the steps; every band must leave plane 0 empty.
+  std::string run(const std::vector<Step>& steps, const char* name = "") {
+    for (const Step& s : steps) {
+      if (s.op == PrinterBand) {
+        std::copy(s.columns.begin(), s.columns.end(), buffer.begin());
+        request(PrinterBand, {s.value}, buffer.data());
+        EXPECT_TRUE(plane_zero(0)) << name << ": plane 0 after the band";
+      } else {
+        request(s.op, {s.value});
+      }
+    }
+    return printer.bytes;
+  }
+  void expect_cases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      fresh(c.model);
+      EXPECT_EQ(hex(run(c.steps, c.name)), hex(c.expected)) << c.name;
+    }
+  }
+
+  std::vector<uint8_t> buffer;
+  RecordedPrinter printer;
+};
+
+}  // namespace lf::test::mono
