@@ -226,7 +226,11 @@ class SdlPresenter final : public GraphicsPresenter {
 std::unique_ptr<GraphicsPresenter> make_sdl_presenter() {
   // Without a display server SDL would fall back to drivers that show
   // nothing; only a real display counts as the adapter.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return nullptr;
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return nullptr;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   return std::make_unique<SdlPresenter>();
 }
