@@ -12,7 +12,10 @@
 //   keyboard.h        read_key, key_waiting, timed_key_wait (int 21h 06h/07h).
 //   clock.h           DOS time of day (2Ch), BIOS ticks (int 1Ah), pauses.
 //   printer_device.h  the DOS standard printer (int 21h function 05h).
-//   video.h           adapter test and video mode (int 10h function 0).
+//   video.h           adapter test and video mode (int 10h function 0), the
+//                     display memory at B800h/B000h, shown at waits.
+//   graphics_presenter.h  who shows that memory: SDL window, PNG files.
+//   tone.h            the speaker (timer channel 2, port 61h).
 //   cp437.h           the code page and its Unicode characters.
 #pragma once
 #include "platform/clock.h"
@@ -22,4 +25,5 @@
 #include "platform/key_source.h"
 #include "platform/keyboard.h"
 #include "platform/printer_device.h"
+#include "platform/tone.h"
 #include "platform/video.h"
