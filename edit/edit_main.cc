@@ -6,6 +6,7 @@
 #include "compose/file_names.h"
 #include "compose/format_state.h"
 #include "edit/editing_keys.h"
+#include "edit/editor_actions.h"
 #include "edit/editor_messages.h"
 #include "edit/editor_screen.h"
 #include "edit/editor_state.h"
@@ -17,6 +18,8 @@
 #include "edit/page_table.h"
 #include "edit/presentation_file.h"
 #include "edit/save_exit_dialog.h"
+#include "edit/special_chars.h"
+#include "edit/status_line.h"
 #include "edit/start_template.h"
 #include "edit/text_buffer.h"
 #include "platform/heap.h"
@@ -50,72 +53,82 @@ void change_page(int step) {
   redraw_screen();
 }
 
+// What the command loop does with a finished selection.
 void run_selection() {
   const std::string s = editor_state.menu_selection;
   if (s.empty()) return;
-  if (s[0] == '.') {
-    insert_command_line(s.c_str());
-  } else if (s[0] == '\\') {
-    insert_inline(s.c_str());
-  } else if (s[0] == '!' && s.size() >= 2) {
-    switch (s[1]) {
-      case 'a': insert_template(s.substr(2)); break;
-      case 'm': copy_file(s.substr(2)); break;
-      case 'r': delete_page(); break;
-      case 'c': copy_section(); break;
-      case 'd': delete_section(); break;
-      default: break;  // the other editor actions come with their menus
-    }
-  }
+  if (s[0] == '!') do_editor_action(s);
+  else if (s[0] == '.') insert_command_line(s.c_str());
+  else if (s[0] == '\\') insert_inline(s.c_str());
 }
 
 }  // namespace
 
-void command_loop() {
-  for (;;) {
-    // The status fields follow every key; the cursor goes back to the text.
-    draw_status_lines();
-    restore_text_cursor();
-    int command = next_command(0);
-    switch (command) {
-      case EdCursorLeft: cursor_left(); break;
-      case EdCursorRight: cursor_right(); break;
-      case EdCursorUp: cursor_up(); break;
-      case EdCursorDown: cursor_down(); break;
-      case EdLineStart: cursor_line_start(); break;
-      case EdLineEnd: cursor_line_end(); break;
-      case EdTab: insert_inline("\\T"); break;
-      case EdToggleInsert: editor_state.insert_mode = !editor_state.insert_mode; break;
-      case EdEnter: enter_key(); break;
-      case EdSaveExit: save_exit_dialog(); break;
-      case EdTypeChar: type_char(editor_state.last_key); break;
-      case EdRedraw: redraw_screen(); break;
-      case EdNextPage: change_page(1); break;
-      case EdPreviousPage: change_page(-1); break;
-      case EdRepeatMenu: {
-        const std::string& s = editor_state.menu_selection;
-        if (!s.empty() && s[0] == '.') insert_command_line(s.c_str());
-        else if (!s.empty() && s[0] == '\\') insert_inline(s.c_str());
-        break;
-      }
-      case EdMenuKey:
-        if (run_menu(editor_state.top_menu, editor_state.last_key) != nullptr) {
-          redraw_menu_bar();
-        } else {
-          run_selection();
-          redraw_menu_bar();
-        }
-        break;
-      case EdCopyLine: {
-        const LineRecord& r = line_record(cursor_record());
-        editor_state.copy_line.assign(line_text(r), r.length);
-        break;
-      }
-      case EdInsertCopy: insert_command_line(editor_state.copy_line.c_str()); break;
-      case EdAlt1: case EdAlt2: case EdAlt3: case EdAlt4: break;
-      default: beep(); break;
-    }
+void command_pass() {
+  update_status();
+  restore_text_cursor();
+  int command = next_command(0);
+  if (command == EdSpecialChar) {
+    command = select_special_char();
+    redraw_menu_bar();
   }
+  switch (command) {
+    case EdCursorLeft: cursor_left(); break;
+    case EdCursorRight: cursor_right(); break;
+    case EdCursorUp: cursor_up(); break;
+    case EdCursorDown: cursor_down(); break;
+    case EdLineStart: cursor_line_start(); break;
+    case EdLineEnd: cursor_line_end(); break;
+    case EdDeleteChar: delete_char(); break;
+    case EdBackspace: backspace(); break;
+    case EdTab: insert_inline("\\T"); break;
+    case EdToggleInsert: editor_state.insert_mode = !editor_state.insert_mode; break;
+    case EdEnter: enter_key(); break;
+    case EdSaveExit: save_exit_dialog(); break;
+    case EdShowLanding:
+    case EdShowPosition:
+      // Where the character lands on the page comes with the position
+      // display; until then Ctrl-T and Ctrl-S do nothing.
+      break;
+    case EdTypeChar:
+      if (type_char(editor_state.last_key)) status_counts.typed = true;
+      break;
+    case EdRedraw: redraw_screen(); break;
+    case EdNextPage: change_page(1); break;
+    case EdPreviousPage: change_page(-1); break;
+    case EdScrollBack: scroll_back(); break;
+    case EdScrollForward: scroll_forward(); break;
+    case EdInsertLine: insert_empty_line(); break;
+    case EdDeleteLine: delete_line(); break;
+    case EdDeleteToStart: delete_to_line_start(); break;
+    case EdDeleteToEnd: delete_to_line_end(); break;
+    case EdRepeatMenu: {
+      const std::string& s = editor_state.menu_selection;
+      if (!s.empty() && s[0] == '.') insert_command_line(s.c_str());
+      else if (!s.empty() && s[0] == '\\') insert_inline(s.c_str());
+      break;
+    }
+    case EdMenuKey:
+      prepare_menu_texts(editor_state.last_key);
+      if (run_menu(editor_state.top_menu, editor_state.last_key) == nullptr) run_selection();
+      redraw_menu_bar();
+      break;
+    case EdHelp:
+      // Help for the top menu bar comes with the help viewer.
+      break;
+    case EdCopyLine: {
+      const LineRecord& r = line_record(cursor_record());
+      editor_state.copy_line.assign(line_text(r), r.length);
+      break;
+    }
+    case EdInsertCopy: insert_command_line(editor_state.copy_line.c_str()); break;
+    case EdAlt1: case EdAlt2: case EdAlt3: case EdAlt4: break;
+    default: beep(); break;
+  }
+}
+
+void command_loop() {
+  for (;;) command_pass();
 }
 
 void edit_main(int argc, char** argv) {

@@ -9,5 +9,7 @@ namespace lf {
 
 // The command loop alone (start-up done).
 [[noreturn]] void command_loop();
+// One pass of it: the status fields, one key and its command.
+void command_pass();
 
 }  // namespace lf

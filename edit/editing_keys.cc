@@ -166,6 +166,153 @@ bool enter_key() {
   return true;
 }
 
+namespace {
+
+// Removes n characters of the cursor line from column `at`.
+void remove_chars(int at, int n) {
+  if (n <= 0) return;
+  TextBuffer& t = text_buffer;
+  LineRecord& r = cursor_line();
+  char* from = line_text(r) + at;
+  move_text(from, from + n, t.page_end - (from + n));
+  t.page_end -= n;
+  r.length = static_cast<uint8_t>(r.length - n);
+  shift_records_after(cursor_record(), -n);
+  draw_window_row(editor_state.cursor_row);
+}
+
+// Section mode: the empty only line of a section becomes a .null line
+// instead of being removed. True when the rule applied.
+bool mark_only_line_null() {
+  int index = cursor_record();
+  LineRecord& r = line_record(index);
+  if (r.length != 0 || r.null_line || r.section >= 0) return false;
+  if (index < line_table.last_line && line_record(index + 1).section == 1) return false;
+  if (!room_for_chars(3)) return true;
+  r.null_line = 1;
+  ++text_buffer.hidden_nulls;
+  draw_window_row(editor_state.cursor_row);
+  return true;
+}
+
+// Joins the next line to the cursor line, the cursor being at its end.
+void join_next_line() {
+  TextBuffer& t = text_buffer;
+  int index = cursor_record();
+  if (index >= line_table.last_line) return;
+  LineRecord& r = line_record(index);
+  LineRecord& next = line_record(index + 1);
+  char* line_end = line_text(r) + r.length;
+  // In section mode only a later line of the same section that follows
+  // directly in the text (no dot command between) can join.
+  if (section_mode() && (next.section != 1 || line_end + 1 != line_text(next))) return;
+  if (r.length + next.length > line_width()) {
+    play_tone(700, 3);
+    return;
+  }
+  move_text(line_end, line_end + 1, t.page_end - (line_end + 1));
+  --t.page_end;
+  --t.total_lines;
+  if (next.null_line) --t.hidden_nulls;
+  r.length = static_cast<uint8_t>(r.length + next.length);
+  for (int i = index + 1; i < line_table.last_line; ++i) line_record(i) = line_record(i + 1);
+  --line_table.last_line;
+  shift_records_after(index, -1);
+  draw_window();
+}
+
+// The deletion at the cursor that Del and Backspace share.
+void delete_step() {
+  LineRecord& r = cursor_line();
+  int at = column();
+  if (at < r.length) {
+    if (section_mode() && at == 0 && r.length > 1 && line_text(r)[1] == '.') {
+      show_message(MsgDotAtLineStart);
+      return;
+    }
+    remove_chars(at, 1);
+    return;
+  }
+  if (section_mode() && mark_only_line_null()) return;
+  join_next_line();
+}
+
+}  // namespace
+
+void delete_char() {
+  editor_state.page_modified = true;
+  if (section_mode() && cursor_line().null_line) return cursor_down();
+  delete_step();
+}
+
+void backspace() {
+  editor_state.page_modified = true;
+  if (section_mode() && mark_only_line_null()) return;
+  int col = editor_state.cursor_col, row = editor_state.cursor_row, first = line_table.first_shown;
+  cursor_left();
+  if (col != editor_state.cursor_col || row != editor_state.cursor_row || first != line_table.first_shown)
+    delete_step();
+}
+
+void insert_empty_line() {
+  bool mode = editor_state.insert_mode;
+  editor_state.insert_mode = true;
+  set_col(0);
+  if (enter_key()) cursor_up();
+  editor_state.insert_mode = mode;
+}
+
+void delete_line() {
+  editor_state.page_modified = true;
+  set_col(0);
+  delete_to_line_end();
+  int index = cursor_record();
+  bool last_of_section = index >= line_table.last_line || line_record(index + 1).section != 1;
+  if (section_mode() && cursor_line().section == 1 && last_of_section) {
+    backspace();
+    cursor_right();
+  } else {
+    delete_char();
+  }
+}
+
+void delete_to_line_start() {
+  editor_state.page_modified = true;
+  int at = column();
+  if (at <= 0) return;
+  const LineRecord& r = cursor_line();
+  if (section_mode() && at < r.length && line_text(r)[at] == '.') {
+    show_message(MsgDotAtLineStart);
+    return;
+  }
+  remove_chars(0, at);
+  set_col(0);
+}
+
+void delete_to_line_end() {
+  editor_state.page_modified = true;
+  remove_chars(column(), cursor_line().length - column());
+}
+
+void scroll_forward() {
+  int visible = std::min(line_table.last_line - line_table.first_shown + 1, window_height());
+  int n = visible - 1;
+  if (visible < 1 || n <= 0) return;
+  line_table.first_shown += n;
+  draw_window();
+  editor_state.cursor_row = static_cast<int16_t>(screen_layout.window_top);
+  set_col(0);
+}
+
+void scroll_back() {
+  int n = std::min(line_table.first_shown, window_height() - 1);
+  if (n < 1) return;
+  line_table.first_shown -= n;
+  draw_window();
+  editor_state.cursor_row = static_cast<int16_t>(screen_layout.window_top);
+  set_col(0);
+}
+
 void insert_inline(const char* text) {
   bool mode = editor_state.insert_mode;
   editor_state.insert_mode = true;

@@ -10,6 +10,7 @@
 #include "edit/line_table.h"
 #include "edit/menu_engine.h"
 #include "edit/page_table.h"
+#include "edit/status_line.h"
 #include "edit/text_buffer.h"
 #include "screen/text_screen.h"
 
@@ -80,6 +81,7 @@ void restore_text_cursor() { set_cursor(editor_state.cursor_col, editor_state.cu
 
 void draw_status_lines() {
   editor_state.status_drawn = true;
+  invalidate_status_fields();
   for (int row = 0; row < 2; ++row) {
     set_cursor(0, row);
     clear_to_line_end();

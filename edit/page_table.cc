@@ -10,6 +10,7 @@
 #include "edit/editor_screen.h"
 #include "edit/editor_state.h"
 #include "edit/line_table.h"
+#include "edit/status_line.h"
 #include "edit/text_buffer.h"
 #include "platform/heap.h"
 
@@ -104,6 +105,7 @@ void open_page() {
   line_table.last_line = -1;
   line_table.first_shown = 0;
   editor_state.page_modified = false;
+  invalidate_counts();
 
   int records = 0;
   bool table_full_shown = false;
