@@ -1,7 +1,8 @@
 // The Epson family: 8-pin heads (driver types 1, 2, 3, 21), the 24-pin head
 // (23), which prints each dot row as three needles, and the 16-dot heads
 // (25, 26), which print it as two. The wide heads expand a band byte through
-// a table kept in plane 2 of the band buffer.
+// a table kept in plane 2 of the band buffer. The Epson colour family (22)
+// sends its start, finish and paper moves through here as an 8-pin type.
 #include "print/drivers/drivers.h"
 #include "print/output_channel.h"
 
