@@ -117,25 +117,49 @@ TEST_F(LfprintScreen, ShowRepeatsUntilExitOrEsc) {
     std::string name;
     std::string presentation;
     std::string keys;
+    bool lock;
     std::size_t snapshots;
   } cases[] = {
       // .exit on page 2 of 5: every page once, then the end.
-      {"exit", FivePages, "       ", 5},
+      {"exit", FivePages, "       ", true, 5},
       // Without .exit the show starts again; once the keys have run out (no
       // Esc can come) it ends after that pass.
-      {"repeat", ".pa\n.wait\n.pa\n.wait\n.pa\n.wait\n.pa\n.wait\n.pa\n.wait\n", "       ", 10},
-      // Esc at the third wait ends the show quietly.
-      {"esc", FivePages, "  \x1b    ", 3},
+      {"repeat", ".pa\n.wait\n.pa\n.wait\n.pa\n.wait\n.pa\n.wait\n.pa\n.wait\n", "       ", true, 10},
+      // Esc at the third wait ends the show quietly, even with /lock.
+      {"esc at a wait", FivePages, "  \x1b    ", true, 3},
+      // Without /lock the first poll takes the keys; Esc among them ends the
+      // show quietly before anything is shown.
+      {"esc polled", FivePages, " \x1b", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fsys::remove_all(shots());
     dir.write("talk.pre", c.presentation);
-    test::ProgramRun r = show({"talk", "/screen", "/lock"}, c.keys);
+    std::vector<std::string> args = {"talk", "/screen"};
+    if (c.lock) args.push_back("/lock");
+    test::ProgramRun r = show(args, c.keys);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(snapshots().size(), c.snapshots);
   }
+}
+
+// The monochrome card: 720 by 348 snapshots, the page centred at 120.
+TEST_F(LfprintScreen, PreviewOnTheMonochromeCard) {
+  dir.write("lfconf.dat", ".qq 1\r\n.qg h\r\n");
+  dir.write("talk.pre", ".pa\n.rule 0 960 8 0\n");
+  test::ProgramRun r = show({"talk", "/screen/preview"});
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(snapshots().size(), 1u);
+  test::GreyImage image;
+  ASSERT_TRUE(test::read_png(shots() + "/screen-0001.png", image));
+  ASSERT_EQ(image.width, 720);
+  ASSERT_EQ(image.height, 348);
+  EXPECT_EQ(image.lit_columns(0, 347), "120..599");
+  EXPECT_EQ(image.lit_rows(0, 719), "0..333");
+  // Inside the frame the rule, at the top margin's page rows 72..79.
+  EXPECT_EQ(image.lit_rows(200, 500), "0 30..33 333");
+  EXPECT_EQ(image.lit_columns(40, 300), "120 599");
 }
 
 TEST_F(LfprintScreen, ShowRevealsThePageOnTheScreenDotForDot) {
