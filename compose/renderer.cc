@@ -266,9 +266,13 @@ void end_printed_page() {
     if (rd.rows_since_page_boundary > 0)
       rd.pending_advance = s16(rd.pending_advance + fs.page_length - rd.rows_since_page_boundary);
   }
-  band_request(PrinterAdvance, {rd.pending_advance});
+  // The counts are cleared before the advance goes out: a driver that stops
+  // the run on it (a Sixel page not a multiple of 6 rows) must not see the
+  // same move again from the stop sequence's own page end.
+  int16_t rows = rd.pending_advance;
   rd.pending_advance = 0;
   rd.rows_since_page_boundary = 0;
+  band_request(PrinterAdvance, {rows});
 }
 
 void layout_page() {

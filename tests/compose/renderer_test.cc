@@ -126,6 +126,21 @@ TEST_F(Renderer, BlankBandsBecomeOneAdvance) {
   EXPECT_EQ(ops[2].values[0], 792 - 104);
 }
 
+// A driver that stops the run on the page-end advance: the stop sequence
+// ends the page again, and that second page end moves nothing.
+TEST_F(Renderer, PageEndThatStopsIsNotRepeated) {
+  run_state.printer.request = [](int op, const PrinterArgs& a) -> int {
+    if (op == PrinterAdvance && a.value[0] % 6) fatal_error(100);
+    return record_request(op, a);
+  };
+  fs.page_length = 800;
+  EXPECT_THROW(PRSCAN(), FatalStop);
+  end_printed_page();
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0].op, PrinterAdvance);
+  EXPECT_EQ(ops[0].values[0], 0);
+}
+
 TEST_F(Renderer, RunsStopAtTheLastColumn) {
   render_state.band_height = 8;
   render_state.last_used_column = -1;
