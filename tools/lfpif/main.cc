@@ -1,0 +1,9 @@
+// lfpif: what a print image file would print (see lfpif_main.h).
+#include <iostream>
+
+#include "tools/lfpif/lfpif_main.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return lf::lfpif_main(args, std::cout, std::cerr);
+}
