@@ -25,6 +25,13 @@ void MemoryDisplay::present(const uint8_t* memory, int, PresentReason reason) {
   }
 }
 
+int MemoryDisplay::poll_key() {
+  if (window_keys.empty()) return -1;
+  int k = window_keys.front();
+  window_keys.pop_front();
+  return k;
+}
+
 bool MemoryDisplay::lit(int x, int y, const uint8_t* memory) {
   if (!memory) memory = display_memory();
   int a = display_adapter();

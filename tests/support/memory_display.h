@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,12 +23,17 @@ class MemoryDisplay : public GraphicsPresenter {
   void close() override { ++closed; }
   void present(const uint8_t* memory, int adapter_code, PresentReason reason) override;
   void tone(int frequency, int ticks) override { tones.emplace_back(frequency, ticks); }
+  // As a window: while `window` is set its keys feed the key stream.
+  bool gives_keys() const override { return window; }
+  int poll_key() override;
 
   using Memory = std::array<uint8_t, DisplayMemorySize>;
   std::vector<Memory> waits;               // display memory at each wait
   int scroll_frames = 0;                   // frames shown for scroll steps
   int opened = 0, closed = 0;
   std::vector<std::pair<int, int>> tones;  // (frequency, ticks)
+  bool window = false;
+  std::deque<int> window_keys;             // keys typed into the window
 
   // Whether pixel (x, y) is lit in the live display memory (or a copy).
   static bool lit(int x, int y, const uint8_t* memory = nullptr);
