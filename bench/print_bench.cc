@@ -1,8 +1,10 @@
 // lfprint on the shipped 100-page deck, in process: composing, rendering and
 // driving one printer model into a print image file. Reports pages per
-// second; the console output is dropped.
+// second and the process's peak resident memory; the console output is
+// dropped.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,6 +42,9 @@ void BM_PrintDeck(benchmark::State& state) {
   lf::set_console(nullptr);
   state.counters["pages_per_second"] =
       benchmark::Counter(static_cast<double>(DeckPages) * state.iterations(), benchmark::Counter::kIsRate);
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
   state.counters["pif_bytes"] = static_cast<double>(std::filesystem::file_size(dir + "/deck.pif"));
   if (::chdir(old.c_str()) != 0) state.SkipWithError("cannot return");
   std::filesystem::remove_all(dir);
