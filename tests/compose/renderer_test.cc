@@ -256,3 +256,46 @@ TEST_F(Renderer, GlyphStartingAboveTheBand) {
 
 }  // namespace
 }  // namespace lf
+
+namespace lf {
+namespace {
+
+TEST_F(Renderer, UnderlineRunsReachTheNextCharacter) {
+  cs.font_slots[0] = static_cast<int16_t>(test::install_test_font("b:one", 20));
+  static const char* names[] = {"one", nullptr};
+  fs.font_list[0] = names[0];
+  fs.font_list[1] = nullptr;
+  FontEntry& e = font_entry(cs.font_slots[0]);
+  e.ascent = 15;
+  e.underline_offset = 17;
+  e.underline_thickness = 1;  // rows 17 and 18 below the cell top
+  e.glyph_data_size = 4096;
+  e.glyph_data = static_cast<uint8_t*>(heap_take(4096));
+  std::memset(e.glyph_data, 0xFF, 4096);  // every glyph empty: only the underline inks
+  apply(".left");
+  build_line_object(CmdText, "\\uAB\\u C");
+  layout_objects();
+  render_state.band_top = 16;
+  render_state.band_bottom = 23;
+  render_state.band_height = 8;
+  render_text_line(object_list.start);
+  for (int c = 60; c < 80; ++c) EXPECT_EQ(band[c], 0x60) << c;  // band rows 1 and 2
+  EXPECT_EQ(band[80], 0);
+}
+
+TEST_F(Renderer, InvertTwiceLeavesNothing) {
+  render_state.band_height = 8;
+  draw_run(10, 0, 5, 3, 0);
+  draw_run(12, 0, 6, 4, 0);
+  EXPECT_EQ(band[11], 0x80);
+  EXPECT_EQ(band[12], 0);
+  EXPECT_EQ(band[16], 0x80);
+  draw_run(12, 0, 6, 4, 0);
+  EXPECT_EQ(band[12], 0x80);
+  EXPECT_EQ(band[16], 0);
+  draw_run(10, 0, 3, 0, 0);  // mode 0 clears
+  EXPECT_EQ(band[10], 0);
+}
+
+}  // namespace
+}  // namespace lf
