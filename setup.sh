@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libpng-dev libsdl2-dev libncurses-dev fonts-urw-base35
-          tmux)
+          tmux groff-base man-db)
 
 install_packages() {
   local missing=()
