@@ -441,6 +441,10 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
   std::string flipped = TwoSheets;
   std::swap(flipped[7], flipped[8]);
   dir.write("flip.pif", flipped);
+  // Form feeds over forms of 255 lines of 255 rows: 82 blank sheets each.
+  std::string feeds = bytes({0x1B, 0x41, 0xFF, 0x1B, 0x43, 0xFF}) + std::string(1300, '\x0C');
+  dir.write("feeds.pif", feeds);
+  dir.write("good.pif", TwoSheets);
   const std::string Usage =
       "usage: lfpif FILE.pif --model N [--out PREFIX] [--square] [--page-length ROWS] [--info]\n";
   const struct {
@@ -452,6 +456,8 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
        "lfpif: cut.pif: byte 31: ESC L of 16 columns needs 16 data bytes, the file has 0 left\n"},
       {{"flip.pif", "--model", "1"}, 1,
        "lfpif: flip.pif: byte 5: ESC L of 1024 columns needs 1024 data bytes, the file has 22 left\n"},
+      {{"feeds.pif", "--model", "1"}, 1, "lfpif: feeds.pif: the paper moves over 106733 sheets, more than 100000\n"},
+      {{"good.pif", "--model", "1", "--out", "nodir/x"}, 1, "lfpif: cannot write nodir/x-1.png\n"},
       {{"cut.pif", "--model", "28"}, 2, "lfpif: model 28 is not in the printer table (1 to 27)\n"},
       {{"cut.pif", "--model", "0"}, 2, "lfpif: model 0 is not in the printer table (1 to 27)\n"},
       {{"cut.pif", "--model", "24"}, 2, "lfpif: model 24 (Toshiba 1350 printer) has no printer driver\n"},
@@ -470,7 +476,7 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
-  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"cut.pif", "flip.pif"}));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"cut.pif", "feeds.pif", "flip.pif", "good.pif"}));
 }
 
 }  // namespace

@@ -118,6 +118,10 @@ struct WriteFailed {
   std::string path;
 };
 
+// A print of pages stays far below this; a damaged stream of long form feeds
+// would otherwise fill the disk with blank sheets.
+constexpr int MaxSheets = 100000;
+
 }  // namespace
 
 int lfpif_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -149,33 +153,42 @@ int lfpif_main(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::string prefix = o.prefix.empty() ? default_prefix(o.file) : o.prefix;
   const SheetImage how{model->dots_per_inch_x, model->dots_per_inch_y, colour_model(*model), o.square};
 
-  // Each sheet is written under a temporary name as soon as it is complete;
-  // only a stream decoded to its end puts the whole set in place.
-  std::vector<std::string> written;
-  auto discard = [&] {
-    for (const std::string& path : written) std::remove((path + ".tmp").c_str());
-  };
-  SheetSink sink = [&](const Sheet& sheet) {
-    if (o.info) return;
-    std::string path = prefix + "-" + std::to_string(sheet.number) + ".png";
-    if (!write_sheet_png(path + ".tmp", sheet, how)) throw WriteFailed{path};
-    written.push_back(path);
-  };
+  // The whole stream is read once before anything is written, so that a
+  // damaged file leaves no picture at all.
   PifSummary summary;
   try {
-    summary = decode_print_image(bytes.data(), bytes.size(), *model, sheet_length, sink);
+    summary = decode_print_image(bytes.data(), bytes.size(), *model, sheet_length, [](const Sheet&) {});
   } catch (const PifError& e) {
-    discard();
     err << "lfpif: " << o.file << ": byte " << e.offset << ": " << e.text << "\n";
-    return 1;
-  } catch (const WriteFailed& w) {
-    discard();
-    err << "lfpif: cannot write " << w.path << "\n";
     return 1;
   }
   if (o.info) {
     print_summary(o, *model, summary, sheet_length, out);
     return 0;
+  }
+  if (summary.sheets > MaxSheets) {
+    err << "lfpif: " << o.file << ": the paper moves over " << summary.sheets << " sheets, more than " << MaxSheets
+        << "\n";
+    return 1;
+  }
+
+  // Each sheet is written under a temporary name as soon as it is complete;
+  // only when all are written is the set put in place.
+  std::vector<std::string> written;
+  auto discard = [&] {
+    for (const std::string& path : written) std::remove((path + ".tmp").c_str());
+  };
+  SheetSink sink = [&](const Sheet& sheet) {
+    std::string path = prefix + "-" + std::to_string(sheet.number) + ".png";
+    if (!write_sheet_png(path + ".tmp", sheet, how)) throw WriteFailed{path};
+    written.push_back(path);
+  };
+  try {
+    decode_print_image(bytes.data(), bytes.size(), *model, sheet_length, sink);
+  } catch (const WriteFailed& w) {
+    discard();
+    err << "lfpif: cannot write " << w.path << "\n";
+    return 1;
   }
   for (std::size_t i = 0; i < written.size(); ++i)
     if (std::rename((written[i] + ".tmp").c_str(), written[i].c_str()) != 0) {
