@@ -8,6 +8,21 @@
 
 namespace lf {
 
+constexpr int FirstFatalMessage = 100;
+constexpr int FatalMessageCount = 44;
+// Reserved codes: Esc outside a screen show ends with the termination line
+// only; Esc in a screen show (or in a timed wait) ends quietly with status 0.
+constexpr int StopWithTerminationLine = -1;
+constexpr int StopQuietly = -2;
+
+// The texts of 100..143, indexed by number - 100; do not renumber: these
+// numbers are shown to users. Texts ending in "File" are followed by a blank
+// and the file name when there is one.
+extern const char* const FatalMessage[FatalMessageCount];
+
+// The text for a number; numbers outside 100..143 get the text of 100.
+const char* fatal_message_text(int number);
+
 struct FatalStop {
   int message;       // FatalMessage number
   std::string name;  // file name shown behind the message, or empty
