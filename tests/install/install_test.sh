@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs Lumafoil into a fresh prefix and prints the demo with the installed
+# programs from an empty folder, with no LUMAFOIL_* setting: the programs must
+# find lfconf.dat, the fonts and the demo through their built-in data folder.
+#   install_test.sh SOURCE_DIR BUILD_DIR WORK_DIR
+# The second build tree under WORK_DIR is kept, so later runs are incremental.
+set -euo pipefail
+src=$1 main=$2 work=$3
+prefix=$work/prefix build=$work/build
+fail() { echo "install test: $*" >&2; exit 1; }
+
+for v in $(env | sed -n 's/^\(LUMAFOIL_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$v"; done
+
+cmake -S "$src" -B "$build" -DCMAKE_INSTALL_PREFIX="$prefix" -DLUMAFOIL_TESTS=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+rm -rf "$prefix"
+cmake --install "$build" >/dev/null
+
+data=$prefix/share/lumafoil
+for f in bin/lfprint bin/lfedit bin/lffont bin/lfpif \
+         share/lumafoil/lfconf.dat share/lumafoil/demo.pre share/lumafoil/fonts/c40.key \
+         share/lumafoil/fonts/symbol.bdy share/man/man1/lfprint.1 share/man/man1/lfedit.1 \
+         share/man/man1/lffont.1 share/man/man1/lfpif.1 share/doc/lumafoil/language.md \
+         share/doc/lumafoil/pictures/box.png; do
+  [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+[ "$(ls "$data/fonts"/*.key | wc -l)" -eq 26 ] || fail "not all 26 fonts are installed"
+
+empty=$work/empty
+rm -rf "$empty" && mkdir -p "$empty" && cd "$empty"
+out=$("$prefix/bin/lfprint" demo /output:demo </dev/null) || fail "lfprint demo failed: $out"
+case $out in *Error*|*"  Line "*) fail "lfprint demo reported a problem: $out" ;; esac
+[ -s demo.pif ] || fail "no print image file demo.pif"
+
+# The installed programs and data print what the build tree prints with the
+# fonts it built and the data sources.
+mkdir ref && (cd ref && LUMAFOIL_APPEND="$main/data/fonts:$src/data:$src/data/examples" \
+  "$main/print/lfprint" demo /output:demo >/dev/null </dev/null)
+cmp -s demo.pif ref/demo.pif || fail "the installed lfprint printed other bytes than the build's"
+
+sheets=$("$prefix/bin/lfpif" demo.pif --model 1) || fail "lfpif cannot draw demo.pif: $sheets"
+[ -s demo-1.png ] || fail "lfpif drew no sheet: $sheets"
+
+echo "installed into $prefix; demo printed from $empty: $sheets"
