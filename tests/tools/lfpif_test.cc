@@ -51,13 +51,9 @@ SheetDots dots_of(const Sheet& s) {
 // Where two sheets differ, at most a few places, for the failure message.
 std::string differences(const SheetDots& want, const SheetDots& got) {
   std::ostringstream o;
-  int shown = 0;
   long count = 0;
   auto note = [&](std::pair<int, int> at, int w, int g) {
-    if (++count <= 5) {
-      o << " (" << at.first << "," << at.second << ") want " << w << " got " << g;
-      ++shown;
-    }
+    if (++count <= 5) o << " (" << at.first << "," << at.second << ") want " << w << " got " << g;
   };
   for (const auto& [at, c] : want) {
     auto it = got.find(at);
