@@ -67,6 +67,7 @@ void run_selection() {
 void command_pass() {
   update_status();
   restore_text_cursor();
+  int before = text_buffer.page_open ? cursor_record() : -1;
   int command = next_command(0);
   if (command == EdSpecialChar) {
     command = select_special_char();
@@ -125,6 +126,7 @@ void command_pass() {
     case EdAlt1: case EdAlt2: case EdAlt3: case EdAlt4: break;
     default: beep(); break;
   }
+  if (editor_state.mode == EditMode::custom) left_line(before);
 }
 
 void command_loop() {

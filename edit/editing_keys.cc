@@ -1,16 +1,25 @@
 #include "edit/editing_keys.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "compose/dot_commands.h"
+#include "compose/format_state.h"
 
 #include "edit/editor_messages.h"
 #include "edit/editor_screen.h"
 #include "edit/editor_state.h"
 #include "edit/line_table.h"
+#include "edit/page_table.h"
 #include "edit/text_buffer.h"
 #include "screen/text_screen.h"
 
 namespace lf {
 namespace {
+
+constexpr int MaxLineText = 255;  // a record holds at most this many characters
+
+bool line_changed = false;  // the cursor line's text changed since it was entered
 
 LineRecord& cursor_line() { return line_record(cursor_record()); }
 int column() { return editor_state.cursor_col - screen_layout.window_left; }
@@ -92,6 +101,7 @@ bool type_char(int ch) {
     text[at] = static_cast<char>(ch);
     draw_window_row(editor_state.cursor_row);
     set_col(at + 1);
+    line_changed = true;
     return true;
   }
   if (screen_layout.window_left + r.length >= screen_layout.window_right) {
@@ -110,6 +120,7 @@ bool type_char(int ch) {
   shift_records_after(cursor_record(), 1);
   draw_window_row(editor_state.cursor_row);
   set_col(at + 1);
+  line_changed = true;
   return true;
 }
 
@@ -160,6 +171,7 @@ bool enter_key() {
     split.tab_entry = line_record(index - 1).tab_entry;
   }
   shift_records_after(index + 1, 1);
+  line_changed = true;
   go_to_record(index + 1);
   set_col(0);
   draw_window();
@@ -179,6 +191,7 @@ void remove_chars(int at, int n) {
   r.length = static_cast<uint8_t>(r.length - n);
   shift_records_after(cursor_record(), -n);
   draw_window_row(editor_state.cursor_row);
+  line_changed = true;
 }
 
 // Section mode: the empty only line of a section becomes a .null line
@@ -218,6 +231,7 @@ void join_next_line() {
   for (int i = index + 1; i < line_table.last_line; ++i) line_record(i) = line_record(i + 1);
   --line_table.last_line;
   shift_records_after(index, -1);
+  line_changed = true;
   draw_window();
 }
 
@@ -311,6 +325,24 @@ void scroll_back() {
   draw_window();
   editor_state.cursor_row = static_cast<int16_t>(screen_layout.window_top);
   set_col(0);
+}
+
+void left_line(int before) {
+  if (!line_changed || !text_buffer.page_open || before == cursor_record()) return;
+  line_changed = false;
+  if (before < 0 || before > line_table.last_line || !editor_state.counting) return;
+  LineRecord& r = line_record(before);
+  char text[MaxLineText + 2];
+  std::memcpy(text, line_text(r), r.length);
+  text[r.length] = '\0';
+  interpret_line(text);
+  int type = format_state.command_type;
+  if (type != CmdFont && type != CmdTab) return;
+  uint16_t LineRecord::*field = type == CmdFont ? &LineRecord::font_entry : &LineRecord::tab_entry;
+  uint16_t old_entry = r.*field;
+  uint16_t new_entry = type == CmdFont ? font_entry_from_state() : tab_entry_from_state();
+  for (int i = before; i <= line_table.last_line && line_record(i).*field == old_entry; ++i)
+    line_record(i).*field = new_entry;
 }
 
 void insert_inline(const char* text) {

@@ -31,6 +31,12 @@ void delete_to_line_end();
 void scroll_back();
 void scroll_forward();
 
+// Custom mode, after each command: when the cursor has left the line
+// `before` and that line was changed, a .font or .tab command on it is
+// interpreted again and the following lines that shared its list take the
+// new one.
+void left_line(int before);
+
 // Types each character of `text` with insert mode forced on, until one is
 // refused.
 void insert_inline(const char* text);

@@ -33,6 +33,8 @@ char* end_of_line(char* p, char* limit) {
   return lf ? static_cast<char*>(lf) : limit;
 }
 
+}  // namespace
+
 // The lists in force now, as ring entries (only while counting is on).
 uint16_t font_entry_from_state() {
   int16_t numbers[MaxFonts + 1];
@@ -52,8 +54,6 @@ uint16_t tab_entry_from_state() {
   while (n < MaxTabStops && format_state.tab_stops[n] != 0) ++n;
   return add_font_tab_entry(format_state.tab_stops, n, false);
 }
-
-}  // namespace
 
 void build_page_table() {
   TextBuffer& t = text_buffer;

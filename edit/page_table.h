@@ -2,6 +2,7 @@
 // page i, entry page_count the end of the last page. Page 0 starts at
 // text_start, every later page at a line beginning ".pa" in either case.
 #pragma once
+#include <cstdint>
 
 namespace lf {
 
@@ -26,6 +27,11 @@ void open_page();
 // Closes the open page (nothing when none is open): ".nu" written back into
 // hidden .null lines, the text made one piece again, the page table rebuilt.
 void close_page();
+
+// The font and tab lists in force in format_state now, as ring entries of
+// the line records (0: none, or counting is off).
+uint16_t font_entry_from_state();
+uint16_t tab_entry_from_state();
 
 // The text position of the cursor noted by the last close_page.
 extern char* closed_cursor_position;

@@ -253,3 +253,23 @@ TEST(EditingScreen, LimitWarningsAreGivenOnceWhenALengthCrossesItsLimit) {
 
 }  // namespace
 }  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+TEST(EditingScreen, CustomModeTakesAChangedFontLineWhenTheCursorLeavesIt) {
+  Editor editor;
+  std::vector<uint8_t> tall = make_test_font_index(30);
+  editor.dir.write("c24.key", std::string(tall.begin(), tall.end()));
+  editor.dir.write("talk.pre", ".font c40\r\nBody\r\n");
+  // Dots; then ".font c40" becomes ".font c24" and the cursor goes down.
+  auto keys = std::vector<int>{F10, Enter, End, Backspace, Backspace} + keys_of("24") + idle();
+  editor.run({"/e", "talk"}, keys + std::vector<int>{Down} + idle());
+  // Body under c40 reaches 72 + 20 while the cursor is on the font line,
+  // under c24 72 + 30 once it has left it.
+  EXPECT_EQ(MemoryScreen::row(screen_back(editor, 1), 1).substr(53, 7), "     92");
+  EXPECT_EQ(MemoryScreen::row(screen_back(editor), 1).substr(53, 7), "    102");
+}
+
+}  // namespace
+}  // namespace lf::test

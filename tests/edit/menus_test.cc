@@ -36,6 +36,8 @@ int count_tones(const EditorRun& e, int frequency) {
 
 std::string edit(EditorRun& editor, bool custom, const std::string& text, const std::vector<int>& keys) {
   editor.dir.write("talk.pre", text);
+  // Custom mode loads the fonts of a new .font line for measuring.
+  for (const char* font : {"c24.key", "p40.key"}) editor.dir.write(font, std::string(2048, '\0'));
   std::vector<std::string> args = custom ? std::vector<std::string>{"/e", "talk"} : std::vector<std::string>{"talk"};
   EXPECT_EQ(editor.run(args, keys + SaveAndExit), 0);
   EXPECT_EQ(editor.keys_left, 0);
