@@ -18,6 +18,7 @@
 namespace lf {
 
 LineState line_state;
+CursorMark cursor_mark;
 
 namespace {
 
@@ -455,6 +456,12 @@ int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontS
       if (!p[1] || p[1] == '\n') break;  // a lone backslash at the end does nothing
       ++p;
       backslash_command(p);
+    } else if (static_cast<uint8_t>(*p) == CursorMarker && run_state.position_mode) {
+      // The cursor's character: set as itself, its record remembered.
+      cursor_mark.found = true;
+      cursor_mark.line_object = static_cast<ObjAddr>(ls.first_record - ObjectSize[ObjTextLine]);
+      cursor_mark.record = object_list.char_pos;
+      emit(cursor_mark.saved_char);
     } else {
       emit(static_cast<uint8_t>(*p));
     }

@@ -54,6 +54,18 @@ struct LineState {
 
 extern LineState line_state;
 
+// The editor's exact position: while the page is composed in position mode,
+// the character under the cursor stands in the text as this marker, which
+// cannot be typed or read from a file.
+constexpr uint8_t CursorMarker = 178;
+struct CursorMark {
+  uint8_t saved_char = 0;   // the character the marker stands for
+  bool found = false;       // the formatter met the marker
+  ObjAddr line_object = 0;  // the text-line object of its line
+  ObjAddr record = 0;       // its character record
+};
+extern CursorMark cursor_mark;
+
 // Rewrites codes 128..168 in place: accented letters become the letter, a
 // backspace command and the accent glyph; a few codes vanish. Returns false
 // when the result had to be cut at 255 characters.

@@ -4,6 +4,7 @@
 // of the sheet becoming one paper advance.
 #include "compose/renderer.h"
 
+#include "compose/composition_mode.h"
 #include "compose/composition_state.h"
 #include "compose/fatal_error.h"
 #include "compose/font_format.h"
@@ -139,6 +140,23 @@ void show_band(int state, int16_t carried) {
   offset = s16(offset - excess < 0 ? 0 : offset - excess);
 }
 
+// The editor holds only the index of each font, so its previews draw a
+// character as a bar: the glyph's rows from its top to the baseline, the
+// middle three fifths of its advance.
+void draw_bar(int font_entry, uint8_t code, int16_t x, int16_t cell_row, int mode, int hue) {
+  const uint8_t* index = lf::font_entry(font_entry).index_data;
+  if (!index) return;
+  GlyphRecord g = glyph_record(index, glyph_number(index, code));
+  int16_t w = g.advance;
+  int height = g.baseline - g.top;
+  if (height < 1) height = 1;
+  int16_t start = s16(x + w / 5);
+  int16_t length = s16((3 * w + 2) / 5);
+  if (start + length > rd.right_limit) length = s16(rd.right_limit - start);
+  for (int row = cell_row + g.top; row < cell_row + g.top + height; ++row)
+    if (row >= 0) draw_run(start, s16(row), length, mode, hue);
+}
+
 }  // namespace
 
 void clip_rows(int16_t top, int16_t bottom) {
@@ -211,7 +229,12 @@ void render_text_line(ObjAddr line) {
     uint16_t flags = static_cast<uint16_t>(obj_word(r, RecFlags));
     int entry = flags & FlagFontMask;
     if (entry < 1 || entry > FontTableSize) entry = 1;
-    get_font_glyphs(entry);
+    // The editor's previews draw bars from the index; printing needs glyphs.
+    if (composition_mode == CompositionPreview) {
+      if (!font_entry(entry).index_data) load_font_file(entry, FontIndex);
+    } else {
+      get_font_glyphs(entry);
+    }
     const FontEntry& font = font_entry(entry);
     x = s16(x + obj_word(r, RecAdvance));
     int mode = (flags >> FlagShadingShift) & 7;
@@ -235,7 +258,10 @@ void render_text_line(ObjAddr line) {
         skip = s16(-glyph_top);
         glyph_top = 0;
       }
-      draw_glyph(entry, r, x, s16(glyph_top), skip);
+      if (composition_mode == CompositionPreview)
+        draw_bar(entry, code, x, s16(cell_top - rd.band_top), mode, hue);
+      else
+        draw_glyph(entry, r, x, s16(glyph_top), skip);
     }
     if (flags & FlagUnderline) {
       int16_t from = s16(cell_top + font.underline_offset);

@@ -58,11 +58,19 @@ struct PrinterPort {
   void (*put_byte)(uint8_t byte) = nullptr;
 };
 
+// The open page of the editor as the source of its compositions: lines are
+// read from `read` up to `end` instead of from a file.
+struct TextSource {
+  const char* read = nullptr;
+  const char* end = nullptr;
+};
+
 struct RunState {
   std::unique_ptr<DosFile> presentation_file;
   std::string presentation_name;     // as opened, for the progress line
   std::unique_ptr<DosFile> include_file;
   DosFile* current_input = nullptr;  // the presentation or the include file
+  TextSource text_source;            // set by the editor: its open page
   int16_t include_flag = 0;          // 1 while reading an included file; -1 disabled
   std::unique_ptr<DosFile> print_image_file;
   std::string print_image_name;      // as opened, for messages

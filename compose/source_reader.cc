@@ -48,10 +48,26 @@ int read_line(char* buffer, int size, DosFile& file) {
   return LineRead;
 }
 
+int editor_source_line(char* buffer, int size, TextSource& source) {
+  if (!source.read || source.read >= source.end) return LineEnd;
+  int n = 0;
+  while (source.read < source.end && *source.read != '\n') {
+    if (n < size - 1) buffer[n++] = *source.read;
+    ++source.read;
+  }
+  if (source.read < source.end) ++source.read;  // the LF
+  buffer[n] = '\0';
+  return LineRead;
+}
+
 void read_source_line() {
   RunState& rs = run_state;
   while (!rs.pending_line && !rs.end_of_input) {
-    int got = rs.current_input ? read_line(line_buffer, LineBufferSize, *rs.current_input) : LineEnd;
+    int got;
+    if (rs.include_flag != 1 && rs.text_source.read)
+      got = editor_source_line(line_buffer, LineBufferSize, rs.text_source);
+    else
+      got = rs.current_input ? read_line(line_buffer, LineBufferSize, *rs.current_input) : LineEnd;
     if (got == LineEnd) {
       if (rs.include_flag == 1) {
         close_include_file();

@@ -4,6 +4,7 @@
 // without consuming it, and counting the lines of the main file.
 #pragma once
 
+#include "compose/run_state.h"
 #include "platform/files.h"
 
 namespace lf {
@@ -26,6 +27,12 @@ constexpr int LineRead = 1, LineEnd = 0, LineTooLong = -1;
 // line did not fit: the buffer holds its first size - 1 characters and the
 // rest, up to a byte whose low seven bits are a line feed, is skipped.
 int read_line(char* buffer, int size, DosFile& file);
+
+// The editor's line source: copies the next line of `source` (up to its LF,
+// which is consumed, or to its end) into `buffer`, keeping at most size - 1
+// characters and skipping the rest. Returns LineRead, or LineEnd when the
+// source is used up.
+int editor_source_line(char* buffer, int size, TextSource& source);
 
 // Makes sure a line is pending, unless one is or the input has ended. At the
 // end of an included file reading goes on in the presentation. A too-long

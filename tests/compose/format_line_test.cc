@@ -295,3 +295,24 @@ TEST_F(FormatLine, BelowTheBottomOfThePage) {
 
 }  // namespace
 }  // namespace lf
+
+namespace lf {
+namespace {
+
+// The editor's exact position: the marker stands for the cursor's character,
+// which is set as itself while its record is remembered.
+TEST_F(FormatLine, CursorMarkerRecordsItsCharacter) {
+  run_state.position_mode = 1;
+  cursor_mark = CursorMark{};
+  cursor_mark.saved_char = 'B';
+  auto recs = build("A\xb2" "C", {".left"});
+  run_state.position_mode = 0;
+  ASSERT_EQ(codes(recs), "ABC");
+  EXPECT_TRUE(cursor_mark.found);
+  EXPECT_EQ(cursor_mark.line_object, line_at);
+  EXPECT_EQ(cursor_mark.record, line_at + 16 + CharRecordSize);
+  EXPECT_EQ(recs[1].x, 70);
+}
+
+}  // namespace
+}  // namespace lf

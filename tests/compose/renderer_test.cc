@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compose/composition_mode.h"
 #include "compose/composition_state.h"
 #include "compose/dot_commands.h"
 #include "compose/fatal_error.h"
@@ -295,6 +296,37 @@ TEST_F(Renderer, InvertTwiceLeavesNothing) {
   EXPECT_EQ(band[16], 0);
   draw_run(10, 0, 3, 0, 0);  // mode 0 clears
   EXPECT_EQ(band[10], 0);
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+// The editor's previews have only the fonts' index: a character is a bar
+// from its glyph's top to the baseline over the middle of its advance.
+TEST_F(Renderer, PreviewDrawsCharactersAsBars) {
+  cs.font_slots[0] = static_cast<int16_t>(test::install_test_font("b:one", 20));
+  static const char* names[] = {"one", nullptr};
+  fs.font_list[0] = names[0];
+  fs.font_list[1] = nullptr;
+  font_entry(cs.font_slots[0]).ascent = 15;
+  apply(".left");
+  build_line_object(CmdText, "A");
+  layout_objects();
+  composition_mode = CompositionPreview;
+  render_state.band_top = 0;
+  render_state.band_bottom = 7;
+  render_state.band_height = 8;
+  render_text_line(object_list.start);
+  composition_mode = CompositionPrint;
+  // A is 10 wide, its glyph starts 2 rows below the cell top: rows 2..7 here,
+  // columns 62..67.
+  EXPECT_EQ(band[61], 0);
+  for (int c = 62; c <= 67; ++c) EXPECT_EQ(band[c], 0x3F) << c;
+  EXPECT_EQ(band[68], 0);
+  EXPECT_EQ(font_entry(cs.font_slots[0]).glyph_data, nullptr);  // no glyph file was read
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "compose/composition_state.h"
 #include "compose/fatal_error.h"
@@ -208,6 +209,24 @@ TEST_F(SourceReader, IncludeWithoutHeapForItsBufferStopsWith132) {
   EXPECT_EQ(stop_of([] { open_include_file("a"); }), 0);
   EXPECT_EQ(heap_free(), IncludeProbeSize);  // the probe went back
   heap_set_budget(before);
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+TEST(EditorSourceLine, LinesOfTheOpenPage) {
+  std::string page = ".left\nfirst line\n" + std::string(300, 'x') + "\nlast";
+  TextSource source{page.data(), page.data() + page.size()};
+  char buffer[256];
+  std::vector<std::string> lines;
+  while (editor_source_line(buffer, sizeof buffer, source) == LineRead) lines.push_back(buffer);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], ".left");
+  EXPECT_EQ(lines[2], std::string(255, 'x'));  // the rest of a longer line is skipped
+  EXPECT_EQ(lines[3], "last");
 }
 
 }  // namespace
