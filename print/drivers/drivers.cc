@@ -29,4 +29,21 @@ void send_escaped_plane(uint8_t* band, int16_t last_column) {
   put_byte(0x0E);
 }
 
+int mono_request(const MonoFamily& family, int op, const PrinterArgs& args) {
+  switch (op) {
+    case PrinterStart: family.start(); break;
+    case PrinterBand: family.band(args.pointer, args.value[0]); break;
+    case PrinterFinish: family.finish(); break;
+    case PrinterPinBit: return family.pin_bit(args.value[0]);
+    case PrinterAdvance: family.advance(args.value[0]); break;
+    case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
+    default: break;
+  }
+  return 0;
+}
+
+int top_row_is_bit_0(int row) { return row; }
+
+int top_row_is_high_bit(int row) { return configured_pins() - 1 - row; }
+
 }  // namespace lf

@@ -44,6 +44,22 @@ extern IdsDriverState ids_driver_state;
 void reset_epson_driver_state();
 void reset_ids_driver_state();
 
+// The operations of one monochrome family, dispatched by mono_request:
+// plot is plot_mono for every family; fill and unknown codes do nothing.
+struct MonoFamily {
+  void (*start)();
+  void (*band)(uint8_t* band, int16_t last_column);
+  void (*finish)();
+  int (*pin_bit)(int row);
+  void (*advance)(int rows);
+};
+int mono_request(const MonoFamily& family, int op, const PrinterArgs& args);
+
+// The two ways a head numbers its pins: the top row is bit 0, or the top row
+// is the highest bit of the configured pins.
+int top_row_is_bit_0(int row);
+int top_row_is_high_bit(int row);
+
 // What the families share. The configured model's driver type and pins
 // (0 and 8 before a model is configured).
 int configured_driver_type();

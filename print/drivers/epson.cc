@@ -138,21 +138,14 @@ void advance(int n) {
   set_line_spacing(configured_pins());
 }
 
+// The 8-pin and 24-pin heads print bit 7 at the top, the 16-dot heads bit 0.
+int pin_bit(int row) { return sixteen_dot(configured_driver_type()) ? row : top_row_is_high_bit(row); }
+
 }  // namespace
 
 int epson_request(int op, const PrinterArgs& args) {
-  switch (op) {
-    case PrinterStart: start(); break;
-    case PrinterBand: band(args.pointer, args.value[0]); break;
-    case PrinterFinish: finish(); break;
-    case PrinterPinBit:
-      // The 8-pin and 24-pin heads print bit 7 at the top, the 16-dot heads bit 0.
-      return sixteen_dot(configured_driver_type()) ? args.value[0] : configured_pins() - 1 - args.value[0];
-    case PrinterAdvance: advance(args.value[0]); break;
-    case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
-    default: break;
-  }
-  return 0;
+  static constexpr MonoFamily Family{start, band, finish, pin_bit, advance};
+  return mono_request(Family, op, args);
 }
 
 }  // namespace lf

@@ -63,16 +63,8 @@ void advance(int n) {
 }  // namespace
 
 int ids_request(int op, const PrinterArgs& args) {
-  switch (op) {
-    case PrinterStart: start(); break;
-    case PrinterBand: send_escaped_plane(args.pointer, args.value[0]); break;
-    case PrinterFinish: finish(); break;
-    case PrinterPinBit: return args.value[0];  // the top row is bit 0
-    case PrinterAdvance: advance(args.value[0]); break;
-    case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
-    default: break;
-  }
-  return 0;
+  static constexpr MonoFamily Family{start, send_escaped_plane, finish, top_row_is_bit_0, advance};
+  return mono_request(Family, op, args);
 }
 
 }  // namespace lf

@@ -60,16 +60,8 @@ void advance(int n) {
 }  // namespace
 
 int okidata8_request(int op, const PrinterArgs& args) {
-  switch (op) {
-    case PrinterStart: start(); break;
-    case PrinterBand: band(args.pointer, args.value[0]); break;
-    case PrinterFinish: finish(); break;
-    case PrinterPinBit: return configured_pins() - 1 - args.value[0];  // the top row is bit 7
-    case PrinterAdvance: advance(args.value[0]); break;
-    case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
-    default: break;
-  }
-  return 0;
+  static constexpr MonoFamily Family{start, band, finish, top_row_is_high_bit, advance};
+  return mono_request(Family, op, args);
 }
 
 }  // namespace lf

@@ -37,16 +37,8 @@ void advance(int n) {
 }  // namespace
 
 int sixel_request(int op, const PrinterArgs& args) {
-  switch (op) {
-    case PrinterStart: start(); break;
-    case PrinterBand: band(args.pointer, args.value[0]); break;
-    case PrinterFinish: finish(); break;
-    case PrinterPinBit: return args.value[0];  // the top row is bit 0
-    case PrinterAdvance: advance(args.value[0]); break;
-    case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
-    default: break;
-  }
-  return 0;
+  static constexpr MonoFamily Family{start, band, finish, top_row_is_bit_0, advance};
+  return mono_request(Family, op, args);
 }
 
 }  // namespace lf
