@@ -163,6 +163,9 @@ const MenuItem* run_menu(const MenuItem* menu, int first_key) {
         editor_state.menu_selection.clear();
         return menu;
       }
+      // A file-name pattern with ? or * is to show the matching files and
+      // offer the field again: that comes with the file list; until then
+      // the pattern is taken as the name.
       clear_menu_area();
       editor_state.menu_selection += current->action[0] == '*' ? typed_name : typed_value;
       if (!current->sub_menu) return nullptr;
@@ -196,7 +199,8 @@ const MenuItem* run_menu(const MenuItem* menu, int first_key) {
         break;
       }
       case EdHelp:
-        // The help viewer comes with the help files.
+        // Help for this menu and its current item (help_topic_place gives
+        // the topic) comes with the help viewer; the menu goes on.
         break;
       case EdSaveExit:
         clear_menu_area();

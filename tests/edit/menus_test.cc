@@ -233,3 +233,29 @@ TEST(Menus, EveryMenuHasItsHelpTopic) {
 
 }  // namespace
 }  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+TEST(Menus, SectionAndPageActionsRunFromTheirMenus) {
+  const std::string two = ".section A\r\nOne\r\n.section B\r\nTwo\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int> keys;
+    std::string saved;
+  } cases[] = {
+      {"F4 Copy this section", two, {F4, Enter}, ".section A\r\nOne\r\n.section A\r\nOne\r\n.section B\r\nTwo\r\n"},
+      {"F4 Delete this section", two, {F4, Right, Enter}, ".section B\r\nTwo\r\n"},
+      {"F8 Delete page, y", two + ".page\r\n.section C\r\nThree\r\n", {PgDn, F8, Enter, 'y'}, two},
+      {"F8 Delete page, n", two, {F8, Enter, 'n'}, two},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun editor;
+    EXPECT_EQ(edit(editor, false, c.text, c.keys), c.saved);
+  }
+}
+
+}  // namespace
+}  // namespace lf::test
