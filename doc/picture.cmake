@@ -2,8 +2,9 @@
 #   cmake -DLFPRINT=... -DLFPIF=... -DSOURCE=x.pre -DCONFIG=lfconf.dat
 #         -DFONTS=dir -DWORK=dir -DOUT=x.png -P picture.cmake
 # A line ".** model N" in the example picks the printer model (a colour one
-# for the hues); the default is the shipped configuration's. An example that
-# raises a diagnostic fails the build, so the guide never shows a repaired page.
+# for the hues); the default is the shipped configuration's. A printed example
+# that raises a diagnostic fails the build, so the guide never shows a
+# repaired page.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(READ ${SOURCE} _text)
@@ -21,6 +22,26 @@ set(ENV{LUMAFOIL_APPEND} ${FONTS})
 foreach(_drive A B C D)
   unset(ENV{LUMAFOIL_DRIVE_${_drive}})
 endforeach()
+# A line ".** screen" makes the example a screen show: the picture is the
+# screen as the show's last wait shows it, through the PNG presenter.
+if(_text MATCHES "\n\\.\\*\\* screen")
+  set(ENV{LUMAFOIL_DISPLAY} png:${WORK}/shots)
+  set(ENV{LUMAFOIL_SOUND} off)
+  file(MAKE_DIRECTORY ${WORK}/shots)
+  execute_process(COMMAND ${LFPRINT} example /screen WORKING_DIRECTORY ${WORK} TIMEOUT 60
+                  INPUT_FILE /dev/null OUTPUT_VARIABLE _out ERROR_VARIABLE _out RESULT_VARIABLE _rc)
+  file(GLOB _shots ${WORK}/shots/screen-*.png)
+  if(NOT _rc EQUAL 0 OR NOT _shots)
+    message(FATAL_ERROR "${SOURCE} does not show (status ${_rc}); it needs a .wait and an .exit:\n${_out}")
+  endif()
+  list(SORT _shots)
+  list(GET _shots -1 _last)
+  get_filename_component(_out_dir ${OUT} DIRECTORY)
+  file(MAKE_DIRECTORY ${_out_dir})
+  file(COPY_FILE ${_last} ${OUT})
+  return()
+endif()
+
 execute_process(COMMAND ${LFPRINT} example /output:example WORKING_DIRECTORY ${WORK}
                 INPUT_FILE /dev/null OUTPUT_VARIABLE _out ERROR_VARIABLE _out RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0 OR _out MATCHES "  Line [0-9]+:|at end of page\\.")
