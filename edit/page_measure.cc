@@ -148,6 +148,7 @@ int measure_line(const LineRecord& record, int start_x) {
 
 int measure_page(const char* end, bool want_largest) {
   if (key_is_waiting()) return MeasureAbandoned;
+  if (line_table.last_line < 0) return 0;
   FormatState& fs = format_state;
   reset_page_state();
   const bool section_mode = editor_state.mode == EditMode::section;
@@ -170,7 +171,12 @@ int measure_page(const char* end, bool want_largest) {
     next = next ? next + 1 : t.page_end;
     bool up_to_cursor = p < cursor_end;
     fs.first_page_line = (page_table.current_page == 0 && p == t.page_start) ? 1 : 0;
-    interpret_line(p);
+    // The line on its own: the open page's last line may run into the gap.
+    char line[MaxLineChars + 2];
+    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(next - p), MaxLineChars + 1);
+    std::memcpy(line, p, n);
+    line[n] = '\0';
+    interpret_line(line);
     if (goto_state == 2 && up_to_cursor) goto_state = 0;
     const LineRecord& r = line_record(record);
     bool own_line = p == line_text(r);

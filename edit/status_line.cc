@@ -107,7 +107,7 @@ void update_status() {
   put_field(shown.page, number_field("%2d", page_table.current_page + 1), PageColumn, 0);
   put_field(shown.line, number_field("%3d", cursor_record() + 1), LineColumn, 0);
   put_field(shown.mode, editor_state.insert_mode ? "   INSERT" : "OVERWRITE", ModeColumn, 0);
-  if (!editor_state.counting) return;
+  if (!editor_state.counting || line_table.last_line < 0) return;
 
   const LineRecord& cursor = line_record(cursor_record());
   const bool check_line = editor_state.mode == EditMode::custom || s.typed;
