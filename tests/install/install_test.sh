@@ -26,6 +26,13 @@ for f in bin/lfprint bin/lfedit bin/lffont bin/lfpif \
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 [ "$(ls "$data/fonts"/*.key | wc -l)" -eq 26 ] || fail "not all 26 fonts are installed"
+for t in "$src"/data/templates/*.tem; do
+  [ -e "$t" ] || continue
+  [ -e "$data/templates/$(basename "$t")" ] || fail "template $(basename "$t") is not installed"
+done
+if [ -e "$src/data/help/lfhelp" ]; then
+  [ -e "$data/help/lfhelp" ] && [ -e "$data/help/lfhelp.ind" ] || fail "the help files are not installed"
+fi
 
 empty=$work/empty
 rm -rf "$empty" && mkdir -p "$empty" && cd "$empty"
