@@ -273,3 +273,21 @@ TEST(EditingScreen, CustomModeTakesAChangedFontLineWhenTheCursorLeavesIt) {
 
 }  // namespace
 }  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+TEST(EditingScreen, AWaitingKeyAbandonsTheMeasurements) {
+  Editor editor;
+  editor.dir.write("talk.pre", "Body\r\n");
+  // Dots and a full measurement; then End and "abc" come at once, so every
+  // pass finds the next key waiting; the end of the keys lets it finish.
+  editor.run({"/e", "talk"}, std::vector<int>{F10, Enter} + idle() + std::vector<int>{End} + keys_of("abc"));
+  auto line_length = [&](int back) { return MemoryScreen::row(screen_back(editor, back), 1).substr(14, 7); };
+  EXPECT_EQ(line_length(4), "    100");
+  for (int back : {3, 2, 1}) EXPECT_EQ(line_length(back), "    100") << back;
+  EXPECT_EQ(line_length(0), "    130");
+}
+
+}  // namespace
+}  // namespace lf::test
