@@ -76,7 +76,12 @@ class LentFonts {
     for (int i = 0; i < n; ++i) {
       const uint8_t* key = editor_font_key(numbers[i]);
       if (!key) break;
-      int entry = register_font(loaded_fonts.names[numbers[i] - 1]);
+      int entry = 0;
+      try {
+        entry = register_font(loaded_fonts.names[numbers[i] - 1]);
+      } catch (const FatalStop&) {
+        break;  // the font table is full of other names: the line's later fonts count as none
+      }
       FontEntry& e = font_entry(entry);
       if (!e.index_data) {
         e.index_data = const_cast<uint8_t*>(key);
