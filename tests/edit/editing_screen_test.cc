@@ -139,6 +139,10 @@ TEST(EditingScreen, DelAndBackspaceJoinLinesOnlyWhenTheyFit) {
        {End, Del}, ".section A\r\n" + std::string(30, 'x') + "\r\n" + std::string(30, 'y') + "\r\n", 1},
       {"section: not across sections", false, ".section A\r\nab\r\n.section B\r\ncd\r\n", {End, Del},
        ".section A\r\nab\r\n.section B\r\ncd\r\n", 0},
+      // A dot command between two lines of a section (message 43 at the
+      // opening, acknowledged by Enter): joining would glue it to the text.
+      {"section: not over a dot command", false, ".section A\r\nab\r\n.left\r\ncd\r\n", {Enter, End, Del},
+       ".section A\r\nab\r\n.left\r\ncd\r\n", 1 /* the message's */},
       {"custom: 40 + 40 is too long", true, std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r\n", {End, Del},
        std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r\n", 1},
       {"custom: 38 + 38 fits", true, std::string(38, 'x') + "\r\n" + std::string(38, 'y') + "\r\n", {End, Del},
