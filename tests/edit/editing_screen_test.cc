@@ -12,7 +12,7 @@
 namespace lf::test {
 namespace {
 
-constexpr int Backspace = 8, Del = 206, End = 202, Ins = 205, F5 = 186, F10 = 191;
+constexpr int Backspace = 8, Del = 206, End = 202, Ins = 205, F5 = 186, F8 = 189, F10 = 191;
 constexpr int CtrlA = 1, CtrlPgDn = 241, CtrlPgUp = 255;
 
 // Polls that find no key, so that the measurements between keys finish.
@@ -180,6 +180,9 @@ TEST(EditingScreen, LineCommandsCutAndCopyLines) {
       {"Ctrl-Home", {Right, Right, 242}, "e\r\ntwo\r\n"},
       {"Ctrl-End", {Right, 240}, "o\r\ntwo\r\n"},
       {"Ctrl-P then Ctrl-R", {16, Down, 18}, "one\r\none\r\ntwo\r\n"},
+      {"Tab types \\T", {Right, 9}, "o\\Tne\r\ntwo\r\n"},
+      {"a menu line goes above, the cursor keeps its column", {Right, Right, F8, Enter, 'X'},
+       ".left \r\nonXe\r\ntwo\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
