@@ -125,9 +125,13 @@ void advance(int n) {
   int q = n / 85, r = n % 85;
   if (q > 0) {
     set_line_spacing(85);
-    put_escape('C');
-    put_byte(static_cast<uint8_t>(q));
-    put_byte(0x0C);
+    // The form length is one byte: a move of more than 255 forms is made of
+    // several form feeds rather than a length that wraps.
+    for (int left = q; left > 0; left -= 255) {
+      put_escape('C');
+      put_byte(static_cast<uint8_t>(left > 255 ? 255 : left));
+      put_byte(0x0C);
+    }
   }
   if (r > 0) {
     set_line_spacing(r);

@@ -39,6 +39,10 @@ TEST_F(EpsonFamily, EightPinHeads) {
       {"advance below one form line", 1, {advance(8)},
        bytes({ESC, 'A', 0x08, CR, LF, ESC, 'A', 0x0C, ESC, 'C', 0x42, ESC, 'A', 0x08})},
       {"advance 0 and below send nothing", 1, {advance(0), advance(-5)}, ""},
+      // 300 form lines do not fit the one-byte form length: two form feeds.
+      {"advance of more than 255 form lines", 1, {advance(300 * 85)},
+       bytes({ESC, 'A', 0x55, ESC, 'C', 0xFF, FF, ESC, 'C', 0x2D, FF,  //
+              ESC, 'A', 0x0C, ESC, 'C', 0x42, ESC, 'A', 0x08})},
       {"type 3 advance applies each spacing", 3, {advance(90)},
        bytes({ESC, 'A', 0x55, ESC, '2', ESC, 'C', 0x01, FF, ESC, 'A', 0x05, ESC, '2', CR, LF,  //
               ESC, 'A', 0x0C, ESC, '2', ESC, 'C', 0x42, ESC, 'A', 0x08, ESC, '2'})},
