@@ -49,4 +49,14 @@ cmp -s demo.pif ref/demo.pif || fail "the installed lfprint printed other bytes 
 sheets=$("$prefix/bin/lfpif" demo.pif --model 1) || fail "lfpif cannot draw demo.pif: $sheets"
 [ -s demo-1.png ] || fail "lfpif drew no sheet: $sheets"
 
+# The installed editor starts a new presentation from the first template of
+# its F3 menu (budget.tem), which it finds in the data folder: Enter, Enter
+# take it, then Esc, Enter, Enter save and leave.
+if [ -e "$src/data/templates/budget.tem" ]; then
+  printf '\r\r\033\r\r' | "$prefix/bin/lfedit" talk >/dev/null || fail "lfedit failed"
+  [ -e talk.pre ] || fail "lfedit made no talk.pre from a template"
+  [ "$(tr -d '\r' < talk.pre)" = "$(tr -d '\r' < "$src/data/templates/budget.tem")" ] ||
+    fail "lfedit's new talk.pre is not the budget template"
+fi
+
 echo "installed into $prefix; demo printed from $empty: $sheets"
