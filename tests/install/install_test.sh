@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs Lumafoil into a fresh prefix and prints the demo with the installed
-# programs from an empty folder, with no LUMAFOIL_* setting: the programs must
-# find lfconf.dat, the fonts and the demo through their built-in data folder.
+# Installs Lumafoil into a fresh prefix, prints the demo with the installed
+# programs from an empty folder and starts a presentation from a template, with
+# no LUMAFOIL_* setting: the programs must find lfconf.dat, the fonts, the demo
+# and the templates through their built-in data folder.
 #   install_test.sh SOURCE_DIR BUILD_DIR WORK_DIR
 # The second build tree under WORK_DIR is kept, so later runs are incremental.
 set -euo pipefail
