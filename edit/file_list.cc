@@ -49,6 +49,14 @@ bool fcb_matches(const std::string& pattern, const std::string& entry) {
 
 }  // namespace
 
+bool is_file_pattern(const std::string& name) { return name.find_first_of("?*") != std::string::npos; }
+
+void restore_file_list_area() {
+  if (!file_list_shown) return;
+  file_list_shown = 0;
+  redraw_screen();
+}
+
 FileListWindow text_window_file_list() {
   int first = screen_layout.window_top, last = screen_layout.window_bottom;
   return {first, last, first + 2, last - 1};

@@ -19,6 +19,11 @@ FileListWindow text_window_file_list();
 // Set to 1 whenever list_files runs: the menu engine must then redraw the
 // text window when the field ends.
 extern int file_list_shown;
+// True for a typed file name that asks for the file list ("?" or "*").
+bool is_file_pattern(const std::string& name);
+// After a field: when a file list was shown, the editor's screen is drawn
+// again (the list blanked the framed window) and file_list_shown cleared.
+void restore_file_list_area();
 
 constexpr int FileNamesPerScreen = 50;
 
