@@ -4,6 +4,8 @@
 // of the sheet becoming one paper advance.
 #include "compose/renderer.h"
 
+#include <cstdint>
+
 #include "compose/composition_mode.h"
 #include "compose/composition_state.h"
 #include "compose/fatal_error.h"
@@ -163,6 +165,11 @@ void clip_rows(int16_t top, int16_t bottom) {
   int first = top - rd.band_top, last = bottom - rd.band_top;
   if (first < 0) first = 0;
   if (last > rd.band_height - 1) last = rd.band_height - 1;
+  // Both ends kept within the band, so that a row far outside it cannot
+  // wrap round to 16 bits inside (or to the last row, where a row loop
+  // would never end).
+  if (first > rd.band_height) first = rd.band_height;
+  if (last < -1) last = -1;
   rd.clip_top = s16(first);
   rd.clip_bottom = s16(last);
 }
@@ -337,6 +344,10 @@ void PRSCAN() {
     else
       send_band();
     if (state != 2) break;
+    // Rows are 16-bit: an object that reaches the last row (a box line far
+    // too thick) would otherwise have the show's band wrap to the top and
+    // scroll on for ever.
+    if (rd.band_top > INT16_MAX - rd.band_height) break;
     rd.band_top = s16(rd.band_top + rd.band_height);
   }
   release_all_fonts();
