@@ -16,6 +16,21 @@ string(REGEX MATCH "\n\\.qq ([0-9]+)" _ "${_config}")
 set(_model ${CMAKE_MATCH_1})
 file(WRITE ${WORK}/lfconf.dat "${_config}")
 file(WRITE ${WORK}/example.pre "${_text}")
+# Files an example includes stand beside it as .inc files.
+get_filename_component(_source_dir ${SOURCE} DIRECTORY)
+file(GLOB _included ${_source_dir}/*.inc)
+if(_included)
+  file(COPY ${_included} DESTINATION ${WORK})
+endif()
+# A line ".** keys: TEXT" types TEXT and Enter at the example's .ke line;
+# /lock keeps the Esc polls from taking the typed keys first.
+set(_keys /dev/null)
+set(_lock)
+if(_text MATCHES "\n\\.\\*\\* keys: ([^\n]*)")
+  file(WRITE ${WORK}/keys "${CMAKE_MATCH_1}\r")
+  set(_keys ${WORK}/keys)
+  set(_lock /lock)
+endif()
 
 # Only the build's fonts; drives and the rest of the environment stay out.
 set(ENV{LUMAFOIL_APPEND} ${FONTS})
@@ -42,8 +57,8 @@ if(_text MATCHES "\n\\.\\*\\* screen")
   return()
 endif()
 
-execute_process(COMMAND ${LFPRINT} example /output:example WORKING_DIRECTORY ${WORK}
-                INPUT_FILE /dev/null OUTPUT_VARIABLE _out ERROR_VARIABLE _out RESULT_VARIABLE _rc)
+execute_process(COMMAND ${LFPRINT} example /output:example ${_lock} WORKING_DIRECTORY ${WORK}
+                INPUT_FILE ${_keys} OUTPUT_VARIABLE _out ERROR_VARIABLE _out RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0 OR _out MATCHES "  Line [0-9]+:|at end of page\\.")
   message(FATAL_ERROR "${SOURCE} does not print cleanly (status ${_rc}):\n${_out}")
 endif()
