@@ -1,0 +1,122 @@
+#include "fuzz/fuzz_inputs.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "compose/configuration.h"
+#include "compose/fatal_error.h"
+#include "compose/font_format.h"
+#include "compose/format_state.h"
+#include "fuzz/fuzz_run.h"
+#include "print/printer_table.h"
+#include "tools/lfpif/print_image.h"
+
+namespace lf::fuzz {
+
+namespace {
+
+const std::vector<std::vector<std::string>> Ways = {
+    {"talk"},
+    {"talk", "/d1"},
+    {"talk", "/list"},
+    {"talk", "/screen"},
+    {"talk", "/screen/preview"},
+    {"talk", "/o:talk.pif", "/p:2:3"},
+};
+
+int pick_model(uint8_t byte) {
+  const auto& models = printer_models();
+  return models[byte % models.size()];
+}
+
+// Every row and run of one glyph. A glyph has fewer runs than the data has
+// bytes, so more steps than that mean the reader is going round in circles.
+long walk_glyph(const std::vector<uint8_t>& glyphs, std::size_t offset) {
+  GlyphReader reader(glyphs.data(), glyphs.size(), offset);
+  long dots = 0, steps = 0;
+  const long limit = static_cast<long>(glyphs.size()) + 2;
+  while (reader.next_row()) {
+    if (++steps > limit) __builtin_trap();
+    GlyphRun run;
+    while (reader.next_run(run)) {
+      if (++steps > limit) __builtin_trap();
+      dots += run.ink ? run.length : 0;
+    }
+  }
+  return dots;
+}
+
+// Every printable character in the font "fz", set flush left, centred and
+// justified, with kerning pairs.
+std::string font_presentation() {
+  std::string text = ".fo fz\r\n.left\r\n";
+  for (int c = 32; c < 127; ++c) {
+    if (c != '\\') text += static_cast<char>(c);
+    if (c % 24 == 7) text += "\r\n";
+  }
+  text += "\r\n.center\r\nAVAWAY To Ta\r\n.justify\r\nWe kern pairs like AV and Te, and more words to set.\r\n";
+  return text;
+}
+
+}  // namespace
+
+void presentation_input(const uint8_t* data, std::size_t size) {
+  if (size < 2) return;
+  write_file("lfconf.dat", ".qq " + std::to_string(pick_model(data[0])) + "\r\n.qg c\r\n");
+  write_file("talk.pre", data + 2, size - 2);
+  run_lfprint(Ways[data[1] % Ways.size()]);
+}
+
+void configuration_input(const uint8_t* data, std::size_t size) {
+  // The reader gets the bytes alone, with nothing after them to lean on.
+  std::vector<char> text(data, data + size);
+  format_state = FormatState{};
+  try {
+    read_configuration_text(text.data(), static_cast<int>(text.size()));
+  } catch (const FatalStop&) {
+  }
+}
+
+void font_input(const uint8_t* data, std::size_t size) {
+  std::size_t split = std::min<std::size_t>(size, FontIndexSize);
+  std::vector<uint8_t> index(data, data + split);
+  index.resize(FontIndexSize, 0);
+  std::vector<uint8_t> glyphs(data + split, data + size);
+
+  long sum = glyph_file_size(index.data());
+  for (int code = -1; code <= FontCodeCount; ++code) {
+    GlyphRecord r = glyph_record(index.data(), glyph_number(index.data(), code));
+    sum += r.advance + walk_glyph(glyphs, r.data_offset);
+  }
+  for (int glyph = -1; glyph <= MaxGlyphRecords; ++glyph) sum += glyph_record(index.data(), glyph).left_class;
+  for (int left = -1; left <= KerningClassCount; ++left)
+    for (int right = -1; right <= KerningClassCount; ++right) sum += kerning_value(index.data(), left, right);
+  if (sum == -123456789) write_file("sum", "");  // keeps the reads from being optimised away
+
+  write_file("fz.key", index.data(), index.size());
+  write_file("fz.bdy", glyphs.data(), glyphs.size());
+  write_file("talk.pre", font_presentation());
+  // The 8-pin printer, or the colour ink-jet.
+  write_file("lfconf.dat", std::string(".qq ") + (size && (data[0] & 1) ? "27" : "1") + "\r\n");
+  run_lfprint({"talk"});
+}
+
+void print_image_input(const uint8_t* data, std::size_t size) {
+  if (size < 2) return;
+  const PrinterModel& model = *find_printer_model(pick_model(data[0]));
+  if (!model_has_family(model)) return;
+  int sheet_length = data[1] == 0 ? default_sheet_length(model) : data[1] * 8;
+  long dots = 0;
+  try {
+    decode_print_image(data + 2, size - 2, model, sheet_length, [&](const Sheet& sheet) {
+      // Every dot of a sheet is there to be read.
+      for (std::size_t i = 0; i < sheet.ink.size(); i += 97) dots += sheet.ink[i];
+      if (!sheet.ink.empty()) dots += sheet.at(sheet.width - 1, sheet.length - 1);
+    });
+  } catch (const PifError&) {
+  }
+  if (dots == -1) write_file("sum", "");
+}
+
+}  // namespace lf::fuzz
