@@ -89,10 +89,33 @@ std::string host_path(std::string_view dos_name) {
   return path.empty() ? "." : path;
 }
 
+namespace {
+// A data folder and the folders of its fonts, templates and help.
+std::string data_folders(const std::string& d) {
+  return d + ":" + d + "/fonts:" + d + "/templates:" + d + "/help";
+}
+
+// share/lumafoil beside the running program's bin/ folder: an installation
+// moved to another prefix (cmake --install --prefix) still finds its data.
+std::string data_dir_beside_program() {
+  char exe[4096];
+  ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return {};
+  std::string path(exe, static_cast<std::size_t>(n));
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  std::string dir = path.substr(0, slash) + "/../share/lumafoil";
+  struct stat st;
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dir : std::string();
+}
+}  // namespace
+
 std::string append_path() {
   if (const char* p = std::getenv("LUMAFOIL_APPEND")) return p;
-  std::string d = LUMAFOIL_DATA_DIR;
-  return d + ":" + d + "/fonts:" + d + "/templates:" + d + "/help";
+  std::string folders = data_folders(LUMAFOIL_DATA_DIR);
+  std::string beside = data_dir_beside_program();
+  if (!beside.empty()) folders = data_folders(beside) + ":" + folders;
+  return folders;
 }
 
 DosFile::~DosFile() {

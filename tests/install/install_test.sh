@@ -60,4 +60,14 @@ if [ -e "$src/data/templates/budget.tem" ]; then
     fail "lfedit's new talk.pre is not the budget template"
 fi
 
+# Installed into another prefix than the configured one, the programs find
+# the data folder beside their bin/ folder.
+moved=$work/moved
+rm -rf "$moved" && cmake --install "$build" --prefix "$moved" >/dev/null
+mkdir "$empty/moved" && cd "$empty/moved"
+mv "$data" "$data.away"  # the configured data folder is not there to help
+out=$("$moved/bin/lfprint" demo /output:demo </dev/null) || { mv "$data.away" "$data"; fail "the moved lfprint failed: $out"; }
+mv "$data.away" "$data"
+cmp -s demo.pif ../demo.pif || fail "the moved installation printed other bytes"
+
 echo "installed into $prefix; demo printed from $empty: $sheets"
