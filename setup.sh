@@ -43,7 +43,11 @@ case "$job" in
     bash scripts/demo.sh build ;;
   test)
     build build dev
-    ctest --test-dir build --output-on-failure -j"$(nproc)" ;;
+    ctest --test-dir build --output-on-failure -j"$(nproc)"
+    # The same suite under AddressSanitizer and UBSan; the install tests
+    # build a plain tree of their own, which the first run has covered.
+    build build-asan asan
+    ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^install\.' ;;
   asan)
     build build-asan asan
     ctest --test-dir build-asan --output-on-failure -j"$(nproc)" ;;
