@@ -8,9 +8,15 @@
 #include "compose/fatal_error.h"
 #include "compose/font_format.h"
 #include "compose/format_state.h"
+#include "edit/editor_state.h"
+#include "edit/help_index.h"
+#include "edit/help_viewer.h"
+#include "edit/menus.h"
 #include "fuzz/fuzz_run.h"
 #include "print/printer_table.h"
 #include "tools/lfpif/print_image.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/scripted_keys.h"
 
 namespace lf::fuzz {
 
@@ -117,6 +123,35 @@ void print_image_input(const uint8_t* data, std::size_t size) {
   } catch (const PifError&) {
   }
   if (dots == -1) write_file("sum", "");
+}
+
+void help_input(const uint8_t* data, std::size_t size) {
+  std::size_t split = std::min<std::size_t>(size, HelpIndexBytes);
+  std::vector<uint8_t> index(data, data + split);
+  index.resize(HelpIndexBytes, 0);
+  write_file("lfhelp.ind", index.data(), index.size());
+  write_file("lfhelp", data + split, size - split);
+  bool section = size == 0 || (data[0] & 1) == 0;
+  in_work_folder(
+      [](void* context) {
+        bool section_mode = *static_cast<bool*>(context);
+        test::MemoryScreen screen;
+        editor_state.mode = section_mode ? EditMode::section : EditMode::custom;
+        help_index = HelpIndex{};
+        const HelpTopic* table = section_mode ? SectionHelpTopics : CustomHelpTopics;
+        for (int place = 0; table[place].menu; ++place) {
+          editor_state.status_drawn = false;
+          screen.shown.clear();
+          test::ScriptedKeys keys;
+          for (int i = 0; i < 6; ++i) keys.keys.insert(keys.keys.end(), {' ', '\r'});
+          try {
+            view_help(table[place].menu);
+          } catch (const EditorExit&) {  // the keys ran out on a page
+          }
+        }
+        help_index = HelpIndex{};
+      },
+      &section);
 }
 
 }  // namespace lf::fuzz

@@ -23,4 +23,9 @@ void font_input(const uint8_t* data, std::size_t size);
 // image file decoded sheet by sheet.
 void print_image_input(const uint8_t* data, std::size_t size);
 
+// The first 200 bytes as the help index "lfhelp.ind" (padded with zeros),
+// the rest as the help text "lfhelp"; byte 0 also picks the editor's mode.
+// Every menu's topic is viewed, paging on with Space and Enter.
+void help_input(const uint8_t* data, std::size_t size);
+
 }  // namespace lf::fuzz

@@ -117,4 +117,12 @@ int run_lfprint(const std::vector<std::string>& args) {
 
 const std::string& printed() { return printer.bytes; }
 
+void in_work_folder(void (*body)(void* context), void* context) {
+  char cwd[4096];
+  std::string old_cwd = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+  if (::chdir(work_folder().c_str()) != 0) std::abort();
+  body(context);
+  if (::chdir(old_cwd.c_str()) != 0) std::abort();
+}
+
 }  // namespace lf::fuzz

@@ -24,6 +24,9 @@ const std::vector<int>& printer_models();
 // through LUMAFOIL_APPEND in the build's font folder. Returns the exit
 // status; the printer's bytes are left in printed().
 int run_lfprint(const std::vector<std::string>& args);
+
+// Runs `body` with the work folder as the current directory.
+void in_work_folder(void (*body)(void* context), void* context);
 const std::string& printed();
 
 }  // namespace lf::fuzz

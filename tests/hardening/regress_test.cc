@@ -28,6 +28,7 @@ constexpr Target Targets[] = {
     {"configuration", fuzz::configuration_input},
     {"font", fuzz::font_input},
     {"print_image", fuzz::print_image_input},
+    {"help", fuzz::help_input},
 };
 
 std::vector<uint8_t> read_all(const fsys::path& path) {
