@@ -39,7 +39,8 @@ int read_configuration_text(const char* text, int length) {
   // Kept for the whole run: .section and .ke leave pointers into their line.
   static char buffer[ConfigurationLimit + 1];
   int n = length < ConfigurationLimit ? length : ConfigurationLimit;
-  std::memcpy(buffer, text, static_cast<std::size_t>(n));
+  if (n < 0) n = 0;
+  if (n > 0) std::memcpy(buffer, text, static_cast<std::size_t>(n));  // empty text may come without a buffer
   buffer[n] = '\0';
 
   // Before .qq the resolution is unknown: everything converts to 0 here.
