@@ -54,14 +54,14 @@ long walk_glyph(const std::vector<uint8_t>& glyphs, std::size_t offset) {
 }
 
 // Every printable character in the font "fz", set flush left, centred and
-// justified, with kerning pairs.
+// spread, with kerning pairs, underlining and shading.
 std::string font_presentation() {
   std::string text = ".fo fz\r\n.left\r\n";
   for (int c = 32; c < 127; ++c) {
     if (c != '\\') text += static_cast<char>(c);
     if (c % 24 == 7) text += "\r\n";
   }
-  text += "\r\n.center\r\nAVAWAY To Ta\r\n.justify\r\nWe kern pairs like AV and Te, and more words to set.\r\n";
+  text += "\r\n.center\r\nAVAWAY To Ta\r\n.elastic\r\nKern AV Te\r\n\\uUnder\\u \\s1shade\\s3\r\n";
   return text;
 }
 
