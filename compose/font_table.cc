@@ -12,6 +12,7 @@ namespace lf {
 
 FontTable font_table;
 FontPromptHook font_prompt_hook = nullptr;
+FontIndexSource font_index_source = nullptr;
 
 namespace {
 
@@ -36,8 +37,9 @@ void* take_releasing(std::size_t n) {
 
 void give_back(FontEntry& e) {
   if (e.index_data) {
-    heap_give(e.index_data);
+    if (!e.index_lent) heap_give(e.index_data);
     e.index_data = nullptr;
+    e.index_lent = false;
     e.last_use = 0;
   }
   if (e.glyph_data) {
@@ -51,6 +53,21 @@ std::unique_ptr<DosFile> open_font_file(const std::string& file_name) {
     if (auto f = dos_open(file_name, FileMode::read_binary)) return f;
     if (!font_prompt_hook || !font_prompt_hook(file_name)) fatal_error(MsgFontNotFound, file_name);
   }
+}
+
+// Takes `block` as the entry's index after checking that it can be used;
+// stops with 130 before taking it when not.
+void adopt_index(FontEntry& e, uint8_t* block, const std::string& file_name) {
+  GlyphRecord a = glyph_record(block, glyph_number(block, 'A'));
+  long glyph_size = glyph_file_size(block);
+  // An unusable mark, or no size when the last record lies outside the index.
+  if (index_field(block, offsetof(FontIndexFile, must_be_zero)) != 0 || glyph_size < 0)
+    fatal_error(MsgFontUnusable, file_name);
+  e.ascent = a.baseline;
+  e.underline_offset = index_field(block, offsetof(FontIndexFile, underline_offset));
+  e.underline_thickness = index_field(block, offsetof(FontIndexFile, underline_thickness));
+  e.glyph_data_size = glyph_size;
+  e.index_data = block;
 }
 
 }  // namespace
@@ -78,6 +95,13 @@ int register_font(const std::string& name) {
 void load_font_file(int number, int kind) {
   FontEntry& e = font_entry(number);
   std::string file_name = e.name + (kind == FontIndex ? ".key" : ".bdy");
+  if (kind == FontIndex && font_index_source) {
+    uint8_t* lent = font_index_source(e.name);
+    e.last_use = font_table.use_counter++;
+    adopt_index(e, lent, file_name);
+    e.index_lent = true;
+    return;
+  }
   long size = kind == FontIndex ? e.index_size : e.glyph_data_size;
   if (size <= 0) fatal_error(MsgFontSizeZero);
 
@@ -101,16 +125,7 @@ void load_font_file(int number, int kind) {
 
   e.last_use = font_table.use_counter++;
   if (kind == FontIndex) {
-    GlyphRecord a = glyph_record(block, glyph_number(block, 'A'));
-    long glyph_size = glyph_file_size(block);
-    // An unusable mark, or no size when the last record lies outside the index.
-    if (index_field(block, offsetof(FontIndexFile, must_be_zero)) != 0 || glyph_size < 0)
-      fatal_error(MsgFontUnusable, file_name);
-    e.ascent = a.baseline;
-    e.underline_offset = index_field(block, offsetof(FontIndexFile, underline_offset));
-    e.underline_thickness = index_field(block, offsetof(FontIndexFile, underline_thickness));
-    e.glyph_data_size = glyph_size;
-    e.index_data = block;
+    adopt_index(e, block, file_name);
   } else {
     e.glyph_data = block;
   }

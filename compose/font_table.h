@@ -21,6 +21,7 @@ struct FontEntry {
   int16_t underline_offset = 0;   // from the cell top
   int16_t underline_thickness = 0;
   long last_use = 0;              // font use counter when last selected or loaded
+  bool index_lent = false;        // index_data is a block of the index source: never given back
 };
 
 struct FontTable {
@@ -92,6 +93,14 @@ void clear_font_table();
 // Null (the default, and right for screen mode): give up at once.
 using FontPromptHook = bool (*)(const std::string& file_name);
 extern FontPromptHook font_prompt_hook;
+
+// Where the editor's compositions take a font's index from: the editor
+// holds the 2048-byte index of each font in its own key blocks, so while
+// this is set an index is asked for by the entry's name instead of being
+// read into the heap. The block stays the source's (releasing a font only
+// forgets it). The source stops the run itself when it has no block.
+using FontIndexSource = uint8_t* (*)(const std::string& name);
+extern FontIndexSource font_index_source;
 
 // The prompt shown outside screen mode before waiting for a key:
 // "\r\nFont file %s not found.\r\n" and

@@ -17,7 +17,9 @@
 #include "edit/page_operations.h"
 #include "edit/page_table.h"
 #include "edit/presentation_file.h"
+#include "edit/preview.h"
 #include "edit/save_exit_dialog.h"
+#include "edit/set_options.h"
 #include "edit/special_chars.h"
 #include "edit/status_line.h"
 #include "edit/start_template.h"
@@ -86,11 +88,8 @@ void command_pass() {
     case EdToggleInsert: editor_state.insert_mode = !editor_state.insert_mode; break;
     case EdEnter: enter_key(); break;
     case EdSaveExit: save_exit_dialog(); break;
-    case EdShowLanding:
-    case EdShowPosition:
-      // Where the character lands on the page comes with the position
-      // display; until then Ctrl-T and Ctrl-S do nothing.
-      break;
+    case EdShowLanding: show_position(KeyCtrlT); break;
+    case EdShowPosition: show_position(KeyCtrlS); break;
     case EdTypeChar:
       if (type_char(editor_state.last_key)) status_counts.typed = true;
       break;
@@ -170,6 +169,7 @@ void edit_main(int argc, char** argv) {
   // 13.
   forget_loaded_fonts();
   release_font_tab_entries();
+  heap_before_work_areas = heap_free();
   r = allocate_work_areas();
   if (r != 0) fatal_message(MsgNoWorkAreas, r);
   page_table = PageTable{};

@@ -3,6 +3,7 @@
 #include "edit/editor_screen.h"
 #include "edit/editor_state.h"
 #include "edit/page_operations.h"
+#include "edit/preview.h"
 #include "edit/save_exit_dialog.h"
 #include "edit/set_options.h"
 #include "edit/start_template.h"
@@ -14,10 +15,7 @@ void do_editor_action(const std::string& selection) {
   const bool section_mode = editor_state.mode == EditMode::section;
   std::string rest = selection.substr(2);
   switch (selection[1]) {
-    case 'p':
-      // Preview of the open page: comes with the preview (graphics page
-      // display of the composed page); until then F2 does nothing.
-      break;
+    case 'p': preview_open_page(); break;
     case 'a': insert_template(rest); break;
     case 'm': copy_file(rest); break;
     case 'c':
@@ -33,11 +31,7 @@ void do_editor_action(const std::string& selection) {
     case '2': set_counting_unit('i'); break;
     case '3': set_counting_unit('m'); break;
     case '4': counting_off(); break;
-    case '5':
-      // The memory limits display comes with Set Options' memory page;
-      // until then the screen is only redrawn.
-      redraw_screen();
-      break;
+    case '5': show_memory_limits(); break;
     case '6': set_warn_with_message(false); break;
     case '7': set_warn_with_message(true); break;
     default: break;
