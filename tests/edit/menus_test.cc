@@ -170,14 +170,12 @@ TEST(Menus, CtrlXRepeatsALineButNotAnEditorAction) {
   EXPECT_EQ(edit(inline_editor, true, "Body\r\n", std::vector<int>{F6, Right, Enter, CtrlX}), "\\U\\UBody\r\n");
 }
 
-TEST(Menus, SectionModeF9AndF2DoNothing) {
-  for (int key : {F9, F2}) {
-    SCOPED_TRACE(key);
-    EditorRun editor;
-    EXPECT_EQ(edit(editor, false, ".section A\r\nBody\r\n", {key}), ".section A\r\nBody\r\n");
-    EXPECT_EQ(count_tones(editor, 39), 0);
-    EXPECT_EQ(MemoryScreen::row(screen_back(editor, 3), 22), " F1 Help        F3 Build        F5 Font        F7 Position");
-  }
+// F2 previews the page (preview_test.cc).
+TEST(Menus, SectionModeF9DoesNothing) {
+  EditorRun editor;
+  EXPECT_EQ(edit(editor, false, ".section A\r\nBody\r\n", {F9}), ".section A\r\nBody\r\n");
+  EXPECT_EQ(count_tones(editor, 39), 0);
+  EXPECT_EQ(MemoryScreen::row(screen_back(editor, 3), 22), " F1 Help        F3 Build        F5 Font        F7 Position");
 }
 
 TEST(Menus, FontAndHueMenusShowTheLineTexts) {
