@@ -173,6 +173,17 @@ TEST(PreviewPosition, CtrlTWantsTheCursorOnACharacterOfText) {
   }
 }
 
+TEST(PreviewPosition, EscDuringCtrlTGivesTheStatusRowsBack) {
+  Editor editor;
+  // The Esc waits while the page is composed.
+  auto keys = std::vector<int>{Down, Right} + idle() + std::vector<int>{CtrlT, Esc} + idle();
+  EXPECT_EQ(editor.edit(true, Justified, keys), Justified);
+  for (const MemoryScreen::Screen& s : editor.screen.shown) {
+    EXPECT_EQ(MemoryScreen::row(&s, 1).find("Horiz. pos.:"), std::string::npos);
+    EXPECT_EQ(MemoryScreen::row(&s, 0).find("Error"), std::string::npos);
+  }
+}
+
 TEST(Preview, APageTooLongForThePreviewAreaStopsWith135AndTheEditorGoesOn) {
   // The preview area is 13% of the heap: 2600 bytes of 20000 hold five of
   // these lines' objects, 33280 of 256000 all twelve.
@@ -260,6 +271,9 @@ TEST(Preview, StopsInsideTheCompositionComeBackToTheEditorInTextMode) {
       {"a font that cannot be read", ".font nofont\r\nBody\r\n",
        std::vector<int>{Enter} + idle() + std::vector<int>{F2} + idle() + std::vector<int>{Enter},
        // The name ends its line; the blank lines follow.
+       {"Error 26: Font file not found. File b:nofont.key", "", "", "Type " + Enter_ + " to continue."}},
+      {"Esc at the failure's wait", ".font nofont\r\nBody\r\n",
+       std::vector<int>{Enter} + idle() + std::vector<int>{F2} + idle() + std::vector<int>{Esc},
        {"Error 26: Font file not found. File b:nofont.key", "", "", "Type " + Enter_ + " to continue."}},
   };
   for (const Case& c : cases) {
