@@ -84,7 +84,6 @@ class CompositionScope {
   explicit CompositionScope(bool show) : show_(show), options_(print_options) {
     print_options.screen = 1;
     print_options.preview = 1;
-    print_options.lock = 0;
     font_index_source = composition_font_key;
     if (show_) install_screen_services(CgaAdapter);
     composition_mode = CompositionPreview;
