@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "compose/fatal_error.h"
 #include "edit/editor_screen.h"
 #include "edit/editor_state.h"
 #include "screen/text_screen.h"
@@ -141,7 +142,8 @@ void show_message(int number, int sub_number, const std::string& name) {
   set_cursor(0, 0);
   clear_to_line_end();
   write_text(head, 0);
-  write_text(editor_message_text(number), 3);
+  // Numbers from 100 on are the composition library's stop messages.
+  write_text(number >= FirstFatalMessage ? fatal_message_text(number) : editor_message_text(number), 3);
   if (!name.empty()) {
     write_text(" ", 3);
     write_text(last_part(name).c_str(), 3);

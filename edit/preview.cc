@@ -144,39 +144,6 @@ void put_position(int dots, bool horizontal) {
   write_text(format_measure(dots, horizontal).c_str(), 0);
 }
 
-// A message of the composition library (100 and up) laid out as the
-// editor's own messages are.
-void show_library_message(int number, const std::string& name) {
-  play_tone(700, 3);
-  char head[32];
-  std::snprintf(head, sizeof head, "Error %d: ", number);
-  set_cursor(0, 0);
-  clear_to_line_end();
-  write_text(head, 0);
-  write_text(fatal_message_text(number), 3);
-  if (!name.empty()) {
-    std::size_t cut = name.find_last_of(":\\");
-    write_text(" ", 3);
-    write_text((cut == std::string::npos ? name : name.substr(cut + 1)).c_str(), 3);
-  }
-  set_cursor(69, 0);
-  write_text(("Type " + std::string(EnterSymbol)).c_str(), 0);
-  for (;;) {
-    int key = editor_read_key();
-    if (key == KeyEnter || key == KeyEsc) break;
-    play_tone(39, 3);
-  }
-  if (editor_state.status_drawn) draw_status_lines();
-  set_cursor(editor_state.cursor_col, editor_state.cursor_row);
-}
-
-void show_result_message(int number, const std::string& name) {
-  if (number >= FirstFatalMessage)
-    show_library_message(number, name);
-  else
-    show_message(number, 0, name);
-}
-
 // Where the marked character landed: the line's left edge (a block may have
 // moved it) and the widths of the records up to and including the marker.
 int marked_x() {
@@ -228,7 +195,7 @@ void exact_position() {
   if (r.result == StopQuietly) {
     draw_status_lines();
   } else if (r.result != StopWithTerminationLine) {
-    show_result_message(r.result, r.name);
+    show_message(r.result, 0, r.name);
   } else if (!cursor_mark.found) {
     // The character belonged to a backslash command: nothing of it lands
     // on the page.
