@@ -90,37 +90,6 @@ const MenuItem ef5[] = {
     CUSTOM_LEGENDS,
 };
 
-const MenuItem efo[] = {
-    {0, 0, 0, ItemLabel, nullptr, nullptr, " Fonts "},
-    {0, 1, 0, ItemLetter, efo_after_font, " C24", " C24 "},
-    {8, 1, 0, ItemLetter, efo_after_font, " C24I", " C24I "},
-    {16, 1, 0, ItemLetter, efo_after_font, " P24", " P24 "},
-    {24, 1, 0, ItemLetter, efo_after_font, " P24I", " P24I "},
-    {32, 1, 0, ItemLetter, efo_after_font, " M24", " M24 "},
-    {40, 1, 0, ItemLetter, efo_after_font, " M24I", " M24I "},
-    {48, 1, 0, ItemLetter, efo_after_font, " M18", " M18 "},
-    {56, 1, 0, ItemLetter, efo_after_font, " M18I", " M18I "},
-    {64, 1, 0, ItemLetter, efo_after_font, " S24", " S24 "},
-    {70, 1, 0, ItemLetter, efo_after_font, " SYMBOL", " SYMBOL "},
-    {0, 2, 0, ItemLetter, efo_after_font, " C40", " C40 "},
-    {8, 2, 0, ItemLetter, efo_after_font, " C40I", " C40I "},
-    {16, 2, 0, ItemLetter, efo_after_font, " P40", " P40 "},
-    {24, 2, 0, ItemLetter, efo_after_font, " P40I", " P40I "},
-    {32, 2, 0, ItemLetter, efo_after_font, " M40", " M40 "},
-    {40, 2, 0, ItemLetter, efo_after_font, " M40I", " M40I "},
-    {48, 2, 0, ItemLetter, efo_after_font, " M75", " M75 "},
-    {56, 2, 0, ItemLetter, efo_after_font, " M75I", " M75I "},
-    {64, 2, 0, ItemLetter, efo_after_font, " S40", " S40 "},
-    {0, 3, 0, ItemLetter, efo_after_font, " C60", " C60 "},
-    {8, 3, 0, ItemLetter, efo_after_font, " C60I", " C60I "},
-    {16, 3, 0, ItemLetter, efo_after_font, " P60", " P60 "},
-    {24, 3, 0, ItemLetter, efo_after_font, " P60I", " P60I "},
-    {32, 3, 0, ItemLetter, efo_after_font, " M60", " M60 "},
-    {40, 3, 0, ItemLetter, efo_after_font, " M60I", " M60I "},
-    {64, 3, 0, ItemLetter, efo_after_font, " S60", " S60 "},
-    CUSTOM_LEGENDS,
-};
-
 // The font menu once a font was chosen: "Exit from font selection" comes
 // first and is highlighted first; every font leads back here.
 const MenuItem efo_after_font[] = {
@@ -154,6 +123,7 @@ const MenuItem efo_after_font[] = {
     {64, 3, 0, ItemLetter, efo_after_font, " S60", " S60 "},
     CUSTOM_LEGENDS,
 };
+extern const MenuItem* const efo = efo_after_font + 1;
 
 const MenuItem efval[] = {
     {0, 0, 0, ItemLabel, nullptr, nullptr, " Change Font within Line "},
