@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -56,13 +58,24 @@ BoundedPrinter printer;
 
 }  // namespace
 
-const std::string& work_folder() {
-  static const std::string folder = [] {
+// The folder lives as long as the process and is removed at its exit.
+class WorkFolder {
+ public:
+  WorkFolder() {
     char name[] = "/tmp/lumafoil-fuzz-XXXXXX";
     if (!::mkdtemp(name)) std::abort();
-    return std::string(name);
-  }();
-  return folder;
+    path = name;
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+const std::string& work_folder() {
+  static const WorkFolder folder;
+  return folder.path;
 }
 
 void write_file(const std::string& name, const uint8_t* bytes, std::size_t size) {
