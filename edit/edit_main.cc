@@ -10,6 +10,7 @@
 #include "edit/editor_messages.h"
 #include "edit/editor_screen.h"
 #include "edit/editor_state.h"
+#include "edit/help_viewer.h"
 #include "edit/key_table.h"
 #include "edit/line_table.h"
 #include "edit/menu_engine.h"
@@ -114,7 +115,7 @@ void command_pass() {
       redraw_menu_bar();
       break;
     case EdHelp:
-      // Help for the top menu bar comes with the help viewer.
+      show_help(editor_state.top_menu, nullptr);
       break;
     case EdCopyLine: {
       const LineRecord& r = line_record(cursor_record());

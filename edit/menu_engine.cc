@@ -4,6 +4,8 @@
 
 #include "edit/editor_screen.h"
 #include "edit/editor_state.h"
+#include "edit/file_list.h"
+#include "edit/help_viewer.h"
 #include "edit/key_table.h"
 #include "screen/text_screen.h"
 
@@ -93,7 +95,6 @@ void clear_menu(const MenuItem* menu) {
 }
 
 int edit_field(const MenuItem* menu, const MenuItem* item) {
-  (void)menu;
   std::string& buffer = item->action[0] == '*' ? typed_name : typed_value;
   buffer.clear();
   int start, length;
@@ -117,7 +118,9 @@ int edit_field(const MenuItem* menu, const MenuItem* item) {
         write_cell(' ', 1);
       }
     } else if (command == EdHelp) {
-      // The help viewer comes with the help files; the field goes on.
+      show_help(menu, item);
+      draw_item(item, true);
+      for (char c : buffer) write_cell(static_cast<uint8_t>(c), 1);
     } else if (command == EdEnter) {
       return 1;
     } else if (command == EdSaveExit) {
@@ -158,14 +161,20 @@ const MenuItem* run_menu(const MenuItem* menu, int first_key) {
   int key = first_key;
   for (;;) {
     if (is_field(current)) {
-      if (edit_field(menu, current) < 0) {
+      int result;
+      // A file-name pattern with ? or * shows the matching files and offers
+      // the field again.
+      while ((result = edit_field(menu, current)) > 0 && current->action[0] == '*' &&
+             is_file_pattern(typed_name)) {
+        list_files(typed_name, current->action[1] == 't' ? "*.tem" : "*.pre");
+        draw_menu(menu);
+      }
+      restore_file_list_area();
+      if (result < 0) {
         clear_menu_area();
         editor_state.menu_selection.clear();
         return menu;
       }
-      // A file-name pattern with ? or * is to show the matching files and
-      // offer the field again: that comes with the file list; until then
-      // the pattern is taken as the name.
       clear_menu_area();
       editor_state.menu_selection += current->action[0] == '*' ? typed_name : typed_value;
       if (!current->sub_menu) return nullptr;
@@ -199,8 +208,9 @@ const MenuItem* run_menu(const MenuItem* menu, int first_key) {
         break;
       }
       case EdHelp:
-        // Help for this menu and its current item (help_topic_place gives
-        // the topic) comes with the help viewer; the menu goes on.
+        show_help(menu, current);
+        if (current) draw_item(current, true);
+        if (!is_field(current)) restore_text_cursor();
         break;
       case EdSaveExit:
         clear_menu_area();

@@ -1,6 +1,6 @@
 // The file list: search names, matching on the drive's directory without
-// regard to case, screens of fifty names with their prompt, and the names
-// DOS could not show.
+// regard to case, screens of fifty names with their prompt, the names DOS
+// could not show, and patterns typed into the editor's file-name fields.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -14,6 +14,7 @@
 #include "edit/editor_screen.h"
 #include "edit/editor_state.h"
 #include "edit/file_list.h"
+#include "tests/support/editor_run.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/scripted_keys.h"
 #include "tests/support/temp_dir.h"
@@ -21,7 +22,7 @@
 namespace lf::test {
 namespace {
 
-constexpr int Enter = 13, Esc = 27, Space = 32;
+constexpr int Space = 32;
 const std::string Prompt = std::string(20, ' ') + "Type \x11\xC4\xD9 to continue";
 
 // Names as show_file_page sets them: 16 columns each, five to a row.
@@ -186,6 +187,25 @@ TEST(FcbNames, MadeFromPatternsAndBack) {
   EXPECT_EQ(fcb_to_name("REP     PRE"), "REP.PRE");
   EXPECT_EQ(fcb_to_name("A       B  "), "A.B");
   EXPECT_EQ(fcb_to_name("FILENAMEEXT"), "FILENAME.EXT");
+}
+
+// A pattern in a file-name field of the editor lists the files, then the
+// field is offered again, empty.
+TEST(FileListInTheEditor, APatternInTheTemplateFieldListsTheFilesThenAsksAgain) {
+  EditorRun editor;
+  editor.dir.write("talk.pre", "Body\r\n");
+  editor.dir.write("a.tem", ".page\r\nFrom a\r\n");
+  editor.dir.write("b.tem", ".page\r\nFrom b\r\n");
+  // Section mode F3, the customized template field: *.tem, Enter, the
+  // list's prompt, then a.
+  auto keys = std::vector<int>{F3, Right, Enter} + keys_of("*.tem") + std::vector<int>{Enter, Enter} + keys_of("a") +
+              std::vector<int>{Enter, Esc, Enter, Enter};
+  EXPECT_EQ(editor.run({"talk"}, keys), 0);
+  EXPECT_EQ(editor.keys_left, 0);
+  EXPECT_TRUE(editor.screen.showed_row(name_row({"a.tem", "b.tem"})));
+  EXPECT_TRUE(editor.screen.showed_row(Prompt));
+  EXPECT_EQ(editor.dir.read("talk.pre"), "Body\r\n.page\r\nFrom a\r\n");
+  EXPECT_EQ(file_list_shown, 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The help viewer: pages with headings and foot lines, the 20-line page
-// break, topics without headings, its messages, and the shipped help text
-// with its generated index.
+// break, topics without headings, its messages, the shipped help text with
+// its generated index, and F1 in the editor.
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <fstream>
 #include <map>
@@ -13,6 +15,7 @@
 #include "edit/help_index.h"
 #include "edit/help_viewer.h"
 #include "edit/menus.h"
+#include "tests/support/editor_run.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/scripted_keys.h"
 #include "tests/support/temp_dir.h"
@@ -20,7 +23,7 @@
 namespace lf::test {
 namespace {
 
-constexpr int Enter = 13, Esc = 27, Space = 32;
+constexpr int Space = 32;
 const std::string EnterName = "\x11\xC4\xD9";
 const std::string Dashes(79, '-');
 
@@ -279,6 +282,64 @@ TEST_F(ShippedHelp, EveryTopicShowsWithoutAMessage) {
     }
   }
   help_index = HelpIndex{};
+}
+
+// F1 in the editor: the top bar, a menu and a field lead to the viewer, and
+// the editor's screen comes back with the menu as it was.
+class HelpInTheEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    help_index = HelpIndex{};
+    ::setenv("LUMAFOIL_APPEND", (std::string(LUMAFOIL_BUILD_DIR) + "/data/help").c_str(), 1);
+    editor.dir.write("talk.pre", "Body\r\n");
+  }
+  void TearDown() override { help_index = HelpIndex{}; }
+  // The first screen shown after the last one whose row 0 held `heading`.
+  const MemoryScreen::Screen& after(const std::string& heading) const {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < editor.screen.shown.size(); ++i)
+      if (MemoryScreen::row(&editor.screen.shown[i], 0).find(heading) != std::string::npos) last = i;
+    return editor.screen.shown.at(last + 1);
+  }
+  EditorRun editor;
+};
+
+constexpr int F1 = 182, F8 = 189;
+const std::vector<int> SaveAndExit = {Esc, Enter, Enter};
+
+TEST_F(HelpInTheEditor, F1OnTheTopBarShowsItsTopicPageByPage) {
+  EXPECT_EQ(editor.run({"talk"}, std::vector<int>{F1, Enter, Enter} + SaveAndExit), 0);
+  EXPECT_EQ(editor.keys_left, 0);
+  EXPECT_TRUE(editor.screen.showed_row(placed({{8, "Help with Editing a page"}, {60, "Page 1 of 2"}})));
+  EXPECT_TRUE(editor.screen.showed_row(placed({{8, "Help with The function keys"}, {60, "Page 2 of 2"}})));
+  const MemoryScreen::Screen& back = after("Help with The function keys");
+  EXPECT_EQ(MemoryScreen::row(&back, 0).substr(0, 5), " File");  // the editor's status row again
+  EXPECT_EQ(MemoryScreen::row(&back, 23), MemoryScreen::row(&editor.screen.shown.front(), 23));  // the top bar
+}
+
+TEST_F(HelpInTheEditor, F1InAMenuReturnsToThatMenuWithItsItemHighlighted) {
+  // Section mode F8: " Page Layout Commands " and the one item " Delete page ".
+  EXPECT_EQ(editor.run({"talk"}, std::vector<int>{F8, F1, Enter, Esc} + SaveAndExit), 0);
+  EXPECT_EQ(editor.keys_left, 0);
+  const MemoryScreen::Screen& back = after("Help with Page commands");
+  EXPECT_EQ(MemoryScreen::row(&back, 22), " Page Layout Commands");
+  EXPECT_EQ(MemoryScreen::row(&back, 23), " Delete page");
+  EXPECT_EQ(back[(23 * 80 + 1) * 2 + 1], 0x70);  // highlighted
+  EXPECT_EQ(MemoryScreen::row(&back, 0).substr(0, 5), " File");
+  EXPECT_EQ(editor.dir.read("talk.pre"), "Body\r\n");
+}
+
+TEST_F(HelpInTheEditor, F1InAFieldKeepsWhatWasTyped) {
+  // Custom mode F3, the customized template field, "ab", F1, then "c" and
+  // Esc: the field shows "ab" again after the help and takes more.
+  EXPECT_EQ(editor.run({"/e", "talk"}, std::vector<int>{F3, Right, Enter, 'a', 'b', F1, Enter, 'c', Esc} + SaveAndExit),
+            0);
+  EXPECT_EQ(editor.keys_left, 0);
+  const MemoryScreen::Screen& back = after("Help with Your own template");
+  std::string field_row = MemoryScreen::row(&back, 21);
+  EXPECT_EQ(field_row.substr(0, 21), " Template name is: ab");
+  EXPECT_TRUE(editor.screen.showed_row(" Template name is: abc"));
+  EXPECT_EQ(editor.dir.read("talk.pre"), "Body\r\n");
 }
 
 }  // namespace
