@@ -10,6 +10,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libpng-dev libsdl2-dev libncurses-dev fonts-urw-base35
+          clang libclang-rt-14-dev
           tmux groff-base man-db)
 
 install_packages() {
@@ -34,6 +35,22 @@ build() {   # build DIR PRESET
   cmake --build "$1" -j"$(nproc)"
 }
 
+# A short run of every fuzz target: a fixed seed and count make it the same
+# run every time, starting from the inputs that once went wrong.
+fuzz_smoke() {
+  CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DLUMAFOIL_FUZZ=ON -DLUMAFOIL_TESTS=OFF >/dev/null
+  cmake --build build-fuzz -j"$(nproc)"
+  for target in presentation configuration font print_image help; do
+    corpus=$(mktemp -d)
+    [ -d "tests/data/regress/$target" ] && cp -r "tests/data/regress/$target/." "$corpus/"
+    echo "fuzz_$target: 2000 runs"
+    "build-fuzz/fuzz/fuzz_$target" -seed=1 -runs=2000 -timeout=10 -max_len=4096 "$corpus" 2>&1 | tail -n 1
+    status=${PIPESTATUS[0]}
+    rm -rf "$corpus"
+    [ "$status" -eq 0 ] || { echo "fuzz_$target failed" >&2; exit 1; }
+  done
+}
+
 job=${1:-build}
 install_packages
 case "$job" in
@@ -47,7 +64,8 @@ case "$job" in
     # The same suite under AddressSanitizer and UBSan; the install tests
     # build a plain tree of their own, which the first run has covered.
     build build-asan asan
-    ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^install\.' ;;
+    ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^install\.'
+    fuzz_smoke ;;
   asan)
     build build-asan asan
     ctest --test-dir build-asan --output-on-failure -j"$(nproc)" ;;
