@@ -89,6 +89,23 @@ class Renderer : public ::testing::Test {
     int type = test::interpret(line);
     build_line_object(type, line.c_str());
   }
+  // Loads the test font as the page's only font, its ascent 15 so that a
+  // line's cell top is its own top; returns its entry.
+  static FontEntry& one_font() {
+    cs.font_slots[0] = static_cast<int16_t>(test::install_test_font("b:one", 20));
+    static const char* names[] = {"one", nullptr};
+    fs.font_list[0] = names[0];
+    fs.font_list[1] = nullptr;
+    FontEntry& e = font_entry(cs.font_slots[0]);
+    e.ascent = 15;
+    return e;
+  }
+  // Gives the font glyph data in which every glyph is empty (0xFF 0xFF).
+  static void empty_glyphs(FontEntry& e) {
+    e.glyph_data_size = 4096;
+    e.glyph_data = static_cast<uint8_t*>(heap_take(4096));
+    std::memset(e.glyph_data, 0xFF, 4096);
+  }
   std::vector<uint8_t> band;
 };
 
@@ -224,17 +241,10 @@ TEST_F(Renderer, IllegalObjectTypeStops) {
 
 // A glyph of three rows, its top above the band: drawn from the right row.
 TEST_F(Renderer, GlyphStartingAboveTheBand) {
-  cs.font_slots[0] = static_cast<int16_t>(test::install_test_font("b:one", 20));
-  static const char* names[] = {"one", nullptr};
-  fs.font_list[0] = names[0];
-  fs.font_list[1] = nullptr;
-  FontEntry& e = font_entry(cs.font_slots[0]);
-  e.ascent = 15;
+  FontEntry& e = one_font();
   // Every glyph of the test font points at offset glyph * 16; give 'A' rows.
   const uint8_t rows[] = {0xFF, 0x82, 0xFF, 0x01, 0x81, 0xFF, 0x83, 0xFF, 0xFF};
-  e.glyph_data_size = 4096;
-  e.glyph_data = static_cast<uint8_t*>(heap_take(4096));
-  std::memset(e.glyph_data, 0xFF, 4096);
+  empty_glyphs(e);
   int glyph = glyph_number(e.index_data, 'A');
   std::memcpy(e.glyph_data + glyph * 16, rows, sizeof rows);
   cs.current_y = 0;
@@ -255,24 +265,12 @@ TEST_F(Renderer, GlyphStartingAboveTheBand) {
   EXPECT_EQ(band[63], 0);
 }
 
-}  // namespace
-}  // namespace lf
-
-namespace lf {
-namespace {
 
 TEST_F(Renderer, UnderlineRunsReachTheNextCharacter) {
-  cs.font_slots[0] = static_cast<int16_t>(test::install_test_font("b:one", 20));
-  static const char* names[] = {"one", nullptr};
-  fs.font_list[0] = names[0];
-  fs.font_list[1] = nullptr;
-  FontEntry& e = font_entry(cs.font_slots[0]);
-  e.ascent = 15;
+  FontEntry& e = one_font();
   e.underline_offset = 17;
   e.underline_thickness = 1;  // rows 17 and 18 below the cell top
-  e.glyph_data_size = 4096;
-  e.glyph_data = static_cast<uint8_t*>(heap_take(4096));
-  std::memset(e.glyph_data, 0xFF, 4096);  // every glyph empty: only the underline inks
+  empty_glyphs(e);  // only the underline inks
   apply(".left");
   build_line_object(CmdText, "\\uAB\\u C");
   layout_objects();
@@ -298,20 +296,11 @@ TEST_F(Renderer, InvertTwiceLeavesNothing) {
   EXPECT_EQ(band[10], 0);
 }
 
-}  // namespace
-}  // namespace lf
-
-namespace lf {
-namespace {
 
 // The editor's previews have only the fonts' index: a character is a bar
 // from its glyph's top to the baseline over the middle of its advance.
 TEST_F(Renderer, PreviewDrawsCharactersAsBars) {
-  cs.font_slots[0] = static_cast<int16_t>(test::install_test_font("b:one", 20));
-  static const char* names[] = {"one", nullptr};
-  fs.font_list[0] = names[0];
-  fs.font_list[1] = nullptr;
-  font_entry(cs.font_slots[0]).ascent = 15;
+  one_font();
   apply(".left");
   build_line_object(CmdText, "A");
   layout_objects();
