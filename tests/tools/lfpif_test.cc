@@ -24,6 +24,7 @@
 #include "print/output_channel.h"
 #include "print/printer_request.h"
 #include "print/printer_table.h"
+#include "tests/support/byte_text.h"
 #include "tests/support/page_fixture.h"
 #include "tests/support/png_image.h"
 #include "tests/support/temp_dir.h"
@@ -205,11 +206,7 @@ TEST_F(RoundTrip, ColourPagesHoldEveryInk) {
 // ---------------------------------------------------------------------------
 // Hand-written streams in each family's byte format.
 
-std::string bytes(std::initializer_list<int> list) {
-  std::string s;
-  for (int b : list) s += static_cast<char>(b);
-  return s;
-}
+using test::bytes;
 
 struct Decoded {
   std::vector<Sheet> sheets;
