@@ -10,8 +10,9 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libpng-dev libsdl2-dev libncurses-dev fonts-urw-base35
+          libsixel-dev libhpdf-dev
           clang libclang-rt-14-dev
-          tmux groff-base man-db)
+          tmux groff-base man-db poppler-utils qpdf xvfb xauth libsixel-bin)
 
 install_packages() {
   local missing=()
