@@ -10,7 +10,7 @@
 #include "compose/measure.h"
 #include "compose/screen_size.h"
 #include "platform/files.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 
 namespace lf {
 

@@ -13,7 +13,7 @@
 #include "edit/help_viewer.h"
 #include "edit/menus.h"
 #include "fuzz/fuzz_run.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 #include "tools/lfpif/print_image.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/scripted_keys.h"

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/printer_device.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 #include "print/run_loop.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/scripted_keys.h"

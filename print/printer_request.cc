@@ -4,7 +4,7 @@
 #include "compose/format_state.h"
 #include "print/drivers/colour.h"
 #include "print/drivers/drivers.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 
 namespace lf {
 

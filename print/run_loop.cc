@@ -25,7 +25,7 @@
 #include "print/options.h"
 #include "print/output_channel.h"
 #include "print/printer_request.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 #include "screen/screen_show.h"
 
 namespace lf {

@@ -4,7 +4,7 @@
 
 #include "compose/format_state.h"
 #include "print/output_channel.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 
 namespace lf {
 

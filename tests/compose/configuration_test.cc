@@ -5,7 +5,7 @@
 #include <string>
 
 #include "compose/format_state.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 #include "tests/support/temp_dir.h"
 
 namespace lf {

@@ -4,7 +4,7 @@
 
 #include "compose/fatal_error.h"
 #include "compose/format_state.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 #include "tests/support/recorded_printer.h"
 
 namespace lf {

@@ -23,7 +23,7 @@
 #include "print/drivers/drivers.h"
 #include "print/output_channel.h"
 #include "print/printer_request.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 #include "tests/support/byte_text.h"
 #include "tests/support/page_fixture.h"
 #include "tests/support/png_image.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 #include "tools/lfpif/print_image.h"
 #include "tools/lfpif/sheet_png.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 
 namespace lf {
 

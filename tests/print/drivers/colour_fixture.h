@@ -13,7 +13,7 @@
 #include "compose/run_state.h"
 #include "print/drivers/colour.h"
 #include "print/printer_request.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 #include "tests/support/byte_text.h"
 #include "tests/support/recorded_printer.h"
 

@@ -14,7 +14,7 @@
 #include "compose/run_state.h"
 #include "print/drivers/drivers.h"
 #include "print/printer_request.h"
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 #include "tests/support/byte_text.h"
 #include "tests/support/recorded_printer.h"
 

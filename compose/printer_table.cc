@@ -1,6 +1,6 @@
 // The printer model table. Models 13, 14, 15 and 19 borrow the driver type of
 // 1, 4, 5 and 3: the drivers test the type, never the model number.
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 
 namespace lf {
 

@@ -1,4 +1,4 @@
-#include "print/printer_table.h"
+#include "compose/printer_table.h"
 
 #include <gtest/gtest.h>
 
