@@ -2,6 +2,9 @@
 // buffer, so a damaged next field can never write or read outside it.
 #include "compose/page_objects.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "compose/composition_mode.h"
 #include "compose/fatal_error.h"
 #include "platform/heap.h"
@@ -86,6 +89,56 @@ uint8_t next_object(ObjAddr& at) {
 void delete_object(ObjAddr at) {
   if (obj_type(at) != ObjEnd) set_obj_byte(at, ObjType, ObjDeleted);
 }
+
+template <typename Record>
+Record read_object(ObjAddr at) {
+  static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1);
+  Record record{};
+  auto* bytes = reinterpret_cast<uint8_t*>(&record);
+  constexpr int size = sizeof(Record);
+  if (inside(at) && inside(at + size - 1)) {
+    std::memcpy(bytes, ol.buffer + at, size);
+  } else {
+    for (int i = 0; i < size; ++i)
+      if (inside(at + i)) bytes[i] = ol.buffer[at + i];
+  }
+  return record;
+}
+
+template <typename Record>
+void write_object(ObjAddr at, const Record& record) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+  constexpr int size = sizeof(Record);
+  if (inside(at) && inside(at + size - 1)) {
+    std::memcpy(ol.buffer + at, bytes, size);
+  } else {
+    for (int i = 0; i < size; ++i)
+      if (inside(at + i)) ol.buffer[at + i] = bytes[i];
+  }
+}
+
+// The records the rest of the library reads and writes.
+#define LF_PAGE_RECORD(Record)                      \
+  template Record read_object<Record>(ObjAddr at); \
+  template void write_object<Record>(ObjAddr at, const Record& record);
+LF_PAGE_RECORD(ElasticObject)
+LF_PAGE_RECORD(TextLineObject)
+LF_PAGE_RECORD(RuleObject)
+LF_PAGE_RECORD(BoxObject)
+LF_PAGE_RECORD(BlockStartObject)
+LF_PAGE_RECORD(BoxEndObject)
+LF_PAGE_RECORD(BlockEndObject)
+LF_PAGE_RECORD(WaitObject)
+LF_PAGE_RECORD(ScreenOpObject)
+LF_PAGE_RECORD(HueBandObject)
+LF_PAGE_RECORD(PlacedObject)
+LF_PAGE_RECORD(SpanObject)
+LF_PAGE_RECORD(CharRecord)
+#undef LF_PAGE_RECORD
+
+uint8_t obj_type(ObjAddr obj) { return inside(obj) ? ol.buffer[obj] : static_cast<uint8_t>(ObjEnd); }
+
+ObjAddr obj_next(ObjAddr obj) { return static_cast<ObjAddr>(obj_word(obj, ObjNext)); }
 
 int16_t obj_word(ObjAddr obj, int offset) {
   int a = obj + offset;

@@ -3,12 +3,12 @@
 // next. The size of a page is measured in these bytes, so a page that is too
 // long stops at exactly the same object whatever the host.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace lf {
 
 constexpr int ObjectBufferSize = 20000;
-constexpr int CharRecordSize = 10;
 
 enum PageObjectType : uint8_t {
   ObjElastic = 1,
@@ -25,14 +25,181 @@ enum PageObjectType : uint8_t {
   ObjEnd = 255,  // closes the list; has only its type byte
 };
 
-// Bytes of each object type (character records not included).
-constexpr int ObjectSize[11] = {0, 6, 16, 18, 26, 8, 10, 6, 10, 8, 10};
-
-// Header and field offsets.
-constexpr int ObjType = 0, ObjNext = 2, ObjTop = 4, ObjBottom = 6;
-
 // An address is a byte offset into the object buffer.
 using ObjAddr = uint16_t;
+
+// A signed 16-bit field as the buffer holds it: low byte first and without
+// alignment, so that a record's fields lie at the same offsets on every host
+// (a box's kind byte leaves the words after it at odd offsets).
+struct ObjWord {
+  uint8_t low, high;
+  constexpr operator int16_t() const { return static_cast<int16_t>(low | (high << 8)); }
+  constexpr ObjWord& operator=(int16_t v) {
+    low = static_cast<uint8_t>(v & 0xFF);
+    high = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xFF);
+    return *this;
+  }
+};
+
+// One record per object type, byte for byte as it lies in the buffer. Every
+// object starts with its type and the address of the next object; objects
+// that occupy rows of the page go on with their top and bottom row. The
+// records are copied out of and into the buffer by read_object and
+// write_object below; nothing else reads the buffer's bytes. "unused" bytes
+// are never written by the builders and keep what the buffer held.
+
+struct ElasticObject {  // .elastic: a share of the free space
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord weight;
+};
+
+struct TextLineObject {  // followed by its character records
+  uint8_t type, unused;
+  ObjWord next;        // the first object after the character records
+  ObjWord top, bottom;  // top joins the object above after the layout pass
+  ObjWord left, right;  // the line's ink: left is -1 for an empty line
+  ObjWord own_top;      // the line's own top, which the glyphs hang from
+  ObjWord baseline;     // cell top to baseline, the tallest font's
+};
+
+struct RuleObject {
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord top, bottom;
+  ObjWord left, right;  // -1: an open end, given the box's inner edge by the layout
+  ObjWord thickness;
+  ObjWord zero;         // written 0
+  ObjWord hue;
+};
+
+struct BoxObject {
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord top, bottom;  // bottom is 0 until the box is closed
+  ObjWord left, right;  // outer edges; the margins before the box opened
+  uint8_t kind;         // 'f' fitted to its contents, 'm' drawn to the margins
+  ObjWord vertical_line, horizontal_line;
+  ObjWord space_beside, space_below;
+  ObjWord foreground;   // hue of the frame
+  ObjWord fill;         // hue inside the frame
+  uint8_t zero;         // written 0
+};
+
+struct BlockStartObject {  // removed by the layout pass
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord left, right;  // the text column the block is centred in
+};
+
+struct BoxEndObject {  // removed by the layout pass
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord top, bottom;  // the box's bottom line
+  ObjWord box;          // address of the box it closes
+};
+
+struct BlockEndObject {  // removed by the layout pass
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord start;  // address of the block start it closes
+};
+
+struct WaitObject {  // a screen show waits for a key here
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord top, bottom;
+  ObjWord seconds;
+};
+
+struct ScreenOpObject {  // a screen show inverts the screen here
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord top, bottom;
+};
+
+struct HueBandObject {  // a background band, cut at the next band by the layout
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord top, bottom;
+  ObjWord hue;
+};
+
+// The fields every object type but the elastic space and the blocks starts
+// with, for walks that only look at rows.
+struct PlacedObject {
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord top, bottom;
+};
+
+// The fields text lines, rules and boxes start with: their rows and their
+// left and right edge.
+struct SpanObject {
+  uint8_t type, unused;
+  ObjWord next;
+  ObjWord top, bottom;
+  ObjWord left, right;
+};
+
+// One character of a text line, after the line object or the record before.
+struct CharRecord {
+  uint8_t code;          // 0 ends the line; the marker codes are in format_line.h
+  ObjWord flags;         // font entry, underline, shading, letter, hue (format_line.h)
+  ObjWord glyph_top;     // first glyph row below the cell top
+  ObjWord glyph_bitmap;  // glyph offset in the font's bitmaps; the length of a rule mark
+  ObjWord advance;       // from the previous character's start; the first holds the line's left edge
+  uint8_t unused;
+};
+
+// Today's layout, which the exhaustion limits are counted in.
+static_assert(sizeof(ObjWord) == 2 && alignof(ObjWord) == 1);
+static_assert(sizeof(ElasticObject) == 6 && offsetof(ElasticObject, next) == 2 &&
+              offsetof(ElasticObject, weight) == 4);
+static_assert(sizeof(TextLineObject) == 16 && offsetof(TextLineObject, top) == 4 &&
+              offsetof(TextLineObject, bottom) == 6 && offsetof(TextLineObject, left) == 8 &&
+              offsetof(TextLineObject, right) == 10 && offsetof(TextLineObject, own_top) == 12 &&
+              offsetof(TextLineObject, baseline) == 14);
+static_assert(sizeof(RuleObject) == 18 && offsetof(RuleObject, left) == 8 && offsetof(RuleObject, right) == 10 &&
+              offsetof(RuleObject, thickness) == 12 && offsetof(RuleObject, zero) == 14 &&
+              offsetof(RuleObject, hue) == 16);
+static_assert(sizeof(BoxObject) == 26 && offsetof(BoxObject, left) == 8 && offsetof(BoxObject, right) == 10 &&
+              offsetof(BoxObject, kind) == 12 && offsetof(BoxObject, vertical_line) == 13 &&
+              offsetof(BoxObject, horizontal_line) == 15 && offsetof(BoxObject, space_beside) == 17 &&
+              offsetof(BoxObject, space_below) == 19 && offsetof(BoxObject, foreground) == 21 &&
+              offsetof(BoxObject, fill) == 23 && offsetof(BoxObject, zero) == 25);
+static_assert(sizeof(BlockStartObject) == 8 && offsetof(BlockStartObject, left) == 4 &&
+              offsetof(BlockStartObject, right) == 6);
+static_assert(sizeof(BoxEndObject) == 10 && offsetof(BoxEndObject, top) == 4 &&
+              offsetof(BoxEndObject, bottom) == 6 && offsetof(BoxEndObject, box) == 8);
+static_assert(sizeof(BlockEndObject) == 6 && offsetof(BlockEndObject, start) == 4);
+static_assert(sizeof(WaitObject) == 10 && offsetof(WaitObject, top) == 4 && offsetof(WaitObject, bottom) == 6 &&
+              offsetof(WaitObject, seconds) == 8);
+static_assert(sizeof(ScreenOpObject) == 8 && offsetof(ScreenOpObject, top) == 4 &&
+              offsetof(ScreenOpObject, bottom) == 6);
+static_assert(sizeof(HueBandObject) == 10 && offsetof(HueBandObject, top) == 4 &&
+              offsetof(HueBandObject, bottom) == 6 && offsetof(HueBandObject, hue) == 8);
+static_assert(sizeof(PlacedObject) == 8 && offsetof(PlacedObject, type) == 0 && offsetof(PlacedObject, next) == 2 &&
+              offsetof(PlacedObject, top) == 4 && offsetof(PlacedObject, bottom) == 6);
+static_assert(sizeof(SpanObject) == 12 && offsetof(SpanObject, left) == 8 && offsetof(SpanObject, right) == 10);
+static_assert(sizeof(CharRecord) == 10 && offsetof(CharRecord, flags) == 1 && offsetof(CharRecord, glyph_top) == 3 &&
+              offsetof(CharRecord, glyph_bitmap) == 5 && offsetof(CharRecord, advance) == 7 &&
+              offsetof(CharRecord, unused) == 9);
+
+constexpr int CharRecordSize = sizeof(CharRecord);
+
+// Bytes of each object type by its type number (character records not included).
+constexpr int ObjectSize[11] = {0,
+                                sizeof(ElasticObject),
+                                sizeof(TextLineObject),
+                                sizeof(RuleObject),
+                                sizeof(BoxObject),
+                                sizeof(BlockStartObject),
+                                sizeof(BoxEndObject),
+                                sizeof(BlockEndObject),
+                                sizeof(WaitObject),
+                                sizeof(ScreenOpObject),
+                                sizeof(HueBandObject)};
 
 // The list pointers kept with the composition state of the current page.
 struct ObjectList {
@@ -74,12 +241,23 @@ uint8_t next_object(ObjAddr& at);
 // Marks the object deleted, unless it is the end marker.
 void delete_object(ObjAddr at);
 
-// Field access: little-endian signed 16-bit words and bytes at an offset.
+// Copies the record at `at` out of the buffer, or into it. Bytes outside
+// the buffer read as 0 and are not written, so a damaged address can never
+// reach past it. Defined for the record types above.
+template <typename Record>
+Record read_object(ObjAddr at);
+template <typename Record>
+void write_object(ObjAddr at, const Record& record);
+
+// The type byte (the end marker's outside the buffer) and the next field.
+uint8_t obj_type(ObjAddr obj);
+ObjAddr obj_next(ObjAddr obj);
+
+// Field access by offset, for the code not yet moved to the records.
+constexpr int ObjType = 0, ObjNext = 2, ObjTop = 4, ObjBottom = 6;
 int16_t obj_word(ObjAddr obj, int offset);
 void set_obj_word(ObjAddr obj, int offset, int16_t value);
 uint8_t obj_byte(ObjAddr obj, int offset);
 void set_obj_byte(ObjAddr obj, int offset, uint8_t value);
-inline uint8_t obj_type(ObjAddr obj) { return obj_byte(obj, ObjType); }
-inline ObjAddr obj_next(ObjAddr obj) { return static_cast<ObjAddr>(obj_word(obj, ObjNext)); }
 
 }  // namespace lf
