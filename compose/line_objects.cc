@@ -17,18 +17,22 @@ namespace {
 FormatState& fs = format_state;
 CompositionState& cs = composition_state;
 
-// Reserves an object of `type` at the end of the list; returns its address.
-ObjAddr begin_object(uint8_t type) {
-  ObjAddr at = object_list.current;
-  reserve_object(ObjectSize[type]);
-  return at;
+// Reserves an object at the end of the list and returns a copy to fill in:
+// its next field is set, the other bytes hold what the buffer held.
+template <typename Record>
+Record begin_object(ObjAddr& at) {
+  at = object_list.current;
+  reserve_object(sizeof(Record));
+  return read_object<Record>(at);
 }
 
 void end_object(uint8_t type) { finish_line_object(type); }
 
 void build_elastic() {
-  ObjAddr at = begin_object(ObjElastic);
-  set_obj_word(at, ElasticWeight, fs.elastic_weight);
+  ObjAddr at;
+  auto elastic = begin_object<ElasticObject>(at);
+  elastic.weight = fs.elastic_weight;
+  write_object(at, elastic);
   cs.elastic_weight_total = s16(cs.elastic_weight_total + fs.elastic_weight);
   cs.last_elastic = at;
   fs.pending_line_x = 0;
@@ -36,19 +40,21 @@ void build_elastic() {
 }
 
 void build_box_start() {
-  ObjAddr at = begin_object(ObjBox);
-  set_obj_word(at, ObjTop, cs.current_y);
-  set_obj_word(at, ObjBottom, 0);
-  set_obj_word(at, BoxLeft, fs.left_margin_x);
-  set_obj_word(at, BoxRight, s16(fs.right_margin_x - 1));
-  set_obj_byte(at, BoxKind, static_cast<uint8_t>(fs.box_kind));
-  set_obj_word(at, BoxVerticalLine, fs.box_vertical_line);
-  set_obj_word(at, BoxHorizontalLine, fs.box_horizontal_line);
-  set_obj_word(at, BoxSpaceBeside, fs.box_space_beside);
-  set_obj_word(at, BoxSpaceBelow, fs.box_space_below);
-  set_obj_word(at, BoxForeground, fs.hue_foreground);
-  set_obj_word(at, BoxFill, fs.hue_box_fill);
-  set_obj_byte(at, 25, 0);
+  ObjAddr at;
+  auto box = begin_object<BoxObject>(at);
+  box.top = cs.current_y;
+  box.bottom = 0;
+  box.left = fs.left_margin_x;
+  box.right = s16(fs.right_margin_x - 1);
+  box.kind = static_cast<uint8_t>(fs.box_kind);
+  box.vertical_line = fs.box_vertical_line;
+  box.horizontal_line = fs.box_horizontal_line;
+  box.space_beside = fs.box_space_beside;
+  box.space_below = fs.box_space_below;
+  box.foreground = fs.hue_foreground;
+  box.fill = fs.hue_box_fill;
+  box.zero = 0;
+  write_object(at, box);
   if (cs.open_box_count >= MaxOpenBoxes) fatal_error(122);
   cs.open_boxes[cs.open_box_count++] = at;
   cs.last_box_start = at;
@@ -72,24 +78,28 @@ void build_box_end(const char* line) {
     report_warning(213, 1, line);
     return;
   }
-  ObjAddr at = begin_object(ObjBoxEnd);
-  ObjAddr box = cs.open_boxes[--cs.open_box_count];
-  int16_t hline = obj_word(box, BoxHorizontalLine);
-  set_obj_word(at, BoxEndLink, static_cast<int16_t>(box));
-  set_obj_word(at, ObjTop, cs.current_y);
+  ObjAddr at;
+  auto end = begin_object<BoxEndObject>(at);
+  ObjAddr box_at = cs.open_boxes[--cs.open_box_count];
+  const auto box = read_object<BoxObject>(box_at);
+  int16_t hline = box.horizontal_line;
+  end.box = static_cast<int16_t>(box_at);
+  end.top = cs.current_y;
   int16_t bottom = s16(cs.current_y + hline - 1);
-  set_obj_word(at, ObjBottom, bottom);
+  end.bottom = bottom;
+  write_object(at, end);
   cs.last_used_y = bottom;
   if (bottom >= fs.bottom_limit_y) report_warning(211, 1, line);
-  cs.current_y = s16(cs.current_y + hline + obj_word(box, BoxSpaceBelow));
-  fs.left_margin_x = obj_word(box, BoxLeft);
-  fs.right_margin_x = s16(obj_word(box, BoxRight) + 1);
+  cs.current_y = s16(cs.current_y + hline + box.space_below);
+  fs.left_margin_x = box.left;
+  fs.right_margin_x = s16(box.right + 1);
   cs.last_box_end = at;
   end_object(ObjBoxEnd);
 }
 
 void build_rule(const char* line) {
-  ObjAddr at = begin_object(ObjRule);
+  ObjAddr at;
+  auto rule = begin_object<RuleObject>(at);
   CurrentLineValues v = current_line_values();
   if (fs.rule_thickness == -1) fs.rule_thickness = v.horizontal_line;
   if (fs.rule_space_below == -1) fs.rule_space_below = v.space_below;
@@ -114,15 +124,16 @@ void build_rule(const char* line) {
   }
   int16_t thickness = fs.rule_thickness;
   int16_t bottom = s16(cs.current_y + thickness - 1);
-  set_obj_word(at, ObjTop, cs.current_y);
-  set_obj_word(at, ObjBottom, bottom);
+  rule.top = cs.current_y;
+  rule.bottom = bottom;
   if (bottom > fs.bottom_limit_y) report_warning(211, 1, line);
   cs.last_used_y = bottom;
-  set_obj_word(at, RuleLeft, left);
-  set_obj_word(at, RuleRight, right);
-  set_obj_word(at, RuleThickness, thickness);
-  set_obj_word(at, 14, 0);
-  set_obj_word(at, RuleHue, v.hue);
+  rule.left = left;
+  rule.right = right;
+  rule.thickness = thickness;
+  rule.zero = 0;
+  rule.hue = v.hue;
+  write_object(at, rule);
   cs.current_y = s16(cs.current_y + thickness + fs.rule_space_below);
   fs.pending_line_x = 0;
   cs.last_rule = at;
@@ -131,16 +142,20 @@ void build_rule(const char* line) {
 
 void build_block() {
   if (!fs.block_end) {
-    ObjAddr at = begin_object(ObjBlockStart);
-    set_obj_word(at, BlockLeft, fs.left_margin_x);
-    set_obj_word(at, BlockRight, fs.right_margin_x);
+    ObjAddr at;
+    auto start = begin_object<BlockStartObject>(at);
+    start.left = fs.left_margin_x;
+    start.right = fs.right_margin_x;
+    write_object(at, start);
     cs.open_block = at;  // blocks do not nest: a second one replaces the first
     end_object(ObjBlockStart);
     return;
   }
   if (cs.open_block == NoObject) return;
-  ObjAddr at = begin_object(ObjBlockEnd);
-  set_obj_word(at, BlockEndLink, static_cast<int16_t>(cs.open_block));
+  ObjAddr at;
+  auto end = begin_object<BlockEndObject>(at);
+  end.start = static_cast<int16_t>(cs.open_block);
+  write_object(at, end);
   cs.open_block = NoObject;
   end_object(ObjBlockEnd);
 }
@@ -156,23 +171,31 @@ CurrentLineValues current_line_values() {
   if (cs.open_box_count == 0)
     return {fs.define_vertical_line, fs.define_horizontal_line, fs.define_space_beside,
             fs.define_space_below, 0, fs.hue_foreground};
-  ObjAddr b = cs.open_boxes[cs.open_box_count - 1];
-  return {obj_word(b, BoxVerticalLine), obj_word(b, BoxHorizontalLine), obj_word(b, BoxSpaceBeside),
-          obj_word(b, BoxSpaceBelow),   static_cast<char>(obj_byte(b, BoxKind)), obj_word(b, BoxForeground)};
+  const auto box = read_object<BoxObject>(cs.open_boxes[cs.open_box_count - 1]);
+  return {box.vertical_line, box.horizontal_line, box.space_beside,
+          box.space_below,   static_cast<char>(box.kind), box.foreground};
 }
 
 void build_screen_object(int type) {
   if (type == CmdWait || type == CmdReverse) {
-    uint8_t kind = type == CmdWait ? ObjWait : ObjScreenOp;
-    ObjAddr at = begin_object(kind);
-    set_obj_word(at, ObjTop, cs.last_line_bottom);
-    set_obj_word(at, ObjBottom, cs.last_line_bottom);
-    if (type == CmdWait) set_obj_word(at, WaitSeconds, fs.wait_seconds);
-    end_object(kind);
+    ObjAddr at;
+    if (type == CmdWait) {
+      auto wait = begin_object<WaitObject>(at);
+      wait.top = wait.bottom = cs.last_line_bottom;
+      wait.seconds = fs.wait_seconds;
+      write_object(at, wait);
+      end_object(ObjWait);
+    } else {
+      auto op = begin_object<ScreenOpObject>(at);
+      op.top = op.bottom = cs.last_line_bottom;
+      write_object(at, op);
+      end_object(ObjScreenOp);
+    }
     return;
   }
   if (type != CmdHue || fs.hue_background == -1 || fs.hue_background == 8) return;
-  ObjAddr at = begin_object(ObjHueBand);
+  ObjAddr at;
+  auto band = begin_object<HueBandObject>(at);
   // A band opened with the page reaches a quarter inch from the paper's edges.
   int16_t quarter = s16(static_cast<int>(fs.dots_per_inch_y * 0.25 + 0.5));
   int16_t top = cs.current_y;
@@ -181,9 +204,10 @@ void build_screen_object(int type) {
     cs.page_start_hue_flag = 1;
   }
   int16_t bottom = cs.page_start_hue_flag ? s16(fs.page_length - quarter - 1) : s16(fs.bottom_limit_y - 1);
-  set_obj_word(at, ObjTop, top);
-  set_obj_word(at, ObjBottom, bottom);
-  set_obj_word(at, HueBandHue, fs.hue_background);
+  band.top = top;
+  band.bottom = bottom;
+  band.hue = fs.hue_background;
+  write_object(at, band);
   end_object(ObjHueBand);
 }
 
