@@ -37,68 +37,86 @@ void for_each_between(ObjAddr from, ObjAddr to, F f) {
   for (uint8_t type = next_object(at); type != ObjEnd && at != to; type = next_object(at)) f(at, type);
 }
 
-void close_box(ObjAddr end, ObjAddr box) {
+bool has_span(uint8_t type) { return type == ObjTextLine || type == ObjRule || type == ObjBox; }
+
+void close_box(ObjAddr end_at, ObjAddr box_at) {
   int16_t lowest = 0, smallest_left = s16(fs.page_width - 1), largest_right = 0;
-  for_each_between(box, end, [&](ObjAddr at, uint8_t type) {
-    if (type != ObjTextLine && type != ObjRule && type != ObjBox) return;
-    lowest = std::max(lowest, obj_word(at, ObjBottom));
-    int16_t left = obj_word(at, LineLeft), right = obj_word(at, LineRight);
-    if (left != -1) smallest_left = std::min(smallest_left, left);
-    largest_right = std::max(largest_right, right);
+  for_each_between(box_at, end_at, [&](ObjAddr at, uint8_t type) {
+    if (!has_span(type)) return;
+    const auto inner = read_object<SpanObject>(at);
+    lowest = std::max<int16_t>(lowest, inner.bottom);
+    if (inner.left != -1) smallest_left = std::min<int16_t>(smallest_left, inner.left);
+    largest_right = std::max<int16_t>(largest_right, inner.right);
   });
-  int16_t bottom = std::max(lowest, obj_word(end, ObjBottom));
-  set_obj_word(box, ObjBottom, bottom);
-  if (smallest_left >= largest_right) set_obj_byte(box, BoxKind, 'm');  // nothing inside
-  int16_t vline = obj_word(box, BoxVerticalLine);
-  if (obj_byte(box, BoxKind) == 'f') {
-    int16_t inset = s16(vline + obj_word(box, BoxSpaceBeside));
-    set_obj_word(box, BoxLeft, std::max(obj_word(box, BoxLeft), s16(smallest_left - inset)));
-    set_obj_word(box, BoxRight, std::min(obj_word(box, BoxRight), s16(largest_right + inset)));
+  auto box = read_object<BoxObject>(box_at);
+  box.bottom = std::max<int16_t>(lowest, read_object<BoxEndObject>(end_at).bottom);
+  if (smallest_left >= largest_right) box.kind = 'm';  // nothing inside
+  int16_t vline = box.vertical_line;
+  if (box.kind == 'f') {
+    int16_t inset = s16(vline + box.space_beside);
+    box.left = std::max<int16_t>(box.left, s16(smallest_left - inset));
+    box.right = std::min<int16_t>(box.right, s16(largest_right + inset));
   }
-  for_each_between(box, end, [&](ObjAddr at, uint8_t type) {
+  write_object(box_at, box);
+  for_each_between(box_at, end_at, [&](ObjAddr at, uint8_t type) {
     if (type != ObjRule) return;
-    if (obj_word(at, RuleLeft) == -1) set_obj_word(at, RuleLeft, s16(obj_word(box, BoxLeft) + vline));
-    if (obj_word(at, RuleRight) == -1) set_obj_word(at, RuleRight, s16(obj_word(box, BoxRight) - vline));
+    auto rule = read_object<RuleObject>(at);
+    if (rule.left == -1) rule.left = s16(box.left + vline);
+    if (rule.right == -1) rule.right = s16(box.right - vline);
+    write_object(at, rule);
   });
 }
 
-void centre_block(ObjAddr end, ObjAddr start) {
+void centre_block(ObjAddr end_at, ObjAddr start_at) {
   int16_t smallest_left = 32767, largest_right = -32768;
-  auto contents = [](uint8_t type) { return type == ObjTextLine || type == ObjRule || type == ObjBox; };
-  for_each_between(start, end, [&](ObjAddr at, uint8_t type) {
-    if (!contents(type)) return;
-    int16_t left = obj_word(at, LineLeft);
-    if (left != -1) smallest_left = std::min(smallest_left, left);
-    largest_right = std::max(largest_right, obj_word(at, LineRight));
+  for_each_between(start_at, end_at, [&](ObjAddr at, uint8_t type) {
+    if (!has_span(type)) return;
+    const auto inner = read_object<SpanObject>(at);
+    if (inner.left != -1) smallest_left = std::min<int16_t>(smallest_left, inner.left);
+    largest_right = std::max<int16_t>(largest_right, inner.right);
   });
-  int room_left = smallest_left - obj_word(start, BlockLeft);
-  int room_right = obj_word(start, BlockRight) - largest_right - 1;
+  // The start may be deleted already; its column is still in its bytes.
+  const auto start = read_object<BlockStartObject>(start_at);
+  int room_left = smallest_left - start.left;
+  int room_right = start.right - largest_right - 1;
   if (room_left < 0 || room_right < 0) return;
   int16_t shift = s16((room_right - room_left) / 2);
-  for_each_between(start, end, [&](ObjAddr at, uint8_t type) {
-    if (!contents(type)) return;
+  for_each_between(start_at, end_at, [&](ObjAddr at, uint8_t type) {
+    if (!has_span(type)) return;
+    auto inner = read_object<SpanObject>(at);
     // An open rule end (-1) is not a position and stays open.
-    for (int field : {LineLeft, LineRight}) {
-      int16_t x = obj_word(at, field);
-      if (x != -1) set_obj_word(at, field, s16(x + shift));
-    }
+    for (ObjWord* x : {&inner.left, &inner.right})
+      if (*x != -1) *x = s16(*x + shift);
+    write_object(at, inner);
   });
 }
 
-void cut_hue_band(ObjAddr band) {
-  int16_t top = obj_word(band, ObjTop), bottom = obj_word(band, ObjBottom);
-  ObjAddr at = band;
+void cut_hue_band(ObjAddr band_at) {
+  auto band = read_object<HueBandObject>(band_at);
+  ObjAddr at = band_at;
   ObjAddr cut = NoObject;
   for (uint8_t type = next_object(at); type != ObjEnd; type = next_object(at)) {
     if (type != ObjHueBand) continue;
-    int16_t later_top = obj_word(at, ObjTop);
-    if (later_top < top) {
-      delete_object(band);
+    int16_t later_top = read_object<HueBandObject>(at).top;
+    if (later_top < band.top) {
+      delete_object(band_at);
       return;
     }
-    if (cut == NoObject && later_top <= bottom) cut = at;
+    if (cut == NoObject && later_top <= band.bottom) cut = at;
   }
-  if (cut != NoObject) set_obj_word(band, ObjBottom, s16(obj_word(cut, ObjTop) - 1));
+  if (cut == NoObject) return;
+  band.bottom = s16(read_object<HueBandObject>(cut).top - 1);
+  write_object(band_at, band);
+}
+
+// Moves the bottom of the text line at `text_at` (if any) down to `bottom`, so
+// that the line reaches the rule or box line under it.
+void lower_text_bottom(ObjAddr text_at, int bottom) {
+  if (text_at == NoObject) return;
+  auto text = read_object<TextLineObject>(text_at);
+  if (text.bottom >= bottom) return;
+  text.bottom = s16(bottom);
+  write_object(text_at, text);
 }
 
 }  // namespace
@@ -111,11 +129,13 @@ void share_free_space(int16_t x, int16_t y, const char* line) {
   ObjAddr at = live_from(object_list.go_from);
   for (uint8_t type = obj_type(at); type != ObjEnd; type = next_object(at)) {
     if (type == ObjElastic) {
-      shift += obj_word(at, ElasticWeight) * unit;
+      shift += read_object<ElasticObject>(at).weight * unit;
       delete_object(at);
     } else if (moves_with_free_space(type) && shift != 0) {
-      set_obj_word(at, ObjTop, s16(obj_word(at, ObjTop) + shift));
-      set_obj_word(at, ObjBottom, s16(obj_word(at, ObjBottom) + shift));
+      auto placed = read_object<PlacedObject>(at);
+      placed.top = s16(placed.top + shift);
+      placed.bottom = s16(placed.bottom + shift);
+      write_object(at, placed);
     }
   }
   object_list.go_from = object_list.current;
@@ -138,44 +158,46 @@ void layout_objects() {
   for (uint8_t type = obj_type(at); type != ObjEnd; type = next_object(at)) {
     switch (type) {
       case ObjTextLine: {
-        int16_t top = obj_word(at, ObjTop);
-        set_obj_word(at, LineOwnTop, top);
-        if (previous_bottom != 0 && previous_bottom < top) set_obj_word(at, ObjTop, previous_bottom);
-        previous_bottom = obj_word(at, ObjBottom);
+        auto text = read_object<TextLineObject>(at);
+        text.own_top = text.top;
+        if (previous_bottom != 0 && previous_bottom < text.top) text.top = previous_bottom;
+        write_object(at, text);
+        previous_bottom = text.bottom;
         last_text = at;
         break;
       }
       case ObjRule: {
-        int16_t top = obj_word(at, ObjTop);
-        previous_bottom = s16(top + obj_word(at, RuleThickness));
-        if (last_text != NoObject && obj_word(last_text, ObjBottom) < top - 1)
-          set_obj_word(last_text, ObjBottom, s16(top - 1));
+        const auto rule = read_object<RuleObject>(at);
+        previous_bottom = s16(rule.top + rule.thickness);
+        lower_text_bottom(last_text, rule.top - 1);
         last_text = NoObject;
         break;
       }
-      case ObjBox:
-        previous_bottom = s16(obj_word(at, ObjTop) + obj_word(at, BoxHorizontalLine));
+      case ObjBox: {
+        const auto box = read_object<BoxObject>(at);
+        previous_bottom = s16(box.top + box.horizontal_line);
         last_text = NoObject;
         break;
+      }
       case ObjBlockStart:
         previous_bottom = 0;
         last_text = NoObject;
         delete_object(at);
         break;
       case ObjBoxEnd: {
-        int16_t top = obj_word(at, ObjTop);
-        if (last_text != NoObject && obj_word(last_text, ObjBottom) < top) set_obj_word(last_text, ObjBottom, top);
+        const auto end = read_object<BoxEndObject>(at);
+        lower_text_bottom(last_text, end.top);
         last_text = NoObject;
-        ObjAddr box = static_cast<ObjAddr>(obj_word(at, BoxEndLink));
+        ObjAddr box = static_cast<ObjAddr>(end.box);
         if (box < at && obj_type(box) == ObjBox) {
           close_box(at, box);
-          previous_bottom = obj_word(box, ObjBottom);
+          previous_bottom = read_object<BoxObject>(box).bottom;
         }
         delete_object(at);
         break;
       }
       case ObjBlockEnd: {
-        ObjAddr start = static_cast<ObjAddr>(obj_word(at, BlockEndLink));
+        ObjAddr start = static_cast<ObjAddr>(read_object<BlockEndObject>(at).start);
         if (start < at && (obj_type(start) == ObjBlockStart || obj_type(start) == ObjDeleted)) centre_block(at, start);
         delete_object(at);
         break;
