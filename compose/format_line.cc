@@ -238,9 +238,15 @@ void backslash_command(const char*& p) {
   }
 }
 
-ObjAddr record(int i) { return static_cast<ObjAddr>(ls.first_record + i * CharRecordSize); }
-int16_t advance_of(int i) { return obj_word(record(i), RecAdvance); }
-void add_advance(int i, int d) { set_obj_word(record(i), RecAdvance, s16(advance_of(i) + d)); }
+// The line's character records by their number on the line.
+ObjAddr record_at(int i) { return static_cast<ObjAddr>(ls.first_record + i * CharRecordSize); }
+CharRecord record(int i) { return read_object<CharRecord>(record_at(i)); }
+int16_t advance_of(int i) { return record(i).advance; }
+void add_advance(int i, int d) {
+  CharRecord r = record(i);
+  r.advance = s16(r.advance + d);
+  write_object(record_at(i), r);
+}
 
 int16_t column_move(int room) {
   if (fs.justification == 'c') return s16(room / 2);
@@ -257,7 +263,11 @@ void justify_columns(const char* line) {
     width = (right - left - (n - 1) * t) / n;
     boundary = left + width;
   } else {
-    set_obj_byte(cs.open_boxes[cs.open_box_count - 1], BoxKind, 'm');
+    // Columns reach the frame: the box is no longer fitted to its text.
+    ObjAddr box_at = cs.open_boxes[cs.open_box_count - 1];
+    auto box = read_object<BoxObject>(box_at);
+    box.kind = 'm';
+    write_object(box_at, box);
     width = (right - left + 2 * s - (n - 1) * t) / n;
     boundary = left - s + width;
   }
@@ -266,8 +276,9 @@ void justify_columns(const char* line) {
   int column_first = -1;  // record index of the current column's first character
   bool too_wide = false;
   for (int i = 0; i < ls.emitted_count; ++i) {
-    uint8_t code = obj_byte(record(i), RecCode);
-    e += advance_of(i);
+    const CharRecord r = record(i);
+    uint8_t code = r.code;
+    e += r.advance;
     if (code != MarkColumn && code != MarkVisibleColumn) {
       if (column_first < 0) column_first = i;
       continue;
@@ -300,11 +311,11 @@ void distribute(int total, int letter_share, int blank_share) {
   int added = 0;
   bool first_letter = true;
   for (int i = 0; i < ls.emitted_count && added < total; ++i) {
-    ObjAddr r = record(i);
+    const CharRecord r = record(i);
     int add = 0;
-    if (obj_byte(r, RecCode) == ' ') {
+    if (r.code == ' ') {
       add = blank_share;
-    } else if (obj_word(r, RecFlags) & FlagLetter) {
+    } else if (r.flags & FlagLetter) {
       if (!first_letter) add = letter_share;
       first_letter = false;
     }
@@ -318,10 +329,10 @@ void distribute(int total, int letter_share, int blank_share) {
 void justify_full(int a) {
   int blanks = 0, letters = 0;
   for (int i = 0; i < ls.emitted_count; ++i) {
-    ObjAddr r = record(i);
-    if (obj_byte(r, RecCode) == ' ')
+    const CharRecord r = record(i);
+    if (r.code == ' ')
       ++blanks;
-    else if (obj_word(r, RecFlags) & FlagLetter)
+    else if (r.flags & FlagLetter)
       ++letters;
   }
   if (letters < 2) return;
@@ -429,11 +440,13 @@ void GETKEY(uint8_t code, int16_t advance) {
   flags |= (static_cast<unsigned>(ls.line_shading) & 7u) << FlagShadingShift;
   if (code != 0 && emit_as_letter) flags |= FlagLetter;
   flags |= static_cast<unsigned>(hue) << FlagHueShift;
-  set_obj_byte(at, RecCode, code);
-  set_obj_word(at, RecFlags, static_cast<int16_t>(flags & 0xFFFF));
-  set_obj_word(at, RecGlyphTop, glyph_top);
-  set_obj_word(at, RecGlyphBitmap, glyph_bitmap);
-  set_obj_word(at, RecAdvance, advance);
+  CharRecord r = read_object<CharRecord>(at);
+  r.code = code;
+  r.flags = static_cast<int16_t>(flags & 0xFFFF);
+  r.glyph_top = glyph_top;
+  r.glyph_bitmap = glyph_bitmap;
+  r.advance = advance;
+  write_object(at, r);
 }
 
 int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontSlots& map, int want_max) {
@@ -459,7 +472,7 @@ int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontS
     } else if (static_cast<uint8_t>(*p) == CursorMarker && run_state.position_mode) {
       // The cursor's character: set as itself, its record remembered.
       cursor_mark.found = true;
-      cursor_mark.line_object = static_cast<ObjAddr>(ls.first_record - ObjectSize[ObjTextLine]);
+      cursor_mark.line_object = static_cast<ObjAddr>(ls.first_record - sizeof(TextLineObject));
       cursor_mark.record = object_list.char_pos;
       emit(cursor_mark.saved_char);
     } else {
@@ -474,8 +487,8 @@ int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontS
 
 void build_text_line(const char* line) {
   ObjAddr at = object_list.current;
-  reserve_object(ObjectSize[ObjTextLine]);
-  object_list.char_pos = static_cast<ObjAddr>(at + ObjectSize[ObjTextLine]);
+  reserve_object(sizeof(TextLineObject));
+  object_list.char_pos = static_cast<ObjAddr>(at + sizeof(TextLineObject));
   ls.first_record = object_list.char_pos;
 
   // The bullet symbol sits at the first tab stop in the bullet font; the
@@ -528,13 +541,15 @@ void build_text_line(const char* line) {
     report_warning(209, 1, line);
     right = fs.right_margin_x;
   }
-  set_obj_word(at, ObjTop, top);
-  set_obj_word(at, ObjBottom, bottom);
-  set_obj_word(at, LineLeft, left);
-  set_obj_word(at, LineRight, right);
-  set_obj_word(at, LineOwnTop, top);
-  set_obj_word(at, LineBaseline, ls.baseline_offset);
-  set_obj_word(at, ObjNext, static_cast<int16_t>(object_list.char_pos));
+  auto text_line = read_object<TextLineObject>(at);
+  text_line.top = top;
+  text_line.bottom = bottom;
+  text_line.left = left;
+  text_line.right = right;
+  text_line.own_top = top;
+  text_line.baseline = ls.baseline_offset;
+  text_line.next = static_cast<int16_t>(object_list.char_pos);  // after its records
+  write_object(at, text_line);
   cs.current_y = s16(bottom + fs.line_spacing_adjust + 1);
   fs.pending_line_x = 0;
   finish_line_object(ObjTextLine);
