@@ -148,11 +148,11 @@ void put_position(int dots, bool horizontal) {
 // moved it) and the widths of the records up to and including the marker.
 int marked_x() {
   ObjAddr line = cursor_mark.line_object;
-  int x = obj_word(line, LineLeft);
-  ObjAddr first = static_cast<ObjAddr>(line + ObjectSize[ObjTextLine]);
+  int x = read_object<TextLineObject>(line).left;
+  ObjAddr first = static_cast<ObjAddr>(line + sizeof(TextLineObject));
   for (ObjAddr r = static_cast<ObjAddr>(first + CharRecordSize); r <= cursor_mark.record && r > first;
        r = static_cast<ObjAddr>(r + CharRecordSize))
-    x += obj_word(r, RecAdvance);
+    x += read_object<CharRecord>(r).advance;
   return x;
 }
 
@@ -202,7 +202,7 @@ void exact_position() {
     show_message(MsgNotOnText);
   } else {
     put_position(marked_x(), true);
-    put_position(obj_word(cursor_mark.line_object, ObjTop), false);
+    put_position(read_object<TextLineObject>(cursor_mark.line_object).top, false);
   }
 }
 
