@@ -5,8 +5,9 @@
 
 namespace lf {
 
-// The version text of the banner, with its leading and trailing blank.
-constexpr const char* VersionText = " version 1.11 ";
+// The version text of the banner, with its leading and trailing blank. The
+// number is the project's version, set in the top CMakeLists.txt.
+constexpr const char* VersionText = " version " LUMAFOIL_VERSION " ";
 
 // Runs lfprint with its command line; returns the exit status: 0 after a
 // normal end or a quiet stop, 2 after any other stop.
