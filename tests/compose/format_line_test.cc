@@ -66,9 +66,11 @@ class FormatLine : public ::testing::Test {
     build_line_object(CmdText, keep.c_str());
     std::vector<Rec> out;
     int x = 0;
-    for (ObjAddr r = static_cast<ObjAddr>(line_at + 16); obj_byte(r, RecCode) != 0; r += CharRecordSize) {
-      x += obj_word(r, RecAdvance);
-      out.push_back({obj_byte(r, RecCode), x, static_cast<uint16_t>(obj_word(r, RecFlags))});
+    for (auto at = static_cast<ObjAddr>(line_at + 16);; at += CharRecordSize) {
+      const auto r = read_object<CharRecord>(at);
+      if (r.code == 0) break;
+      x += r.advance;
+      out.push_back({r.code, x, static_cast<uint16_t>(r.flags)});
     }
     return out;
   }
@@ -85,11 +87,12 @@ TEST_F(FormatLine, LeftLineWithKerning) {
   EXPECT_EQ(recs[0].x, 60);
   EXPECT_EQ(recs[1].x, 67);  // A is 10 wide, the pair A V kerns by 3
   EXPECT_EQ(recs[2].x, 77);
-  EXPECT_EQ(obj_word(line_at, LineLeft), 60);
-  EXPECT_EQ(obj_word(line_at, LineRight), 81);
-  EXPECT_EQ(obj_word(line_at, ObjTop), 72);
-  EXPECT_EQ(obj_word(line_at, ObjBottom), 91);  // cell height 20
-  EXPECT_EQ(obj_word(line_at, LineBaseline), 15);
+  const auto line = read_object<TextLineObject>(line_at);
+  EXPECT_EQ(line.left, 60);
+  EXPECT_EQ(line.right, 81);
+  EXPECT_EQ(line.top, 72);
+  EXPECT_EQ(line.bottom, 91);  // cell height 20
+  EXPECT_EQ(line.baseline, 15);
   EXPECT_EQ(cs.current_y, 92);
   EXPECT_EQ(cs.error_count, 0);
   EXPECT_EQ(recs[0].flags & FlagFontMask, cs.font_slots[0]);
@@ -102,7 +105,7 @@ TEST_F(FormatLine, CentreAndRight) {
   EXPECT_EQ(recs[0].x, 60 + 409);
   recs = build("AB", {".right"});
   EXPECT_EQ(recs[1].x, 889);
-  EXPECT_EQ(obj_word(line_at, LineRight), 899);
+  EXPECT_EQ(read_object<TextLineObject>(line_at).right, 899);
 }
 
 TEST_F(FormatLine, SerialNumber) {
@@ -118,7 +121,8 @@ TEST_F(FormatLine, FontChangesAndIllegalCommands) {
   EXPECT_EQ(recs[1].flags & FlagFontMask, cs.font_slots[1]);
   EXPECT_EQ(recs[2].flags & FlagFontMask, cs.font_slots[1]);  // \f3: the font stays
   EXPECT_EQ(cs.error_count, 1);                             // 208
-  EXPECT_EQ(obj_word(line_at, ObjBottom) - obj_word(line_at, ObjTop) + 1, 30);  // the taller font
+  const auto line = read_object<TextLineObject>(line_at);
+  EXPECT_EQ(line.bottom - line.top + 1, 30);  // the taller font
   EXPECT_EQ(codes(build("x\\qy")), "xy");
   EXPECT_EQ(cs.error_count, 2);  // 203
   EXPECT_EQ(codes(build("a\\\\b\\.c\\")), "a\\b.c");  // a lone backslash at the end does nothing
@@ -151,7 +155,7 @@ TEST_F(FormatLine, FullJustification) {
   auto word = build("ABCDE", {".full"});
   EXPECT_EQ(word[1].x, 70 + 198);
   EXPECT_EQ(word[4].x, 889);
-  EXPECT_EQ(obj_word(line_at, LineRight), 899);
+  EXPECT_EQ(read_object<TextLineObject>(line_at).right, 899);
   // With blanks a letter gap takes at most 10 and the blank the rest:
   // 793 free dots, three gaps of 10, 763 before the blank.
   auto words = build("AB CD", {".full"});
@@ -211,7 +215,7 @@ TEST_F(FormatLine, AutomaticColumns) {
 
 TEST_F(FormatLine, ShortenedToTheMargins) {
   build(std::string(90, 'A'), {".left"});
-  EXPECT_EQ(obj_word(line_at, LineRight), 900);
+  EXPECT_EQ(read_object<TextLineObject>(line_at).right, 900);
   EXPECT_EQ(cs.error_count, 1);  // 209
 }
 
@@ -269,7 +273,7 @@ TEST_F(FormatLine, ColumnsInsideABoxReachToItsFrame) {
   // Column 98..862 in the box; width (764 + 60 - 8) / 2 = 408 from 98 - 30.
   auto recs = build("AB\\cCD", {".left"});
   EXPECT_EQ(recs[2].x, 476);
-  EXPECT_EQ(obj_byte(box, BoxKind), 'm');
+  EXPECT_EQ(read_object<BoxObject>(box).kind, 'm');
 }
 
 TEST_F(FormatLine, LayoutFitsABoxToItsText) {
@@ -281,15 +285,16 @@ TEST_F(FormatLine, LayoutFitsABoxToItsText) {
   test::interpret(".box end");
   build_line_object(CmdBox, ".box end");
   layout_objects();
-  EXPECT_EQ(obj_byte(box, BoxKind), 'f');
-  EXPECT_EQ(obj_word(box, BoxLeft), 469 - 38);
-  EXPECT_EQ(obj_word(box, BoxRight), 489 + 38);
+  const auto fitted = read_object<BoxObject>(box);
+  EXPECT_EQ(fitted.kind, 'f');
+  EXPECT_EQ(fitted.left, 469 - 38);
+  EXPECT_EQ(fitted.right, 489 + 38);
 }
 
 TEST_F(FormatLine, BelowTheBottomOfThePage) {
   cs.current_y = 710;
   build("AB");
-  EXPECT_EQ(obj_word(line_at, ObjBottom), 729);
+  EXPECT_EQ(read_object<TextLineObject>(line_at).bottom, 729);
   EXPECT_EQ(cs.error_count, 1);  // 211
 }
 

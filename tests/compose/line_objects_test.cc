@@ -70,11 +70,13 @@ TEST_F(LineObjects, BoxNarrowsAndRestoresTheColumn) {
   auto objs = objects();
   ASSERT_EQ(objs.size(), 2u);
   EXPECT_EQ(obj_type(objs[0]), ObjBox);
-  EXPECT_EQ(obj_word(objs[0], BoxLeft), 60);
-  EXPECT_EQ(obj_word(objs[0], BoxRight), 899);
+  const auto box = read_object<BoxObject>(objs[0]);
+  EXPECT_EQ(box.left, 60);
+  EXPECT_EQ(box.right, 899);
   EXPECT_EQ(obj_type(objs[1]), ObjBoxEnd);
-  EXPECT_EQ(obj_word(objs[1], ObjTop), 95);
-  EXPECT_EQ(obj_word(objs[1], ObjBottom), 99);
+  const auto end = read_object<BoxEndObject>(objs[1]);
+  EXPECT_EQ(end.top, 95);
+  EXPECT_EQ(end.bottom, 99);
   EXPECT_EQ(cs.current_y, 95 + 5 + 18);
   EXPECT_EQ(cs.error_count, 0);
 }
@@ -129,10 +131,11 @@ TEST_F(LineObjects, RuleEnds) {
     apply(c.rule);
     SCOPED_TRACE(std::string(c.setup) + " then " + c.rule);
     EXPECT_EQ(obj_type(at), ObjRule);
-    EXPECT_EQ(obj_word(at, RuleLeft), c.left);
-    EXPECT_EQ(obj_word(at, RuleRight), c.right);
-    EXPECT_EQ(obj_word(at, RuleThickness), c.thickness);
-    EXPECT_EQ(obj_word(at, ObjBottom) - obj_word(at, ObjTop) + 1, c.thickness);
+    const auto rule = read_object<RuleObject>(at);
+    EXPECT_EQ(rule.left, c.left);
+    EXPECT_EQ(rule.right, c.right);
+    EXPECT_EQ(rule.thickness, c.thickness);
+    EXPECT_EQ(rule.bottom - rule.top + 1, c.thickness);
     EXPECT_EQ(cs.error_count - errors_before, c.errors);
   }
 }
@@ -147,11 +150,11 @@ TEST_F(LineObjects, RuleInAFittedBoxSpansItsInnerWidthAfterLayout) {
   ASSERT_EQ(objs.size(), 2u);  // the box end is gone
   ObjAddr box = objs[0];
   // Nothing else inside: the box becomes one drawn to the margins.
-  EXPECT_EQ(obj_byte(box, BoxKind), 'm');
-  EXPECT_EQ(obj_word(rule, RuleLeft), 60 + 8);
-  EXPECT_EQ(obj_word(rule, RuleRight), 899 - 8);
+  EXPECT_EQ(read_object<BoxObject>(box).kind, 'm');
+  EXPECT_EQ(read_object<RuleObject>(rule).left, 60 + 8);
+  EXPECT_EQ(read_object<RuleObject>(rule).right, 899 - 8);
   // The rule sits at 95..99, the box end at 118..122: the box closes at 122.
-  EXPECT_EQ(obj_word(box, ObjBottom), 122);
+  EXPECT_EQ(read_object<BoxObject>(box).bottom, 122);
 }
 
 TEST_F(LineObjects, BlocksCentreTheirContents) {
@@ -161,8 +164,8 @@ TEST_F(LineObjects, BlocksCentreTheirContents) {
   ObjAddr rule = objects()[1];
   layout_objects();
   // room left 40, room right 900 - 299 - 1 = 600: moved right by 280.
-  EXPECT_EQ(obj_word(rule, RuleLeft), 380);
-  EXPECT_EQ(obj_word(rule, RuleRight), 579);
+  EXPECT_EQ(read_object<RuleObject>(rule).left, 380);
+  EXPECT_EQ(read_object<RuleObject>(rule).right, 579);
   EXPECT_EQ(objects().size(), 1u);
 }
 
@@ -172,8 +175,8 @@ TEST_F(LineObjects, BlockWiderThanItsAreaStays) {
   apply(".block end");
   ObjAddr rule = objects()[1];
   layout_objects();
-  EXPECT_EQ(obj_word(rule, RuleLeft), 10);
-  EXPECT_EQ(obj_word(rule, RuleRight), 949);
+  EXPECT_EQ(read_object<RuleObject>(rule).left, 10);
+  EXPECT_EQ(read_object<RuleObject>(rule).right, 949);
 }
 
 TEST_F(LineObjects, BlockEndWithoutBlockDoesNothing) {
@@ -194,14 +197,14 @@ TEST_F(LineObjects, ElasticSpaceSharesTheFreeSpace) {
   // unit = (720 - 102 - 1) / 4 = 154: the second rule moves 154, the third 4 * 154.
   auto objs = objects();
   ASSERT_EQ(objs.size(), 3u);
-  EXPECT_EQ(obj_word(objs[0], ObjTop), 72);
-  EXPECT_EQ(obj_word(objs[1], ObjTop), 82 + 154);
-  EXPECT_EQ(obj_word(objs[2], ObjTop), 92 + 616);
-  EXPECT_EQ(obj_word(objs[2], ObjBottom), 101 + 616);
+  EXPECT_EQ(read_object<RuleObject>(objs[0]).top, 72);
+  EXPECT_EQ(read_object<RuleObject>(objs[1]).top, 82 + 154);
+  EXPECT_EQ(read_object<RuleObject>(objs[2]).top, 92 + 616);
+  EXPECT_EQ(read_object<RuleObject>(objs[2]).bottom, 101 + 616);
   EXPECT_EQ(cs.elastic_weight_total, 0);
   // The next .goto starts behind what this one moved.
   apply(".goto 0 10");
-  EXPECT_EQ(obj_word(objs[2], ObjTop), 92 + 616);
+  EXPECT_EQ(read_object<RuleObject>(objs[2]).top, 92 + 616);
   EXPECT_EQ(cs.current_y, 72);  // above the top margin: 206, held at the margin
   EXPECT_EQ(cs.error_count, 1);
 }
@@ -215,12 +218,12 @@ TEST_F(LineObjects, HueBands) {
   apply(".hue 0 8 8");  // neutral: no band
   auto objs = objects();
   ASSERT_EQ(objs.size(), 2u);
-  EXPECT_EQ(obj_word(objs[0], ObjTop), 18);
-  EXPECT_EQ(obj_word(objs[0], ObjBottom), 792 - 18 - 1);
-  EXPECT_EQ(obj_word(objs[0], HueBandHue), 4);
-  EXPECT_EQ(obj_word(objs[1], ObjTop), 300);
+  EXPECT_EQ(read_object<HueBandObject>(objs[0]).top, 18);
+  EXPECT_EQ(read_object<HueBandObject>(objs[0]).bottom, 792 - 18 - 1);
+  EXPECT_EQ(read_object<HueBandObject>(objs[0]).hue, 4);
+  EXPECT_EQ(read_object<HueBandObject>(objs[1]).top, 300);
   layout_objects();
-  EXPECT_EQ(obj_word(objs[0], ObjBottom), 299);  // cut at the next band
+  EXPECT_EQ(read_object<HueBandObject>(objs[0]).bottom, 299);  // cut at the next band
 }
 
 TEST_F(LineObjects, WaitsStandAtTheLastLineBottom) {
@@ -230,8 +233,8 @@ TEST_F(LineObjects, WaitsStandAtTheLastLineBottom) {
   auto objs = objects();
   ASSERT_EQ(objs.size(), 2u);
   EXPECT_EQ(obj_type(objs[0]), ObjWait);
-  EXPECT_EQ(obj_word(objs[0], ObjTop), 150);
-  EXPECT_EQ(obj_word(objs[0], WaitSeconds), 3);
+  EXPECT_EQ(read_object<WaitObject>(objs[0]).top, 150);
+  EXPECT_EQ(read_object<WaitObject>(objs[0]).seconds, 3);
   EXPECT_EQ(obj_type(objs[1]), ObjScreenOp);
 }
 

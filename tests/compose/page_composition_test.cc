@@ -119,7 +119,7 @@ TEST_F(PageComposition, FreeSpaceIsSharedAtThePageEnd) {
   ObjAddr at = object_list.start;
   next_object(at);
   EXPECT_EQ(obj_type(at), ObjRule);
-  EXPECT_EQ(obj_word(at, ObjTop), 73 + 645);
+  EXPECT_EQ(read_object<RuleObject>(at).top, 73 + 645);
 }
 
 }  // namespace

@@ -22,14 +22,23 @@ class PageObjects : public ::testing::Test {
     composition_mode = CompositionPrint;
   }
 
-  // Appends an object of `type` with its top and bottom.
+  // Appends an object of `type`; one that has rows gets `top` and `bottom`.
   static ObjAddr add(uint8_t type, int16_t top = 0, int16_t bottom = 0) {
     ObjAddr at = object_list.current;
     reserve_object(ObjectSize[type]);
-    set_obj_word(at, ObjTop, top);
-    set_obj_word(at, ObjBottom, bottom);
+    if (type != ObjElastic) {
+      auto placed = read_object<PlacedObject>(at);
+      placed.top = top;
+      placed.bottom = bottom;
+      write_object(at, placed);
+    }
     finish_object(type);
     return at;
+  }
+  static void set_next(ObjAddr at, int16_t next) {
+    auto rule = read_object<RuleObject>(at);
+    rule.next = next;
+    write_object(at, rule);
   }
 
   static int stop_message(void (*f)()) {
@@ -61,7 +70,7 @@ TEST_F(PageObjects, WalkSkipsDeletedObjects) {
   EXPECT_EQ(obj_type(at), ObjRule);
   EXPECT_EQ(next_object(at), ObjBox);
   EXPECT_EQ(at, box);
-  EXPECT_EQ(obj_word(at, ObjBottom), 40);
+  EXPECT_EQ(read_object<BoxObject>(at).bottom, 40);
   EXPECT_EQ(next_object(at), ObjEnd);
   delete_object(at);  // the end marker stays
   EXPECT_EQ(obj_type(at), ObjEnd);
@@ -102,13 +111,13 @@ TEST_F(PageObjects, BufferLimitForCharacterRecords) {
 TEST_F(PageObjects, DamagedNextFieldEndsTheWalk) {
   ObjAddr a = add(ObjRule);
   add(ObjRule);
-  set_obj_word(a, ObjNext, static_cast<int16_t>(a));  // points at itself
+  set_next(a, static_cast<int16_t>(a));  // points at itself
   ObjAddr at = a;
   EXPECT_EQ(next_object(at), ObjEnd);
-  set_obj_word(a, ObjNext, -2);  // outside the buffer
+  set_next(a, -2);  // outside the buffer
   at = a;
   EXPECT_EQ(next_object(at), ObjEnd);
-  EXPECT_EQ(obj_word(at, ObjTop), 0);
+  EXPECT_EQ(read_object<RuleObject>(at).top, 0);
 }
 
 TEST_F(PageObjects, BufferComesFromTheHeapBudget) {
