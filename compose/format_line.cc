@@ -44,23 +44,11 @@ constexpr Special SpecialChars[41] = {
 
 bool is_special(uint8_t c) { return c >= 128 && c <= 168; }
 
-// Per line: the page's font map and the recent-character stack.
-const FontSlots* font_map = nullptr;
-const int16_t* line_tabs = nullptr;
-struct Recent {
-  int16_t raw_width;
-  int16_t kerning_adjust;  // w - raw of the character that followed it
-};
-Recent recent[MaxLineChars + 16];
-int recent_count = 0;
-uint8_t prev_char = 0;     // p: the character the next one kerns against; 0 = none
-bool emit_as_letter = true;
-
-const uint8_t* current_index() { return get_font_index(*font_map, ls.line_font); }
+const uint8_t* current_index() { return get_font_index(*ls.font_map, ls.line_font); }
 
 int font_entry_number() {
   int slot = ls.line_font;
-  return (slot >= 1 && slot <= FontTableSize) ? (*font_map)[slot - 1] : 0;
+  return (slot >= 1 && slot <= FontTableSize) ? (*ls.font_map)[slot - 1] : 0;
 }
 
 // The code whose glyph stands for `c` in the font: a special character not
@@ -93,8 +81,8 @@ void emit(uint8_t c) {
       if (!is_special(c)) stored = static_cast<uint8_t>(code);
       raw = ls.line_fixed_spacing ? fixed_width(index) : glyph_of(index, code).advance;
       w = raw;
-      if (!ls.line_fixed_spacing && prev_char != 0) {
-        int left = glyph_of(index, glyph_code(index, prev_char)).left_class;
+      if (!ls.line_fixed_spacing && ls.prev_char != 0) {
+        int left = glyph_of(index, glyph_code(index, ls.prev_char)).left_class;
         int right = glyph_of(index, code).right_class;
         w = s16(w - kerning_value(index, left, right));
       }
@@ -102,23 +90,23 @@ void emit(uint8_t c) {
   }
   ls.line_x = s16(ls.line_x + w);
   bool overlay = ls.overlay_pending != 0;
-  if (overlay && recent_count > 0) {
-    int16_t r = recent[--recent_count].raw_width;
+  if (overlay && ls.recent_count > 0) {
+    int16_t r = ls.recent[--ls.recent_count].raw_width;
     ls.line_x = s16(ls.line_x - (r + w) / 2);
   }
-  if (recent_count > 0) recent[recent_count - 1].kerning_adjust = s16(w - raw);
-  if (recent_count < static_cast<int>(std::size(recent))) recent[recent_count++] = {raw, 0};
+  if (ls.recent_count > 0) ls.recent[ls.recent_count - 1].kerning_adjust = s16(w - raw);
+  if (ls.recent_count < static_cast<int>(std::size(ls.recent))) ls.recent[ls.recent_count++] = {raw, 0};
   int16_t start = s16(ls.line_x - raw);
-  emit_as_letter = !overlay;
+  ls.emit_as_letter = !overlay;
   GETKEY(stored, s16(start - ls.prev_start_x));
-  emit_as_letter = true;
+  ls.emit_as_letter = true;
   ls.prev_start_x = start;
   ls.last_raw_width = raw;
-  prev_char = c;
+  ls.prev_char = c;
   if (overlay && ls.line_x < ls.overlay_saved_x) {
     // The line goes on after the wider of the two characters.
     ls.line_x = ls.overlay_saved_x;
-    prev_char = ls.overlay_saved_prev;
+    ls.prev_char = ls.overlay_saved_prev;
   }
   ls.overlay_pending = 0;
   ++ls.emitted_count;
@@ -146,7 +134,7 @@ void emit_serial(int digits) {
     }
   }
   while (n > 0) emit(static_cast<uint8_t>(text[--n]));
-  recent_count = 0;
+  ls.recent_count = 0;
 }
 
 // One backslash command; `p` points at the command letter and is left on
@@ -163,25 +151,25 @@ void backslash_command(const char*& p) {
     case '.': emit(static_cast<uint8_t>(cmd)); break;
     case 'a':
       ls.line_fixed_spacing = !ls.line_fixed_spacing;
-      prev_char = 0;
+      ls.prev_char = 0;
       break;
     case 'b':
-      if (recent_count > 0) {
+      if (ls.recent_count > 0) {
         ls.overlay_pending = 1;
         ls.overlay_saved_x = ls.line_x;
-        ls.overlay_saved_prev = prev_char;
-        prev_char = 0;
+        ls.overlay_saved_prev = ls.prev_char;
+        ls.prev_char = 0;
       }
       break;
     case 'c':
     case 'v':
       emit(cmd == 'c' ? MarkColumn : MarkVisibleColumn);
-      recent_count = 0;
+      ls.recent_count = 0;
       ++ls.column_count;
       break;
     case 'e':
       if (ls.elastic_point_count < MaxElasticPoints) ls.elastic_points[ls.elastic_point_count++] = ls.emitted_count;
-      recent_count = 0;
+      ls.recent_count = 0;
       break;
     case 'f': {
       int n = digit();
@@ -189,7 +177,7 @@ void backslash_command(const char*& p) {
         ls.line_font = s16(n);
       else
         ls.font_out_of_range = 1;
-      prev_char = 0;
+      ls.prev_char = 0;
       break;
     }
     case 'h':
@@ -203,27 +191,27 @@ void backslash_command(const char*& p) {
     case 'm': ls.line_x = s16(ls.line_x + digit()); break;
     case 'n': ls.line_x = s16(ls.line_x - digit()); break;
     case 'o':
-      if (recent_count > 0) {
-        const Recent& r = recent[--recent_count];
+      if (ls.recent_count > 0) {
+        const RecentChar& r = ls.recent[--ls.recent_count];
         ls.line_x = s16(ls.line_x - r.raw_width - r.kerning_adjust);
       }
-      prev_char = 0;
+      ls.prev_char = 0;
       break;
     case 'r':
       emit(MarkRule);
-      recent_count = 0;
+      ls.recent_count = 0;
       break;
     case 's': ls.line_shading = s16(digit()); break;
     case 't': {
-      for (const int16_t* t = line_tabs; t && *t; ++t) {
+      for (const int16_t* t = ls.tab_stops; t && *t; ++t) {
         if (*t > ls.line_x) {
           ls.line_x = *t;
           break;
         }
       }
       ls.explicit_position = 1;
-      prev_char = 0;
-      recent_count = 0;
+      ls.prev_char = 0;
+      ls.recent_count = 0;
       break;
     }
     case 'u':
@@ -233,7 +221,7 @@ void backslash_command(const char*& p) {
     case '#': emit_serial(digit()); break;
     default:
       ls.illegal_backslash = 1;
-      prev_char = 0;
+      ls.prev_char = 0;
       break;
   }
 }
@@ -438,7 +426,7 @@ void GETKEY(uint8_t code, int16_t advance) {
   unsigned flags = static_cast<unsigned>(font_entry_number()) & FlagFontMask;
   if (ls.line_underline) flags |= FlagUnderline;
   flags |= (static_cast<unsigned>(ls.line_shading) & 7u) << FlagShadingShift;
-  if (code != 0 && emit_as_letter) flags |= FlagLetter;
+  if (code != 0 && ls.emit_as_letter) flags |= FlagLetter;
   flags |= static_cast<unsigned>(hue) << FlagHueShift;
   CharRecord r = read_object<CharRecord>(at);
   r.code = code;
@@ -459,10 +447,8 @@ int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontS
   ls.explicit_position = explicit_position;
   ls.first_record = first;
   ls.line_hue = fs.hue_foreground;
-  font_map = &map;
-  line_tabs = tab_stops;
-  recent_count = 0;
-  prev_char = 0;
+  ls.font_map = &map;
+  ls.tab_stops = tab_stops;
   const char* p = line;
   for (; *p && *p != '\n'; ++p) {
     if (*p == '\\') {

@@ -26,6 +26,12 @@ constexpr int RecCode = 0, RecFlags = 1, RecGlyphTop = 3, RecGlyphBitmap = 5, Re
 constexpr int FlagFontMask = 0x1F, FlagUnderline = 1 << 5, FlagShadingShift = 6, FlagLetter = 1 << 9,
               FlagHueShift = 10;
 
+// A character on the recent-character stack, which \b and \o step back over.
+struct RecentChar {
+  int16_t raw_width;
+  int16_t kerning_adjust;  // w - raw of the character that followed it
+};
+
 // The state of the line being formatted; reset at the start of every line.
 struct LineState {
   int16_t line_x = 0;
@@ -50,6 +56,13 @@ struct LineState {
   int16_t baseline_offset = 0;
   int16_t last_raw_width = 0;
   ObjAddr first_record = 0;  // address of the line's first character record
+  // What the line is set with: the page's font map and the tab stops.
+  const FontSlots* font_map = nullptr;
+  const int16_t* tab_stops = nullptr;
+  RecentChar recent[MaxLineChars + 16] = {};
+  int16_t recent_count = 0;
+  uint8_t prev_char = 0;        // the character the next one kerns against; 0 = none
+  bool emit_as_letter = true;   // false while an overlaid character is recorded
 };
 
 extern LineState line_state;

@@ -256,6 +256,17 @@ TEST_F(FormatLine, OverstrikeStartsWhereThePoppedCharacterStarted) {
   EXPECT_EQ(recs[2].x, 70);
 }
 
+// A line kerns against nothing and steps back over nothing of the line before.
+TEST_F(FormatLine, NothingCarriesOverFromTheLineBefore) {
+  build("A", {".left"});
+  auto recs = build("V");
+  EXPECT_EQ(recs[0].x, 60);  // not kerned against the A
+  build("AB");
+  recs = build("\\oC");
+  ASSERT_EQ(codes(recs), "C");
+  EXPECT_EQ(recs[0].x, 60);
+}
+
 TEST_F(FormatLine, TooManyColumnsStop) {
   int message = 0;
   try {
