@@ -22,10 +22,6 @@ CursorMark cursor_mark;
 
 namespace {
 
-FormatState& fs = format_state;
-CompositionState& cs = composition_state;
-LineState& ls = line_state;
-
 // Special characters 128..168: a base character and an accent glyph (codes
 // 1..9) joined by a backspace command; 0 as base means the code vanishes,
 // and an accent of 0 means the base stands alone.
@@ -44,11 +40,11 @@ constexpr Special SpecialChars[41] = {
 
 bool is_special(uint8_t c) { return c >= 128 && c <= 168; }
 
-const uint8_t* current_index() { return get_font_index(*ls.font_map, ls.line_font); }
+const uint8_t* current_index() { return get_font_index(*line_state.font_map, line_state.line_font); }
 
 int font_entry_number() {
-  int slot = ls.line_font;
-  return (slot >= 1 && slot <= FontTableSize) ? (*ls.font_map)[slot - 1] : 0;
+  int slot = line_state.line_font;
+  return (slot >= 1 && slot <= FontTableSize) ? (*line_state.font_map)[slot - 1] : 0;
 }
 
 // The code whose glyph stands for `c` in the font: a special character not
@@ -79,42 +75,42 @@ void emit(uint8_t c) {
     if (index) {
       int code = glyph_code(index, c);
       if (!is_special(c)) stored = static_cast<uint8_t>(code);
-      raw = ls.line_fixed_spacing ? fixed_width(index) : glyph_of(index, code).advance;
+      raw = line_state.line_fixed_spacing ? fixed_width(index) : glyph_of(index, code).advance;
       w = raw;
-      if (!ls.line_fixed_spacing && ls.prev_char != 0) {
-        int left = glyph_of(index, glyph_code(index, ls.prev_char)).left_class;
+      if (!line_state.line_fixed_spacing && line_state.prev_char != 0) {
+        int left = glyph_of(index, glyph_code(index, line_state.prev_char)).left_class;
         int right = glyph_of(index, code).right_class;
         w = s16(w - kerning_value(index, left, right));
       }
     }
   }
-  ls.line_x = s16(ls.line_x + w);
-  bool overlay = ls.overlay_pending != 0;
-  if (overlay && ls.recent_count > 0) {
-    int16_t r = ls.recent[--ls.recent_count].raw_width;
-    ls.line_x = s16(ls.line_x - (r + w) / 2);
+  line_state.line_x = s16(line_state.line_x + w);
+  bool overlay = line_state.overlay_pending != 0;
+  if (overlay && line_state.recent_count > 0) {
+    int16_t r = line_state.recent[--line_state.recent_count].raw_width;
+    line_state.line_x = s16(line_state.line_x - (r + w) / 2);
   }
-  if (ls.recent_count > 0) ls.recent[ls.recent_count - 1].kerning_adjust = s16(w - raw);
-  if (ls.recent_count < static_cast<int>(std::size(ls.recent))) ls.recent[ls.recent_count++] = {raw, 0};
-  int16_t start = s16(ls.line_x - raw);
-  ls.emit_as_letter = !overlay;
-  GETKEY(stored, s16(start - ls.prev_start_x));
-  ls.emit_as_letter = true;
-  ls.prev_start_x = start;
-  ls.last_raw_width = raw;
-  ls.prev_char = c;
-  if (overlay && ls.line_x < ls.overlay_saved_x) {
+  if (line_state.recent_count > 0) line_state.recent[line_state.recent_count - 1].kerning_adjust = s16(w - raw);
+  if (line_state.recent_count < static_cast<int>(std::size(line_state.recent))) line_state.recent[line_state.recent_count++] = {raw, 0};
+  int16_t start = s16(line_state.line_x - raw);
+  line_state.emit_as_letter = !overlay;
+  GETKEY(stored, s16(start - line_state.prev_start_x));
+  line_state.emit_as_letter = true;
+  line_state.prev_start_x = start;
+  line_state.last_raw_width = raw;
+  line_state.prev_char = c;
+  if (overlay && line_state.line_x < line_state.overlay_saved_x) {
     // The line goes on after the wider of the two characters.
-    ls.line_x = ls.overlay_saved_x;
-    ls.prev_char = ls.overlay_saved_prev;
+    line_state.line_x = line_state.overlay_saved_x;
+    line_state.prev_char = line_state.overlay_saved_prev;
   }
-  ls.overlay_pending = 0;
-  ++ls.emitted_count;
+  line_state.overlay_pending = 0;
+  ++line_state.emitted_count;
 }
 
 int font_list_count() {
   int n = 0;
-  while (n < MaxFonts && fs.font_list[n]) ++n;
+  while (n < MaxFonts && format_state.font_list[n]) ++n;
   return n;
 }
 
@@ -134,7 +130,7 @@ void emit_serial(int digits) {
     }
   }
   while (n > 0) emit(static_cast<uint8_t>(text[--n]));
-  ls.recent_count = 0;
+  line_state.recent_count = 0;
 }
 
 // One backslash command; `p` points at the command letter and is left on
@@ -150,84 +146,84 @@ void backslash_command(const char*& p) {
     case '\\':
     case '.': emit(static_cast<uint8_t>(cmd)); break;
     case 'a':
-      ls.line_fixed_spacing = !ls.line_fixed_spacing;
-      ls.prev_char = 0;
+      line_state.line_fixed_spacing = !line_state.line_fixed_spacing;
+      line_state.prev_char = 0;
       break;
     case 'b':
-      if (ls.recent_count > 0) {
-        ls.overlay_pending = 1;
-        ls.overlay_saved_x = ls.line_x;
-        ls.overlay_saved_prev = ls.prev_char;
-        ls.prev_char = 0;
+      if (line_state.recent_count > 0) {
+        line_state.overlay_pending = 1;
+        line_state.overlay_saved_x = line_state.line_x;
+        line_state.overlay_saved_prev = line_state.prev_char;
+        line_state.prev_char = 0;
       }
       break;
     case 'c':
     case 'v':
       emit(cmd == 'c' ? MarkColumn : MarkVisibleColumn);
-      ls.recent_count = 0;
-      ++ls.column_count;
+      line_state.recent_count = 0;
+      ++line_state.column_count;
       break;
     case 'e':
-      if (ls.elastic_point_count < MaxElasticPoints) ls.elastic_points[ls.elastic_point_count++] = ls.emitted_count;
-      ls.recent_count = 0;
+      if (line_state.elastic_point_count < MaxElasticPoints) line_state.elastic_points[line_state.elastic_point_count++] = line_state.emitted_count;
+      line_state.recent_count = 0;
       break;
     case 'f': {
       int n = digit();
       if (n >= 1 && n <= font_list_count())
-        ls.line_font = s16(n);
+        line_state.line_font = s16(n);
       else
-        ls.font_out_of_range = 1;
-      ls.prev_char = 0;
+        line_state.font_out_of_range = 1;
+      line_state.prev_char = 0;
       break;
     }
     case 'h':
       if (p[1] == '?') {
         ++p;
-        ls.line_hue = fs.hue_foreground;
+        line_state.line_hue = format_state.hue_foreground;
       } else {
-        ls.line_hue = s16(digit());
+        line_state.line_hue = s16(digit());
       }
       break;
-    case 'm': ls.line_x = s16(ls.line_x + digit()); break;
-    case 'n': ls.line_x = s16(ls.line_x - digit()); break;
+    case 'm': line_state.line_x = s16(line_state.line_x + digit()); break;
+    case 'n': line_state.line_x = s16(line_state.line_x - digit()); break;
     case 'o':
-      if (ls.recent_count > 0) {
-        const RecentChar& r = ls.recent[--ls.recent_count];
-        ls.line_x = s16(ls.line_x - r.raw_width - r.kerning_adjust);
+      if (line_state.recent_count > 0) {
+        const RecentChar& r = line_state.recent[--line_state.recent_count];
+        line_state.line_x = s16(line_state.line_x - r.raw_width - r.kerning_adjust);
       }
-      ls.prev_char = 0;
+      line_state.prev_char = 0;
       break;
     case 'r':
       emit(MarkRule);
-      ls.recent_count = 0;
+      line_state.recent_count = 0;
       break;
-    case 's': ls.line_shading = s16(digit()); break;
+    case 's': line_state.line_shading = s16(digit()); break;
     case 't': {
-      for (const int16_t* t = ls.tab_stops; t && *t; ++t) {
-        if (*t > ls.line_x) {
-          ls.line_x = *t;
+      for (const int16_t* t = line_state.tab_stops; t && *t; ++t) {
+        if (*t > line_state.line_x) {
+          line_state.line_x = *t;
           break;
         }
       }
-      ls.explicit_position = 1;
-      ls.prev_char = 0;
-      ls.recent_count = 0;
+      line_state.explicit_position = 1;
+      line_state.prev_char = 0;
+      line_state.recent_count = 0;
       break;
     }
     case 'u':
-      ls.line_underline = !ls.line_underline;
-      if (!ls.line_underline) emit(MarkUnderlineEnd);
+      line_state.line_underline = !line_state.line_underline;
+      if (!line_state.line_underline) emit(MarkUnderlineEnd);
       break;
     case '#': emit_serial(digit()); break;
     default:
-      ls.illegal_backslash = 1;
-      ls.prev_char = 0;
+      line_state.illegal_backslash = 1;
+      line_state.prev_char = 0;
       break;
   }
 }
 
 // The line's character records by their number on the line.
-ObjAddr record_at(int i) { return static_cast<ObjAddr>(ls.first_record + i * CharRecordSize); }
+ObjAddr record_at(int i) { return static_cast<ObjAddr>(line_state.first_record + i * CharRecordSize); }
 CharRecord record(int i) { return read_object<CharRecord>(record_at(i)); }
 int16_t advance_of(int i) { return record(i).advance; }
 void add_advance(int i, int d) {
@@ -237,22 +233,22 @@ void add_advance(int i, int d) {
 }
 
 int16_t column_move(int room) {
-  if (fs.justification == 'c') return s16(room / 2);
-  if (fs.justification == 'r') return s16(room);
+  if (format_state.justification == 'c') return s16(room / 2);
+  if (format_state.justification == 'r') return s16(room);
   return 0;
 }
 
 void justify_columns(const char* line) {
   CurrentLineValues v = current_line_values();
-  int n = ls.column_count, left = fs.left_margin_x, right = fs.right_margin_x;
+  int n = line_state.column_count, left = format_state.left_margin_x, right = format_state.right_margin_x;
   int t = v.vertical_line, s = v.space_beside;
   int width, boundary;
-  if (cs.open_box_count == 0) {
+  if (composition_state.open_box_count == 0) {
     width = (right - left - (n - 1) * t) / n;
     boundary = left + width;
   } else {
     // Columns reach the frame: the box is no longer fitted to its text.
-    ObjAddr box_at = cs.open_boxes[cs.open_box_count - 1];
+    ObjAddr box_at = composition_state.open_boxes[composition_state.open_box_count - 1];
     auto box = read_object<BoxObject>(box_at);
     box.kind = 'm';
     write_object(box_at, box);
@@ -263,7 +259,7 @@ void justify_columns(const char* line) {
   int e = 0;
   int column_first = -1;  // record index of the current column's first character
   bool too_wide = false;
-  for (int i = 0; i < ls.emitted_count; ++i) {
+  for (int i = 0; i < line_state.emitted_count; ++i) {
     const CharRecord r = record(i);
     uint8_t code = r.code;
     e += r.advance;
@@ -278,17 +274,17 @@ void justify_columns(const char* line) {
       add_advance(column_first, move);
       add_advance(i, -move);
     }
-    if (d > 0) ls.line_max_x = s16(ls.line_max_x + d);
+    if (d > 0) line_state.line_max_x = s16(line_state.line_max_x + d);
     if (d < 0) too_wide = true;
     e = boundary;
     boundary += width + t;
     column_first = -1;
   }
-  int g = right - (e + advance_of(ls.emitted_count));
+  int g = right - (e + advance_of(line_state.emitted_count));
   if (column_first >= 0 && g > 0) {
     int16_t move = column_move(g);
     add_advance(column_first, move);
-    ls.line_max_x = s16(ls.line_max_x + move);
+    line_state.line_max_x = s16(line_state.line_max_x + move);
   }
   if (too_wide) report_warning(212, 1, line);
 }
@@ -298,7 +294,7 @@ void justify_columns(const char* line) {
 void distribute(int total, int letter_share, int blank_share) {
   int added = 0;
   bool first_letter = true;
-  for (int i = 0; i < ls.emitted_count && added < total; ++i) {
+  for (int i = 0; i < line_state.emitted_count && added < total; ++i) {
     const CharRecord r = record(i);
     int add = 0;
     if (r.code == ' ') {
@@ -316,7 +312,7 @@ void distribute(int total, int letter_share, int blank_share) {
 
 void justify_full(int a) {
   int blanks = 0, letters = 0;
-  for (int i = 0; i < ls.emitted_count; ++i) {
+  for (int i = 0; i < line_state.emitted_count; ++i) {
     const CharRecord r = record(i);
     if (r.code == ' ')
       ++blanks;
@@ -339,29 +335,29 @@ void justify_full(int a) {
   }
   distribute(a, letter_share, blank_share);
   if (leftover > 0) distribute(leftover, 1, BlankWeight);
-  ls.line_max_x = s16(fs.right_margin_x - 1);
+  line_state.line_max_x = s16(format_state.right_margin_x - 1);
 }
 
 void justify(const char* line) {
-  if (ls.explicit_position) return;
-  if (ls.column_count > 1) return justify_columns(line);
-  int a = fs.right_margin_x - ls.line_max_x - 1;
+  if (line_state.explicit_position) return;
+  if (line_state.column_count > 1) return justify_columns(line);
+  int a = format_state.right_margin_x - line_state.line_max_x - 1;
   if (a <= 0) return;
-  if (ls.elastic_point_count > 0) {
-    int share = a / ls.elastic_point_count;
-    for (int k = 0; k < ls.elastic_point_count; ++k) add_advance(ls.elastic_points[k], share);
-    add_advance(ls.elastic_points[0], a - share * ls.elastic_point_count);
-    ls.line_max_x = s16(fs.right_margin_x - 1);
+  if (line_state.elastic_point_count > 0) {
+    int share = a / line_state.elastic_point_count;
+    for (int k = 0; k < line_state.elastic_point_count; ++k) add_advance(line_state.elastic_points[k], share);
+    add_advance(line_state.elastic_points[0], a - share * line_state.elastic_point_count);
+    line_state.line_max_x = s16(format_state.right_margin_x - 1);
     return;
   }
-  switch (fs.justification) {
+  switch (format_state.justification) {
     case 'c':
       add_advance(0, a / 2);
-      ls.line_max_x = s16(ls.line_max_x + a / 2);
+      line_state.line_max_x = s16(line_state.line_max_x + a / 2);
       break;
     case 'r':
       add_advance(0, a);
-      ls.line_max_x = s16(fs.right_margin_x - 1);
+      line_state.line_max_x = s16(format_state.right_margin_x - 1);
       break;
     case 'f': justify_full(a); break;
     default: break;
@@ -408,11 +404,11 @@ void GETKEY(uint8_t code, int16_t advance) {
   if (!index) fatal_error(100, "GETKEY failed.");
   ObjAddr at = append_char_record();
   int16_t height = index_field(index, 14);
-  if (height > ls.line_height) ls.line_height = height;
+  if (height > line_state.line_height) line_state.line_height = height;
   int16_t baseline = glyph_of(index, 'A').baseline;
-  if (baseline > ls.baseline_offset) ls.baseline_offset = baseline;
+  if (baseline > line_state.baseline_offset) line_state.baseline_offset = baseline;
 
-  int hue = ls.line_hue;
+  int hue = line_state.line_hue;
   int16_t glyph_top = 0, glyph_bitmap = 0;
   if (code == MarkRule || code == MarkVisibleColumn) {
     CurrentLineValues v = current_line_values();
@@ -424,9 +420,9 @@ void GETKEY(uint8_t code, int16_t advance) {
     glyph_bitmap = static_cast<int16_t>(g.data_offset);
   }
   unsigned flags = static_cast<unsigned>(font_entry_number()) & FlagFontMask;
-  if (ls.line_underline) flags |= FlagUnderline;
-  flags |= (static_cast<unsigned>(ls.line_shading) & 7u) << FlagShadingShift;
-  if (code != 0 && ls.emit_as_letter) flags |= FlagLetter;
+  if (line_state.line_underline) flags |= FlagUnderline;
+  flags |= (static_cast<unsigned>(line_state.line_shading) & 7u) << FlagShadingShift;
+  if (code != 0 && line_state.emit_as_letter) flags |= FlagLetter;
   flags |= static_cast<unsigned>(hue) << FlagHueShift;
   CharRecord r = read_object<CharRecord>(at);
   r.code = code;
@@ -439,16 +435,16 @@ void GETKEY(uint8_t code, int16_t advance) {
 
 int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontSlots& map, int want_max) {
   if (*line == '.') return 0;
-  int16_t start_x = ls.line_x;
-  int16_t explicit_position = ls.explicit_position;
-  ObjAddr first = ls.first_record;
-  ls = LineState{};
-  ls.line_x = ls.line_max_x = start_x;
-  ls.explicit_position = explicit_position;
-  ls.first_record = first;
-  ls.line_hue = fs.hue_foreground;
-  ls.font_map = &map;
-  ls.tab_stops = tab_stops;
+  int16_t start_x = line_state.line_x;
+  int16_t explicit_position = line_state.explicit_position;
+  ObjAddr first = line_state.first_record;
+  line_state = LineState{};
+  line_state.line_x = line_state.line_max_x = start_x;
+  line_state.explicit_position = explicit_position;
+  line_state.first_record = first;
+  line_state.line_hue = format_state.hue_foreground;
+  line_state.font_map = &map;
+  line_state.tab_stops = tab_stops;
   const char* p = line;
   for (; *p && *p != '\n'; ++p) {
     if (*p == '\\') {
@@ -458,36 +454,36 @@ int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontS
     } else if (static_cast<uint8_t>(*p) == CursorMarker && run_state.position_mode) {
       // The cursor's character: set as itself, its record remembered.
       cursor_mark.found = true;
-      cursor_mark.line_object = static_cast<ObjAddr>(ls.first_record - sizeof(TextLineObject));
+      cursor_mark.line_object = static_cast<ObjAddr>(line_state.first_record - sizeof(TextLineObject));
       cursor_mark.record = object_list.char_pos;
       emit(cursor_mark.saved_char);
     } else {
       emit(static_cast<uint8_t>(*p));
     }
-    if (ls.line_x > ls.line_max_x) ls.line_max_x = ls.line_x;
+    if (line_state.line_x > line_state.line_max_x) line_state.line_max_x = line_state.line_x;
   }
   const char* end = line_end(line);
-  ls.trailing_blank = end > line && end[-1] == ' ';
-  return want_max ? ls.line_max_x : ls.line_x;
+  line_state.trailing_blank = end > line && end[-1] == ' ';
+  return want_max ? line_state.line_max_x : line_state.line_x;
 }
 
 void build_text_line(const char* line) {
   ObjAddr at = object_list.current;
   reserve_object(sizeof(TextLineObject));
   object_list.char_pos = static_cast<ObjAddr>(at + sizeof(TextLineObject));
-  ls.first_record = object_list.char_pos;
+  line_state.first_record = object_list.char_pos;
 
   // The bullet symbol sits at the first tab stop in the bullet font; the
   // text of the item begins at the next.
   char text[MaxLineChars * 2 + 16];
   int n = 0;
-  if (cs.bullet_state == 1) {
-    const char prefix[] = {'\\', 'T', '\\', 'F', static_cast<char>('0' + fs.bullet_font), fs.bullet_symbol,
+  if (composition_state.bullet_state == 1) {
+    const char prefix[] = {'\\', 'T', '\\', 'F', static_cast<char>('0' + format_state.bullet_font), format_state.bullet_symbol,
                            '\\', 'T', '\\', 'F', '1'};
     std::memcpy(text, prefix, sizeof prefix);
     n = sizeof prefix;
-    cs.bullet_state = 2;
-  } else if (cs.bullet_state == 2) {
+    composition_state.bullet_state = 2;
+  } else if (composition_state.bullet_state == 2) {
     std::memcpy(text, "\\T\\T", 4);
     n = 4;
   }
@@ -495,37 +491,37 @@ void build_text_line(const char* line) {
   text[n] = '\0';
   if (!expand_special_chars(text, sizeof text)) report_warning(207, 1, line);
 
-  ls.explicit_position = 0;
-  if (fs.pending_line_x != 0) {
-    ls.line_x = fs.pending_line_x;
-    ls.explicit_position = 1;
-    fs.pending_line_x = 0;
+  line_state.explicit_position = 0;
+  if (format_state.pending_line_x != 0) {
+    line_state.line_x = format_state.pending_line_x;
+    line_state.explicit_position = 1;
+    format_state.pending_line_x = 0;
   } else {
-    ls.line_x = fs.left_margin_x;
+    line_state.line_x = format_state.left_margin_x;
   }
-  int16_t right = format_text_line(text, fs.tab_stops, cs.font_slots, 1);
-  if (ls.illegal_backslash) report_warning(203, 1, line);
-  if (ls.font_out_of_range) report_warning(208, 1, line);
-  if (ls.trailing_blank) report_warning(204, 0, line);
+  int16_t right = format_text_line(text, format_state.tab_stops, composition_state.font_slots, 1);
+  if (line_state.illegal_backslash) report_warning(203, 1, line);
+  if (line_state.font_out_of_range) report_warning(208, 1, line);
+  if (line_state.trailing_blank) report_warning(204, 0, line);
 
   // The end marker carries the last raw width, so the last column knows
   // where the line's ink ends.
-  GETKEY(0, ls.last_raw_width);
+  GETKEY(0, line_state.last_raw_width);
   int16_t left = -1;
   right = 0;
-  if (ls.emitted_count > 0) {
+  if (line_state.emitted_count > 0) {
     justify(line);
     left = advance_of(0);
-    right = ls.line_max_x;
+    right = line_state.line_max_x;
   }
-  int16_t top = cs.current_y;
-  int16_t bottom = s16(top + ls.line_height - 1);
-  if (bottom > fs.bottom_limit_y) report_warning(211, 1, line);
-  cs.last_used_y = bottom;
-  cs.last_line_bottom = bottom;
-  if (right > fs.right_margin_x) {
+  int16_t top = composition_state.current_y;
+  int16_t bottom = s16(top + line_state.line_height - 1);
+  if (bottom > format_state.bottom_limit_y) report_warning(211, 1, line);
+  composition_state.last_used_y = bottom;
+  composition_state.last_line_bottom = bottom;
+  if (right > format_state.right_margin_x) {
     report_warning(209, 1, line);
-    right = fs.right_margin_x;
+    right = format_state.right_margin_x;
   }
   auto text_line = read_object<TextLineObject>(at);
   text_line.top = top;
@@ -533,11 +529,11 @@ void build_text_line(const char* line) {
   text_line.left = left;
   text_line.right = right;
   text_line.own_top = top;
-  text_line.baseline = ls.baseline_offset;
+  text_line.baseline = line_state.baseline_offset;
   text_line.next = static_cast<int16_t>(object_list.char_pos);  // after its records
   write_object(at, text_line);
-  cs.current_y = s16(bottom + fs.line_spacing_adjust + 1);
-  fs.pending_line_x = 0;
+  composition_state.current_y = s16(bottom + format_state.line_spacing_adjust + 1);
+  format_state.pending_line_x = 0;
   finish_line_object(ObjTextLine);
 }
 

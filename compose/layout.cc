@@ -13,9 +13,6 @@
 namespace lf {
 namespace {
 
-FormatState& fs = format_state;
-CompositionState& cs = composition_state;
-
 bool moves_with_free_space(uint8_t type) {
   switch (type) {
     case ObjTextLine: case ObjRule: case ObjBox: case ObjBoxEnd:
@@ -40,7 +37,7 @@ void for_each_between(ObjAddr from, ObjAddr to, F f) {
 bool has_span(uint8_t type) { return type == ObjTextLine || type == ObjRule || type == ObjBox; }
 
 void close_box(ObjAddr end_at, ObjAddr box_at) {
-  int16_t lowest = 0, smallest_left = s16(fs.page_width - 1), largest_right = 0;
+  int16_t lowest = 0, smallest_left = s16(format_state.page_width - 1), largest_right = 0;
   for_each_between(box_at, end_at, [&](ObjAddr at, uint8_t type) {
     if (!has_span(type)) return;
     const auto inner = read_object<SpanObject>(at);
@@ -123,8 +120,8 @@ void lower_text_bottom(ObjAddr text_at, int bottom) {
 
 void share_free_space(int16_t x, int16_t y, const char* line) {
   int16_t unit = 0;
-  if (cs.elastic_start < fs.bottom_limit_y && cs.elastic_weight_total > 0)
-    unit = s16((fs.bottom_limit_y - cs.elastic_start - 1) / cs.elastic_weight_total);
+  if (composition_state.elastic_start < format_state.bottom_limit_y && composition_state.elastic_weight_total > 0)
+    unit = s16((format_state.bottom_limit_y - composition_state.elastic_start - 1) / composition_state.elastic_weight_total);
   int shift = 0;
   ObjAddr at = live_from(object_list.go_from);
   for (uint8_t type = obj_type(at); type != ObjEnd; type = next_object(at)) {
@@ -139,16 +136,16 @@ void share_free_space(int16_t x, int16_t y, const char* line) {
     }
   }
   object_list.go_from = object_list.current;
-  cs.elastic_start = 0;
-  cs.elastic_weight_total = 0;
+  composition_state.elastic_start = 0;
+  composition_state.elastic_weight_total = 0;
   if (y >= 0) {
-    cs.current_y = y;
-    if (cs.current_y < fs.top_limit_y) {
+    composition_state.current_y = y;
+    if (composition_state.current_y < format_state.top_limit_y) {
       report_warning(206, 1, line);
-      cs.current_y = fs.top_limit_y;
+      composition_state.current_y = format_state.top_limit_y;
     }
   }
-  if (x >= 0) fs.pending_line_x = x;
+  if (x >= 0) format_state.pending_line_x = x;
 }
 
 void layout_objects() {

@@ -14,61 +14,60 @@ namespace lf {
 ObjectList object_list;
 
 namespace {
-ObjectList& ol = object_list;
 
 [[noreturn]] void page_too_long(int printing_message) {
   fatal_error(composition_mode == CompositionPreview ? 135 : printing_message);
 }
 
 void note_written(int address) {
-  if (address > ol.high_water) ol.high_water = static_cast<ObjAddr>(address);
+  if (address > object_list.high_water) object_list.high_water = static_cast<ObjAddr>(address);
 }
 
 // Bytes outside the buffer read as the end marker and are never written.
-bool inside(int address) { return ol.buffer && address >= 0 && address < ol.end; }
+bool inside(int address) { return object_list.buffer && address >= 0 && address < object_list.end; }
 }  // namespace
 
 bool take_object_buffer() {
-  if (ol.buffer) return true;
-  ol.buffer = static_cast<uint8_t*>(heap_take(ObjectBufferSize));
-  ol.end = ObjectBufferSize;
-  return ol.buffer != nullptr;
+  if (object_list.buffer) return true;
+  object_list.buffer = static_cast<uint8_t*>(heap_take(ObjectBufferSize));
+  object_list.end = ObjectBufferSize;
+  return object_list.buffer != nullptr;
 }
 
 void give_object_buffer() {
-  heap_give(ol.buffer);
-  ol.buffer = nullptr;
+  heap_give(object_list.buffer);
+  object_list.buffer = nullptr;
 }
 
 void start_object_list() {
-  ol.start = ol.current = ol.go_from = ol.high_water = 0;
-  ol.char_pos = 0;
-  set_obj_byte(ol.current, ObjType, ObjEnd);
+  object_list.start = object_list.current = object_list.go_from = object_list.high_water = 0;
+  object_list.char_pos = 0;
+  set_obj_byte(object_list.current, ObjType, ObjEnd);
 }
 
 void reserve_object(int size) {
-  int next = ol.current + size;
-  if (next >= ol.end) page_too_long(124);
-  set_obj_word(ol.current, ObjNext, static_cast<int16_t>(next));
+  int next = object_list.current + size;
+  if (next >= object_list.end) page_too_long(124);
+  set_obj_word(object_list.current, ObjNext, static_cast<int16_t>(next));
   note_written(next);
 }
 
 void finish_object(uint8_t type) {
-  set_obj_byte(ol.current, ObjType, type);
-  ol.current = obj_next(ol.current);
-  set_obj_byte(ol.current, ObjType, ObjEnd);
+  set_obj_byte(object_list.current, ObjType, type);
+  object_list.current = obj_next(object_list.current);
+  set_obj_byte(object_list.current, ObjType, ObjEnd);
 }
 
 void drop_object() {
-  set_obj_word(ol.current, ObjNext, static_cast<int16_t>(ol.current));
-  set_obj_byte(ol.current, ObjType, ObjEnd);
+  set_obj_word(object_list.current, ObjNext, static_cast<int16_t>(object_list.current));
+  set_obj_byte(object_list.current, ObjType, ObjEnd);
 }
 
 ObjAddr append_char_record() {
-  if (ol.char_pos + CharRecordSize >= ol.end) page_too_long(116);
-  ObjAddr at = ol.char_pos;
-  ol.char_pos = static_cast<ObjAddr>(ol.char_pos + CharRecordSize);
-  note_written(ol.char_pos);
+  if (object_list.char_pos + CharRecordSize >= object_list.end) page_too_long(116);
+  ObjAddr at = object_list.char_pos;
+  object_list.char_pos = static_cast<ObjAddr>(object_list.char_pos + CharRecordSize);
+  note_written(object_list.char_pos);
   return at;
 }
 
@@ -78,7 +77,7 @@ uint8_t next_object(ObjAddr& at) {
     ObjAddr next = obj_next(at);
     // A next field that does not move forward would walk forever.
     if (next <= at) {
-      at = static_cast<ObjAddr>(ol.end);
+      at = static_cast<ObjAddr>(object_list.end);
       return ObjEnd;
     }
     at = next;
@@ -97,10 +96,10 @@ Record read_object(ObjAddr at) {
   auto* bytes = reinterpret_cast<uint8_t*>(&record);
   constexpr int size = sizeof(Record);
   if (inside(at) && inside(at + size - 1)) {
-    std::memcpy(bytes, ol.buffer + at, size);
+    std::memcpy(bytes, object_list.buffer + at, size);
   } else {
     for (int i = 0; i < size; ++i)
-      if (inside(at + i)) bytes[i] = ol.buffer[at + i];
+      if (inside(at + i)) bytes[i] = object_list.buffer[at + i];
   }
   return record;
 }
@@ -110,10 +109,10 @@ void write_object(ObjAddr at, const Record& record) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
   constexpr int size = sizeof(Record);
   if (inside(at) && inside(at + size - 1)) {
-    std::memcpy(ol.buffer + at, bytes, size);
+    std::memcpy(object_list.buffer + at, bytes, size);
   } else {
     for (int i = 0; i < size; ++i)
-      if (inside(at + i)) ol.buffer[at + i] = bytes[i];
+      if (inside(at + i)) object_list.buffer[at + i] = bytes[i];
   }
 }
 
@@ -136,31 +135,31 @@ LF_PAGE_RECORD(SpanObject)
 LF_PAGE_RECORD(CharRecord)
 #undef LF_PAGE_RECORD
 
-uint8_t obj_type(ObjAddr obj) { return inside(obj) ? ol.buffer[obj] : static_cast<uint8_t>(ObjEnd); }
+uint8_t obj_type(ObjAddr obj) { return inside(obj) ? object_list.buffer[obj] : static_cast<uint8_t>(ObjEnd); }
 
 ObjAddr obj_next(ObjAddr obj) { return static_cast<ObjAddr>(obj_word(obj, ObjNext)); }
 
 int16_t obj_word(ObjAddr obj, int offset) {
   int a = obj + offset;
   if (!inside(a) || !inside(a + 1)) return 0;
-  return static_cast<int16_t>(ol.buffer[a] | (ol.buffer[a + 1] << 8));
+  return static_cast<int16_t>(object_list.buffer[a] | (object_list.buffer[a + 1] << 8));
 }
 
 void set_obj_word(ObjAddr obj, int offset, int16_t value) {
   int a = obj + offset;
   if (!inside(a) || !inside(a + 1)) return;
-  ol.buffer[a] = static_cast<uint8_t>(value & 0xFF);
-  ol.buffer[a + 1] = static_cast<uint8_t>((static_cast<uint16_t>(value) >> 8) & 0xFF);
+  object_list.buffer[a] = static_cast<uint8_t>(value & 0xFF);
+  object_list.buffer[a + 1] = static_cast<uint8_t>((static_cast<uint16_t>(value) >> 8) & 0xFF);
 }
 
 uint8_t obj_byte(ObjAddr obj, int offset) {
   int a = obj + offset;
-  return inside(a) ? ol.buffer[a] : static_cast<uint8_t>(ObjEnd);
+  return inside(a) ? object_list.buffer[a] : static_cast<uint8_t>(ObjEnd);
 }
 
 void set_obj_byte(ObjAddr obj, int offset, uint8_t value) {
   int a = obj + offset;
-  if (inside(a)) ol.buffer[a] = value;
+  if (inside(a)) object_list.buffer[a] = value;
 }
 
 }  // namespace lf
