@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "compose/composition_mode.h"
 #include "compose/configuration.h"
 #include "compose/file_names.h"
 #include "compose/format_state.h"
@@ -144,6 +145,8 @@ void edit_main(int argc, char** argv) {
     ++next;
   }
   init_editor_state(mode, next < argc ? argv[next] : "");
+  // The library only measures for the editor; previews switch it for a while.
+  composition_mode = CompositionMeasure;
   // 3. 80 by 25 text mode.
   set_text_mode();
   // 4, 5.

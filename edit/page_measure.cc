@@ -136,8 +136,7 @@ int measure_line(const LineRecord& record, int start_x) {
   if (text[0] == '.') return start_x;
   static const int16_t no_tabs[1] = {0};
   FontTabEntry* tabs = font_tab_entry(record.tab_entry);
-  int saved_mode = composition_mode;
-  composition_mode = CompositionMeasure;
+  CompositionModeGuard measuring(CompositionMeasure);
   int x = start_x;
   try {
     LentFonts fonts(record);
@@ -147,7 +146,6 @@ int measure_line(const LineRecord& record, int start_x) {
   } catch (const FatalStop&) {
     // A line the formatter gives up on counts as its start.
   }
-  composition_mode = saved_mode;
   return x;
 }
 

@@ -81,12 +81,11 @@ uint8_t* composition_font_key(const std::string& name) {
 // fit the page to the screen; fonts come from the key blocks.
 class CompositionScope {
  public:
-  explicit CompositionScope(bool show) : show_(show), options_(print_options) {
+  explicit CompositionScope(bool show) : show_(show), options_(print_options), mode_(CompositionPreview) {
     print_options.screen = 1;
     print_options.preview = 1;
     font_index_source = composition_font_key;
     if (show_) install_screen_services(CgaAdapter);
-    composition_mode = CompositionPreview;
   }
   ~CompositionScope() {
     RunState& rs = run_state;
@@ -100,7 +99,6 @@ class CompositionScope {
       set_video_mode(2);
       set_text_mode();
     }
-    composition_mode = CompositionMeasure;
   }
   CompositionScope(const CompositionScope&) = delete;
   CompositionScope& operator=(const CompositionScope&) = delete;
@@ -108,6 +106,7 @@ class CompositionScope {
  private:
   bool show_;
   PrintOptions options_;
+  CompositionModeGuard mode_;  // the mode goes back after the destructor's body
 };
 
 // Clears what a run of the library leaves behind.
