@@ -15,6 +15,7 @@
 #include "edit/text_buffer.h"
 #include "platform/files.h"
 #include "platform/heap.h"
+#include "platform/replacement_file.h"
 #include "screen/text_screen.h"
 
 namespace lf {
@@ -203,29 +204,29 @@ int save_presentation(const std::string& name) {
   set_cursor(0, screen_layout.menu_row);
   write_text(line, 0);
 
-  // The new text goes beside the target and replaces it only when it was
-  // written and closed without fault: a failed save keeps the old file.
-  std::string beside;
-  if (check_file_name(name, beside, ".$$$", "", 1) != 0) beside = name + "$";
-  std::string beside_path = host_path(beside);
+  // The new text goes to a new file beside the target (the file a link
+  // points to) and replaces it only when it was written, closed and synced
+  // without fault: a failed save keeps the old file.
   auto failed = [&](int number) {
     note_host_error(true);
-    std::remove(beside_path.c_str());
     if (report_dos_error()) return 1;
     show_message(number, 0, name);
     return 1;
   };
+  ReplacementFile out;
   errno = 0;
-  auto file = dos_open(beside, FileMode::write_text);
-  if (!file) return failed(MsgCannotCreate);
-  if (!file->write(t.text_start, static_cast<std::size_t>(size))) {
+  int created = out.create(host_path(name), FileMode::write_text, ReplacementFile::Links::write_through);
+  if (created != 0) {
+    errno = out.read_only() ? 0 : created;  // a read-only file is no write-protected disk
+    return failed(MsgCannotCreate);
+  }
+  if (!out.file().write(t.text_start, static_cast<std::size_t>(size))) {
     int saved = errno;
-    file->close();
+    out.close();
     errno = saved;
     return failed(MsgCannotWrite);
   }
-  if (!file->close()) return failed(MsgCannotClose);
-  if (std::rename(beside_path.c_str(), host_path(name).c_str()) != 0) return failed(MsgCannotClose);
+  if (!out.close() || !out.put_in_place()) return failed(MsgCannotClose);
   return 0;
 }
 
@@ -252,8 +253,17 @@ int make_backup(const std::string& name) {
     heap_give(buffer);
     return result;
   };
-  auto out = dos_open(backup, FileMode::write_binary);
-  if (!out) return fail(5, true);
+  // The backup is made like a save: a new file beside it, renamed over the
+  // old backup when complete, so a link named like the backup is replaced,
+  // never written through. It keeps the presentation's mode and owner.
+  ReplacementFile replacement;
+  int created = replacement.create(host_path(backup), FileMode::write_binary, ReplacementFile::Links::replace,
+                                   in->host_name());
+  if (created != 0) {
+    errno = replacement.read_only() ? 0 : created;
+    return fail(5, true);
+  }
+  DosFile* out = &replacement.file();
   // Copied a buffer at a time, so a presentation larger than the buffer
   // gets a whole backup too.
   for (;;) {
@@ -263,7 +273,7 @@ int make_backup(const std::string& name) {
     if (!out->write(buffer, static_cast<std::size_t>(got))) return fail(7, true);
   }
   bool closed = in->close();
-  if (!out->close() || !closed) return fail(8, true);
+  if (!replacement.close() || !closed || !replacement.put_in_place()) return fail(8, true);
   heap_give(buffer);
   return 0;
 }

@@ -3,6 +3,7 @@
 // formats of each family written by hand, damaged streams and the command.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -470,6 +471,27 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"cut.pif", "feeds.pif", "flip.pif", "good.pif"}));
+}
+
+TEST(LfpifCommand, LinksAtThePictureNamesAreNeitherFollowedNorWrittenThrough) {
+  test::TempDir dir;
+  dir.write("talk.pif", TwoSheets);
+  dir.write("victim", "Victim");
+  // A link where the first picture's temporary file used to be written,
+  // and one at the second picture's own name.
+  ASSERT_EQ(::symlink("victim", (dir.path() + "/talk-1.png.tmp").c_str()), 0);
+  ASSERT_EQ(::symlink("victim", (dir.path() + "/talk-2.png").c_str()), 0);
+  PifRun r = lfpif({"talk.pif", "--model", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("victim"), "Victim");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/talk-1.png.tmp"));
+  // The picture takes the link's place.
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() + "/talk-2.png"));
+  test::GreyImage image;
+  EXPECT_TRUE(test::read_png(dir.path() + "/talk-1.png", image));
+  EXPECT_TRUE(test::read_png(dir.path() + "/talk-2.png", image));
+  EXPECT_EQ(files_in(dir.path()),
+            (std::vector<std::string>{"talk-1.png", "talk-1.png.tmp", "talk-2.png", "talk.pif", "victim"}));
 }
 
 }  // namespace

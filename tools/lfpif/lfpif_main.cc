@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "compose/printer_table.h"
+#include "platform/replacement_file.h"
 #include "tools/lfpif/print_image.h"
 #include "tools/lfpif/sheet_png.h"
 
@@ -172,27 +174,29 @@ int lfpif_main(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 1;
   }
 
-  // Each sheet is written under a temporary name as soon as it is complete;
-  // only when all are written is the set put in place.
+  // Each sheet is written under a temporary name of its own as soon as it is
+  // complete; only when all are written is the set put in place.
   std::vector<std::string> written;
-  auto discard = [&] {
-    for (const std::string& path : written) std::remove((path + ".tmp").c_str());
-  };
+  std::vector<std::unique_ptr<ReplacementFile>> pictures;
   SheetSink sink = [&](const Sheet& sheet) {
     std::string path = prefix + "-" + std::to_string(sheet.number) + ".png";
-    if (!write_sheet_png(path + ".tmp", sheet, how)) throw WriteFailed{path};
+    auto picture = std::make_unique<ReplacementFile>();
+    if (picture->create(path, FileMode::write_binary, ReplacementFile::Links::replace) != 0 ||
+        !write_sheet_png(picture->file(), sheet, how) || !picture->close())
+      throw WriteFailed{path};
     written.push_back(path);
+    pictures.push_back(std::move(picture));
   };
   try {
     decode_print_image(bytes.data(), bytes.size(), *model, sheet_length, sink);
   } catch (const WriteFailed& w) {
-    discard();
+    pictures.clear();  // removes the temporary files
     err << "lfpif: cannot write " << w.path << "\n";
     return 1;
   }
-  for (std::size_t i = 0; i < written.size(); ++i)
-    if (std::rename((written[i] + ".tmp").c_str(), written[i].c_str()) != 0) {
-      for (std::size_t j = i; j < written.size(); ++j) std::remove((written[j] + ".tmp").c_str());
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (!pictures[i]->put_in_place()) {
+      pictures.clear();
       for (std::size_t j = 0; j < i; ++j) std::remove(written[j].c_str());
       err << "lfpif: cannot write " << written[i] << "\n";
       return 1;

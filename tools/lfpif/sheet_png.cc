@@ -38,13 +38,29 @@ bool colour_model(const PrinterModel& model) {
   return model.driver_type == 20 || model.driver_type == 22 || model.driver_type == 27;
 }
 
+namespace {
+
+// libpng's output goes through the platform file, which reports a refused
+// write instead of throwing; a failure is remembered and checked at the end.
+struct PngOutput {
+  DosFile* file;
+  bool failed = false;
+};
+
+void write_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  if (!out->failed && !out->file->write(data, length)) out->failed = true;
+}
+
+void flush_nothing(png_structp) {}
+
 // Everything libpng may jump out of; `row` is owned by the caller so that
 // nothing here needs unwinding.
-static void write_image(png_structp png, png_infop info, std::FILE* file, const Sheet& sheet, const SheetImage& how,
+void write_image(png_structp png, png_infop info, PngOutput& output, const Sheet& sheet, const SheetImage& how,
                  std::vector<png_byte>& row) {
   const int w = image_width(sheet, how), h = image_height(sheet, how);
   const int f = finer(how);
-  png_init_io(png, file);
+  png_set_write_fn(png, &output, write_bytes, flush_nothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), how.colour ? 4 : 1,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, how.colour ? Colours : BlackAndWhite, how.colour ? 8 : 2);
@@ -64,21 +80,20 @@ static void write_image(png_structp png, png_infop info, std::FILE* file, const 
   png_write_end(png, info);
 }
 
-bool write_sheet_png(const std::string& path, const Sheet& sheet, const SheetImage& how) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+}  // namespace
+
+bool write_sheet_png(DosFile& file, const Sheet& sheet, const SheetImage& how) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row(static_cast<std::size_t>(image_width(sheet, how)));
+  PngOutput output{&file};
   volatile bool ok = false;  // set after the last point libpng can jump from
   if (png && info && !setjmp(png_jmpbuf(png))) {
-    write_image(png, info, file, sheet, how, row);
+    write_image(png, info, output, sheet, how, row);
     ok = true;
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) std::remove(path.c_str());
-  return ok;
+  return ok && !output.failed;
 }
 
 }  // namespace lf

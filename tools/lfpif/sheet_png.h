@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "platform/files.h"
 #include "tools/lfpif/print_image.h"
 
 namespace lf {
@@ -18,9 +19,9 @@ struct SheetImage {
 int image_width(const Sheet& sheet, const SheetImage& how);
 int image_height(const Sheet& sheet, const SheetImage& how);
 
-// Writes `sheet` to `path`. False when the file cannot be written (it is
-// then removed).
-bool write_sheet_png(const std::string& path, const Sheet& sheet, const SheetImage& how);
+// Writes `sheet` as a PNG into `file` (left open). False when libpng
+// failed or the file refused a write.
+bool write_sheet_png(DosFile& file, const Sheet& sheet, const SheetImage& how);
 
 // Whether the model prints in colour (the ink-jet and the two ribbon printers).
 bool colour_model(const PrinterModel& model);
