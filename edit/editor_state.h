@@ -32,6 +32,9 @@ struct EditorState {
   const MenuItem* save_menu = nullptr;
   bool status_drawn = false;  // the status rows have been drawn once
   bool help_used = false;     // the help viewer ran while a menu was open
+  // What to do about the message the editor ended on, written to standard
+  // error once the terminal is given back; empty for most ends.
+  std::string exit_hint;
 };
 
 extern EditorState editor_state;

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,29 @@
 #include "platform/terminal_ncurses.h"
 #include "screen/text_screen.h"
 
+namespace {
+
+constexpr const char* Usage =
+    "usage: lfedit [/e] NAME\n"
+    "Edits NAME.pre (or the template NAME.tem) on an 80 by 25 terminal: as pages of\n"
+    "named sections, or with /e in the Custom Editor, every line and dot command.\n"
+    "F1 help, F2 preview, F3 to F10 menus, Esc save and exit; in section mode a new\n"
+    "NAME starts from a template. lfedit --version prints the version; man lfedit\n"
+    "tells more.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Only as the sole argument: anything else is a presentation's name, and
+  // a new name would start a new presentation.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("lfedit (Lumafoil) " LUMAFOIL_VERSION "\n", stdout);
+    return 0;
+  }
   std::setlocale(LC_ALL, "");
   // The key source first: its terminal mode is restored after curses'.
   std::unique_ptr<lf::KeySource> keys = lf::make_stdin_key_source();
@@ -36,5 +59,6 @@ int main(int argc, char** argv) {
     status = e.status;
   }
   if (interactive) lf::NcursesTerminal::stop();
+  if (!lf::editor_state.exit_hint.empty()) std::fprintf(stderr, "%s\n", lf::editor_state.exit_hint.c_str());
   return status;
 }

@@ -44,25 +44,61 @@ bool starts_with_page_line(const char* p, long n) {
   return n >= 3 && p[0] == '.' && (p[1] == 'p' || p[1] == 'P') && (p[2] == 'a' || p[2] == 'A');
 }
 
+// The first line that message 45 rejects: its number from 1, its length
+// and the limit it broke, or the column from 1 and byte of a character that
+// cannot be typed.
+struct BadLine {
+  long line = 0, length = 0, limit = 0, column = 0;
+  uint8_t byte = 0;
+};
+
 // 0, or the sub-number of message 45: 1 a line too long, 2 a character that
-// cannot be typed. `lines` counts the line ends.
-int check_text(const char* p, long n, long& lines) {
+// cannot be typed (`bad` then says where). `lines` counts the line ends.
+int check_text(const char* p, long n, long& lines, BadLine& bad) {
   const bool section_mode = editor_state.mode == EditMode::section;
   lines = 0;
   long start = 0;
   for (long i = 0; i <= n; ++i) {
     if (i < n && p[i] != '\n') {
-      if (!typable(static_cast<uint8_t>(p[i]))) return 2;
+      if (!typable(static_cast<uint8_t>(p[i]))) {
+        bad = {lines + 1, 0, 0, i - start + 1, static_cast<uint8_t>(p[i])};
+        return 2;
+      }
       continue;
     }
     long length = i - start;
     bool dot = length > 0 && p[start] == '.';
     long limit = section_mode && !dot ? 57 : 76;
-    if (length > limit) return 1;
+    if (length > limit) {
+      bad = {lines + 1, length, limit, 0, 0};
+      return 1;
+    }
     if (i < n) ++lines;
     start = i + 1;
   }
   return 0;
+}
+
+// The line for standard error when the editor ends on message 45: where the
+// file breaks the rule and what to do about it.
+std::string bad_line_hint(const std::string& name, int sub_number, const BadLine& bad) {
+  char text[200];
+  if (sub_number == 2)
+    std::snprintf(text, sizeof text,
+                  "lfedit: %s line %ld holds byte %02X at column %ld, which cannot be typed in the editor; "
+                  "remove it with another text editor",
+                  name.c_str(), bad.line, bad.byte, bad.column);
+  else if (bad.limit < 76 && bad.length <= 76)
+    std::snprintf(text, sizeof text,
+                  "lfedit: %s line %ld has %ld characters, more than the %ld of a text line in section mode; "
+                  "lfedit /e takes lines of up to 76",
+                  name.c_str(), bad.line, bad.length, bad.limit);
+  else
+    std::snprintf(text, sizeof text,
+                  "lfedit: %s line %ld has %ld characters, more than the 76 a line may have; "
+                  "split it with another text editor",
+                  name.c_str(), bad.line, bad.length);
+  return text;
 }
 
 }  // namespace
@@ -135,8 +171,12 @@ int load_into_buffer(const std::string& name, bool at_cursor) {
   if (!editor_state.startup && !at_cursor && !starts_with_page_line(at, n)) return reject(MsgNoPageLine, 0);
   if (!at_cursor && at[n - 1] != '\n') return reject(MsgNoFinalLineEnd, 0);
   long lines = 0;
-  int bad = check_text(at, n, lines);
-  if (bad) return reject(MsgBadLines, bad);
+  BadLine where;
+  int bad = check_text(at, n, lines, where);
+  if (bad) {
+    if (editor_state.startup) editor_state.exit_hint = bad_line_hint(name, bad, where);
+    return reject(MsgBadLines, bad);
+  }
   if (n + lines + t.total_lines > free) return reject(MsgTooLongToFit, 0);
 
   t.total_lines += static_cast<int32_t>(lines);

@@ -1,10 +1,14 @@
 #include "print/fatal_messages.h"
 
+#include <cstdio>
+
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "platform/console.h"
 #include "platform/printer_device.h"
 #include "platform/video.h"
+#include "print/stop_hints.h"
+#include "print/output_channel.h"
 
 namespace lf {
 
@@ -55,6 +59,10 @@ int stop_run(const FatalStop& stop) {
   }
   console_write("\r\n");
   console().flush();
+  // After the message, on standard error: what to do next, where there is
+  // an obvious next step.
+  std::string hint = stop_hint(stop);
+  if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
   return 2;
 }
 

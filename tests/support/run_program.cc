@@ -20,8 +20,19 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
   std::fwrite(input.data(), 1, input.size(), in);
   std::fflush(in);
   std::rewind(in);
+  // Standard error goes to a file, so that a program writing much to both
+  // never blocks on the one not being read.
+  std::FILE* err = std::tmpfile();
+  if (!err) {
+    std::fclose(in);
+    return run;
+  }
   int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return run;
+  if (::pipe(pipe_fds) != 0) {
+    std::fclose(in);
+    std::fclose(err);
+    return run;
+  }
   std::vector<std::string> argv_text{program};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -31,8 +42,7 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
   if (pid == 0) {
     ::dup2(::fileno(in), 0);
     ::dup2(pipe_fds[1], 1);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 2);
+    ::dup2(::fileno(err), 2);
     ::close(pipe_fds[0]);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
     ::execv(program.c_str(), argv.data());
@@ -46,6 +56,9 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
   int status = 0;
   ::waitpid(pid, &status, 0);
   std::fclose(in);
+  std::rewind(err);
+  while (std::size_t got = std::fread(buf, 1, sizeof buf, err)) run.err.append(buf, got);
+  std::fclose(err);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

@@ -1,6 +1,6 @@
 // Runs a built program in the current directory with bytes on its standard
 // input (a file, so it is not a terminal), or on a pseudo-terminal, and
-// collects its standard output and exit status.
+// collects its standard output (and standard error) and exit status.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@ namespace lf::test {
 struct ProgramRun {
   int status = -1;  // exit status, or -1 when it did not exit normally
   std::string out;  // standard output
+  std::string err;  // standard error (run_program only)
 };
 
 // `env` holds NAME=value settings added to the program's environment.

@@ -1,0 +1,48 @@
+#include "print/stop_hints.h"
+
+#include <cstdlib>
+
+#include "compose/format_state.h"
+#include "compose/run_state.h"
+#include "platform/video.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int MsgCannotCreate = 115, MsgNoAdapter = 140;
+
+// The presentation's name without drive, folders and extension: b:decks\talk.pre
+// gives talk, for the commands the hint suggests.
+std::string bare_name(const std::string& dos_name) {
+  std::string::size_type start = dos_name.find_last_of(":\\/");
+  std::string name = start == std::string::npos ? dos_name : dos_name.substr(start + 1);
+  std::string::size_type dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name.empty() ? "talk" : name;
+}
+
+}  // namespace
+
+std::string stop_hint(const FatalStop& stop) {
+  if (stop.message == MsgCannotCreate && !print_options.output) {
+    // Only the built-in printer: one the user named is theirs to mend.
+    const char* printer = std::getenv("LUMAFOIL_PRINTER");
+    if (printer && *printer) return "";
+    std::string name = bare_name(run_state.presentation_name);
+    return "lfprint: no printer at " + stop.name + ": /output:" + name + " writes " + name +
+           ".pif instead; LUMAFOIL_PRINTER names a device or a |command, such as '|lfpif - --pdf " + name +
+           ".pdf' for a PDF or '|lfpif - --pdf - | lp' for a printer CUPS reaches";
+  }
+  if (stop.message == MsgNoAdapter) {
+    // An adapter code lfconf.dat cannot have is no matter of the display.
+    int adapter = format_state.display_adapter;
+    if (adapter != CgaAdapter && adapter != MonochromeAdapter) return "";
+    return "lfprint: a window needs a reachable DISPLAY or WAYLAND_DISPLAY; without one, "
+           "LUMAFOIL_DISPLAY=png:DIR records the show as pictures in DIR and LUMAFOIL_DISPLAY=sixel shows it "
+           "in a terminal that draws sixel images";
+  }
+  return "";
+}
+
+}  // namespace lf
