@@ -132,132 +132,169 @@ int edit_field(const MenuItem* menu, const MenuItem* item) {
   }
 }
 
+namespace {
+
+// Where a walk through the menus stands: the menu showing and its
+// highlighted item (null in a menu without letter items, or before the
+// first key of a walk started by a function key).
+struct MenuWalk {
+  const MenuItem* menu;
+  const MenuItem* current = nullptr;
+};
+
+// What one step of the walk leads to.
+enum class MenuStep { go_on, selected, cancelled };
+
+// Shows `menu` with its first letter item highlighted.
+void open_menu(MenuWalk& walk, const MenuItem* menu) {
+  walk.menu = menu;
+  draw_menu(menu);
+  walk.current = first_letter_item(menu);
+  if (walk.current) draw_item(walk.current, true);
+}
+
+void highlight(MenuWalk& walk, const MenuItem* next) {
+  if (walk.current) draw_item(walk.current, false);
+  walk.current = next;
+  draw_item(walk.current, true);
+  if (!is_field(walk.current)) restore_text_cursor();
+}
+
+MenuStep cancel() {
+  clear_menu_area();
+  editor_state.menu_selection.clear();
+  return MenuStep::cancelled;
+}
+
+// Adds `text` to the selection; the selection is complete unless `item`
+// leads on to a sub-menu, which is shown.
+MenuStep go_on_from(MenuWalk& walk, const MenuItem* item, const std::string& text) {
+  clear_menu_area();
+  editor_state.menu_selection += text;
+  if (!item->sub_menu) return MenuStep::selected;
+  open_menu(walk, item->sub_menu);
+  return MenuStep::go_on;
+}
+
+MenuStep choose(MenuWalk& walk, const MenuItem* item) {
+  return go_on_from(walk, item, item->action ? item->action : "");
+}
+
+// The highlighted item is a field: what is typed into it goes into the
+// selection. A file-name pattern with ? or * shows the matching files and
+// offers the field again.
+MenuStep fill_field(MenuWalk& walk) {
+  const MenuItem* field = walk.current;
+  int result;
+  while ((result = edit_field(walk.menu, field)) > 0 && field->action[0] == '*' && is_file_pattern(typed_name)) {
+    list_files(typed_name, field->action[1] == 't' ? "*.tem" : "*.pre");
+    draw_menu(walk.menu);
+  }
+  restore_file_list_area();
+  if (result < 0) return cancel();
+  return go_on_from(walk, field, field->action[0] == '*' ? typed_name : typed_value);
+}
+
+// A menu key: the item with that key, or the letter item it is the first letter of.
+MenuStep choose_by_key(MenuWalk& walk, int code) {
+  for (const MenuItem* i = walk.menu; i->text; ++i)
+    if (i->key == code || (i->key == ItemLetter && first_letter(i) == code)) return choose(walk, i);
+  error_beep();
+  return MenuStep::go_on;
+}
+
+// The cursor keys: right, Tab and left step through the letter items, up
+// and down through those in the same column.
+void move_highlight(MenuWalk& walk, int command) {
+  if (!walk.current) {
+    error_beep();
+    return;
+  }
+  int column = walk.current->column;
+  const MenuItem* next = nullptr;
+  if (command == EdCursorRight || command == EdTab)
+    next = step_item(walk.menu, walk.current, 1, [](const MenuItem*) { return true; });
+  else if (command == EdCursorLeft)
+    next = step_item(walk.menu, walk.current, -1, [](const MenuItem*) { return true; });
+  else
+    next = step_item(walk.menu, walk.current, command == EdCursorDown ? 1 : -1,
+                     [column](const MenuItem* i) { return i->column == column; });
+  if (next) highlight(walk, next);
+}
+
+// A blank steps to the next letter item.
+void step_to_next(MenuWalk& walk) {
+  if (!walk.current) {
+    error_beep();
+    return;
+  }
+  highlight(walk, step_item(walk.menu, walk.current, 1, [](const MenuItem*) { return true; }));
+}
+
+// A letter steps to the next item that starts with it.
+void step_to_letter(MenuWalk& walk, int code) {
+  char wanted = static_cast<char>(std::tolower(code));
+  const MenuItem* from = walk.current ? walk.current : walk.menu + count(walk.menu) - 1;
+  const MenuItem* next =
+      step_item(walk.menu, from, 1, [wanted](const MenuItem* i) { return first_letter(i) == wanted; });
+  if (!next)
+    error_beep();
+  else if (next != walk.current)
+    highlight(walk, next);
+}
+
+// One editing command while a menu shows.
+MenuStep obey(MenuWalk& walk, int command, int code) {
+  switch (command) {
+    case EdEnter:
+      if (walk.current) return choose(walk, walk.current);
+      error_beep();
+      return MenuStep::go_on;
+    case EdMenuKey: return choose_by_key(walk, code);
+    case EdHelp:
+      show_help(walk.menu, walk.current);
+      if (walk.current) draw_item(walk.current, true);
+      if (!is_field(walk.current)) restore_text_cursor();
+      return MenuStep::go_on;
+    case EdSaveExit: return cancel();
+    case EdCursorRight:
+    case EdTab:
+    case EdCursorLeft:
+    case EdCursorUp:
+    case EdCursorDown: move_highlight(walk, command); return MenuStep::go_on;
+    default:
+      // Any other key is taken for the letter it types.
+      if (command == EdTypeChar && code == ' ')
+        step_to_next(walk);
+      else
+        step_to_letter(walk, code);
+      return MenuStep::go_on;
+  }
+}
+
+}  // namespace
+
 const MenuItem* run_menu(const MenuItem* menu, int first_key) {
   editor_state.menu_selection.clear();
-  const MenuItem* current = nullptr;
+  MenuWalk walk{menu};
+  // A function key given at the start chooses its item before anything is drawn.
   if (first_key == 0) {
     clear_menu_area();
-    draw_menu(menu);
-    current = first_letter_item(menu);
-    if (current) draw_item(current, true);
+    open_menu(walk, menu);
   }
-  auto highlight = [&](const MenuItem* next) {
-    if (current) draw_item(current, false);
-    current = next;
-    draw_item(current, true);
-    if (!is_field(current)) restore_text_cursor();
-  };
-  // Returns true when the selection is complete.
-  auto choose = [&](const MenuItem* item) {
-    editor_state.menu_selection += item->action ? item->action : "";
-    clear_menu_area();
-    if (!item->sub_menu) return true;
-    menu = item->sub_menu;
-    draw_menu(menu);
-    current = first_letter_item(menu);
-    if (current) draw_item(current, true);
-    return false;
-  };
   int key = first_key;
   for (;;) {
-    if (is_field(current)) {
-      int result;
-      // A file-name pattern with ? or * shows the matching files and offers
-      // the field again.
-      while ((result = edit_field(menu, current)) > 0 && current->action[0] == '*' &&
-             is_file_pattern(typed_name)) {
-        list_files(typed_name, current->action[1] == 't' ? "*.tem" : "*.pre");
-        draw_menu(menu);
-      }
-      restore_file_list_area();
-      if (result < 0) {
-        clear_menu_area();
-        editor_state.menu_selection.clear();
-        return menu;
-      }
-      clear_menu_area();
-      editor_state.menu_selection += current->action[0] == '*' ? typed_name : typed_value;
-      if (!current->sub_menu) return nullptr;
-      menu = current->sub_menu;
-      draw_menu(menu);
-      current = first_letter_item(menu);
-      if (current) draw_item(current, true);
-      continue;
+    MenuStep step;
+    if (is_field(walk.current)) {
+      step = fill_field(walk);
+    } else {
+      if (!walk.current) restore_text_cursor();
+      int command = next_command(key);
+      key = 0;
+      step = obey(walk, command, editor_state.last_key);
     }
-    if (!current) restore_text_cursor();
-    int command = next_command(key);
-    key = 0;
-    int code = editor_state.last_key;
-    switch (command) {
-      case EdEnter:
-        if (!current) {
-          error_beep();
-        } else if (choose(current)) {
-          return nullptr;
-        }
-        break;
-      case EdMenuKey: {
-        const MenuItem* found = nullptr;
-        for (const MenuItem* i = menu; i->text && !found; ++i)
-          if (i->key == code || (i->key == ItemLetter && first_letter(i) == code)) found = i;
-        if (!found) {
-          error_beep();
-        } else {
-          if (choose(found)) return nullptr;
-        }
-        break;
-      }
-      case EdHelp:
-        show_help(menu, current);
-        if (current) draw_item(current, true);
-        if (!is_field(current)) restore_text_cursor();
-        break;
-      case EdSaveExit:
-        clear_menu_area();
-        editor_state.menu_selection.clear();
-        return menu;
-      case EdCursorRight:
-      case EdTab:
-      case EdCursorLeft:
-      case EdCursorUp:
-      case EdCursorDown: {
-        if (!current) {
-          error_beep();
-          break;
-        }
-        int column = current->column;
-        const MenuItem* next = nullptr;
-        if (command == EdCursorRight || command == EdTab)
-          next = step_item(menu, current, 1, [](const MenuItem*) { return true; });
-        else if (command == EdCursorLeft)
-          next = step_item(menu, current, -1, [](const MenuItem*) { return true; });
-        else
-          next = step_item(menu, current, command == EdCursorDown ? 1 : -1,
-                           [column](const MenuItem* i) { return i->column == column; });
-        if (next) highlight(next);
-        break;
-      }
-      default: {
-        if (command == EdTypeChar && code == ' ') {
-          if (!current) {
-            error_beep();
-            break;
-          }
-          highlight(step_item(menu, current, 1, [](const MenuItem*) { return true; }));
-          break;
-        }
-        char wanted = static_cast<char>(std::tolower(code));
-        const MenuItem* from = current ? current : menu + count(menu) - 1;
-        const MenuItem* next =
-            step_item(menu, from, 1, [wanted](const MenuItem* i) { return first_letter(i) == wanted; });
-        if (!next || next == current) {
-          if (!next) error_beep();
-        } else {
-          highlight(next);
-        }
-        break;
-      }
-    }
+    if (step == MenuStep::selected) return nullptr;
+    if (step == MenuStep::cancelled) return walk.menu;
   }
 }
 
