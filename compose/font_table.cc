@@ -5,6 +5,7 @@
 #include "compose/fatal_error.h"
 #include "compose/font_format.h"
 #include "compose/format_state.h"
+#include "platform/file_cache.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 
@@ -48,9 +49,18 @@ void give_back(FontEntry& e) {
   }
 }
 
-std::unique_ptr<DosFile> open_font_file(const std::string& file_name) {
+// Reads the file's first `size` bytes into `block`, asking for the disk while
+// it cannot be found. The platform keeps the bytes between pages, so a font
+// is opened and read once a run, while its block is still taken from the
+// budget each time. Returns the count read.
+std::size_t read_font_file(const std::string& file_name, uint8_t* block, std::size_t size) {
   for (;;) {
-    if (auto f = dos_open(file_name, FileMode::read_binary)) return f;
+    std::size_t got = 0;
+    switch (read_file_cached(file_name, block, size, got)) {
+      case CachedRead::done: return got;
+      case CachedRead::read_error: fatal_error(MsgFontReadError, file_name);
+      case CachedRead::not_found: break;
+    }
     if (!font_prompt_hook || !font_prompt_hook(file_name)) fatal_error(MsgFontNotFound, file_name);
   }
 }
@@ -117,11 +127,8 @@ void load_font_file(int number, int kind) {
   if (!probe) fatal_error(MsgBufferNoMemory, file_name);
   heap_give(probe);
 
-  auto file = open_font_file(file_name);
-  long got = file->read(block, static_cast<std::size_t>(size));
-  if (got < 0) fatal_error(MsgFontReadError, file_name);
-  if (got < size) fatal_error(MsgFontTooShort, file_name);
-  file->close();
+  std::size_t got = read_font_file(file_name, block, static_cast<std::size_t>(size));
+  if (got < static_cast<std::size_t>(size)) fatal_error(MsgFontTooShort, file_name);
 
   e.last_use = font_table.use_counter++;
   if (kind == FontIndex) {
@@ -186,6 +193,7 @@ void release_all_fonts() {
 void clear_font_table() {
   release_all_fonts();
   font_table = FontTable{};
+  forget_cached_files();
 }
 
 std::string font_not_found_prompt(const std::string& file_name,

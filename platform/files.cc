@@ -10,6 +10,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
+#include <unordered_map>
 #include <vector>
 
 #ifndef LUMAFOIL_DATA_DIR
@@ -29,22 +31,64 @@ bool is_regular(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string folded(std::string_view name) {
+  std::string f(name);
+  for (char& c : f)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return f;
+}
+
+long long now_ns() {
+  timespec t;
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// The names of one folder by their case-folded form (the first in the
+// folder's order where several fold alike). A listing is used again while
+// the folder's identity is unchanged: adding, removing or renaming a name
+// moves its modification time. A listing read within two seconds of the
+// folder's last change may have missed a name added in the same tick of the
+// file system's clock, so it is read again at the next lookup.
+struct FolderNames {
+  FileIdentity identity;
+  bool settled = false;
+  std::unordered_map<std::string, std::string> by_folded;
+};
+
+constexpr long long SettleNs = 2000000000LL;
+constexpr std::size_t MaxFoldersKept = 256;  // a bound for a long editor session
+
+std::unordered_map<std::string, FolderNames> folder_names;
+
+// The listing of `base`, read afresh when the folder changed; null when the
+// folder cannot be read.
+const FolderNames* names_of(const std::string& base) {
+  FileIdentity id;
+  if (!identify_host_file(base, id)) return nullptr;
+  auto it = folder_names.find(base);
+  if (it != folder_names.end() && it->second.settled && it->second.identity == id) return &it->second;
+  DIR* d = ::opendir(base.c_str());
+  if (!d) return nullptr;
+  if (folder_names.size() >= MaxFoldersKept) folder_names.clear();
+  FolderNames& names = folder_names[base];
+  names.by_folded.clear();
+  names.identity = id;
+  names.settled = now_ns() - id.modified_ns > SettleNs;
+  while (dirent* e = ::readdir(d)) names.by_folded.emplace(folded(e->d_name), e->d_name);
+  ::closedir(d);
+  return &names;
+}
+
 // The entry of `dir` whose name equals `name` without regard to case, or
 // `name` itself when there is an exact match or none at all.
 std::string match_component(const std::string& dir, const std::string& name) {
   std::string base = dir.empty() ? "." : dir;
   if (name.empty() || name == "." || name == ".." || exists(base + "/" + name)) return name;
-  DIR* d = ::opendir(base.c_str());
-  if (!d) return name;
-  std::string found = name;
-  while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
+  const FolderNames* names = names_of(base);
+  if (!names) return name;
+  auto it = names->by_folded.find(folded(name));
+  return it == names->by_folded.end() ? name : it->second;
 }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -118,6 +162,31 @@ std::string append_path() {
   return folders;
 }
 
+namespace {
+FileIdentity identity_of(const struct stat& st) {
+  FileIdentity id;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.size = st.st_size;
+  id.modified_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return id;
+}
+}  // namespace
+
+bool identify_host_file(const std::string& host_path, FileIdentity& identity) {
+  struct stat st;
+  if (::stat(host_path.c_str(), &st) != 0) return false;
+  identity = identity_of(st);
+  return true;
+}
+
+bool DosFile::identify(FileIdentity& identity) const {
+  struct stat st;
+  if (!file_ || ::fstat(::fileno(file_), &st) != 0) return false;
+  identity = identity_of(st);
+  return true;
+}
+
 DosFile::~DosFile() {
   if (file_) std::fclose(file_);
 }
@@ -166,6 +235,8 @@ bool DosFile::write(const void* buf, std::size_t n) {
   }
   return true;
 }
+
+bool DosFile::flush() { return file_ && std::fflush(file_) == 0 && !std::ferror(file_); }
 
 bool DosFile::seek(long offset) {
   at_ctrl_z_ = false;

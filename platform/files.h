@@ -27,6 +27,18 @@ enum class FileMode {
   write_binary,
 };
 
+// Which host file a path or an open file is, and its state: two looks that
+// give equal identities saw the same, unchanged file.
+struct FileIdentity {
+  unsigned long long device = 0, inode = 0;
+  long long size = 0, modified_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at a host path (links followed); false when there
+// is none.
+bool identify_host_file(const std::string& host_path, FileIdentity& identity);
+
 // An open DOS file. Reads and writes report failures instead of throwing.
 class DosFile {
  public:
@@ -42,11 +54,15 @@ class DosFile {
   int get();
   // Writes n bytes; false when the host refused any of them.
   bool write(const void* buf, std::size_t n);
+  // Hands what the stream holds to the host; false when that failed.
+  bool flush();
   // Seek to a byte offset from the start (binary files only).
   bool seek(long offset);
   // Flushes and closes; false when the flush or close failed.
   bool close();
   const std::string& host_name() const { return host_name_; }
+  // The identity of the open file; false when the host cannot tell.
+  bool identify(FileIdentity& identity) const;
 
  private:
   std::FILE* file_;

@@ -1,7 +1,11 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <string>
 
@@ -34,6 +38,45 @@ TEST(DosFiles, DrivesBackslashesAndCase) {
   EXPECT_EQ(read_all("missing.pre", FileMode::read_binary), "<none>");
   EXPECT_FALSE(dos_file_exists("decks"));  // a directory is not a file
   EXPECT_TRUE(dos_file_exists("DECKS\\q3\\talk.pre"));
+}
+
+// Sets a file's or folder's modification time `seconds` into the past.
+void age(const std::string& path, int seconds) {
+  timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// Folder listings are kept for matching names without regard to case; names
+// added, renamed or removed after a listing was kept are seen at once, by a
+// later run of the program as well as in the same one.
+TEST(DosFiles, CaseMatchingSeesNamesThatChangeDuringTheRun) {
+  test::TempDir dir;
+  dir.write("deck/Old.PRE", "old");
+  age(dir.path() + "/deck", 60);  // a listing of a folder at rest is kept
+  EXPECT_EQ(read_all("deck\\old.pre", FileMode::read_binary), "old");
+  EXPECT_EQ(read_all("deck\\new.pre", FileMode::read_binary), "<none>");
+  dir.write("deck/NEW.pre", "new");
+  EXPECT_EQ(read_all("deck\\new.pre", FileMode::read_binary), "new");
+  ASSERT_EQ(::rename((dir.path() + "/deck/Old.PRE").c_str(), (dir.path() + "/deck/Renamed.Pre").c_str()), 0);
+  EXPECT_EQ(read_all("deck\\old.pre", FileMode::read_binary), "<none>");
+  EXPECT_EQ(read_all("DECK\\RENAMED.PRE", FileMode::read_binary), "old");
+  // A file the program creates is found under any case right after.
+  age(dir.path() + "/deck", 60);
+  EXPECT_EQ(read_all("deck\\renamed.pre", FileMode::read_binary), "old");
+  {
+    auto f = dos_open("deck\\Made.Txt", FileMode::write_binary);
+    ASSERT_TRUE(f && f->write("made", 4) && f->close());
+  }
+  EXPECT_EQ(read_all("DECK\\MADE.TXT", FileMode::read_binary), "made");
+  // A folder that changed within the last moments is listed afresh each
+  // time, so a name added in the same tick of the file clock is not missed.
+  dir.write("deck/Quick.pre", "quick");
+  EXPECT_EQ(read_all("deck\\quick.pre", FileMode::read_binary), "quick");
+  dir.write("deck/QUICKER.pre", "quicker");
+  EXPECT_EQ(read_all("deck\\quicker.pre", FileMode::read_binary), "quicker");
 }
 
 TEST(DosFiles, TextModeReadingAndWriting) {

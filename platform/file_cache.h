@@ -1,0 +1,29 @@
+// Files a run reads whole again and again, kept in host memory between reads:
+// the fonts, whose data every page loads and releases again. The kept bytes
+// live outside the heap budget; the reader still takes its block from the
+// budget and gets the bytes copied into it, exactly as if it had read the file.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace lf {
+
+enum class CachedRead {
+  done,        // `got` bytes were copied
+  not_found,   // no such file to read (looked up again at every call)
+  read_error,  // the host could not read it (never kept)
+};
+
+// Copies the first `size` bytes of the DOS file `dos_name`, found as
+// dos_open finds a file to read, into `block`; `got` is how many there were
+// (fewer than `size` when the file is shorter). Bytes kept from an earlier
+// call under the same name are used while the host file they came from is
+// the same file with the same size and modification time; otherwise the file
+// is read again. So each name is its own key: a font looked up under another
+// path is kept apart.
+CachedRead read_file_cached(std::string_view dos_name, void* block, std::size_t size, std::size_t& got);
+
+// Forgets every kept file (the start of a run, tests).
+void forget_cached_files();
+
+}  // namespace lf
