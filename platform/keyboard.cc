@@ -13,6 +13,7 @@
 namespace lf {
 
 int16_t pending_key = 0;
+void (*before_key_wait)() = nullptr;
 
 namespace {
 
@@ -55,7 +56,10 @@ int take(int wait_ms) {
 }
 
 // The program begins to wait: the screen is shown as it stands.
-void waiting() { present_display(PresentReason::Wait); }
+void waiting() {
+  if (before_key_wait) before_key_wait();
+  present_display(PresentReason::Wait);
+}
 
 }  // namespace
 

@@ -28,4 +28,10 @@ int16_t timed_key_wait(int16_t limit);
 // True once the key stream has ended.
 bool key_stream_ended();
 
+// Called each time the program begins to wait for a key (read_key and
+// timed_key_wait, not key_waiting's polls), before the screen is shown:
+// lfprint sends what its output channel holds, so the printer has every
+// byte before the run waits. Null: nothing to do.
+extern void (*before_key_wait)();
+
 }  // namespace lf

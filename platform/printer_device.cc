@@ -3,8 +3,12 @@
 // that cannot be sent makes put return false.
 #include "platform/printer_device.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,23 +22,43 @@ class HostPrinter : public PrinterDevice {
  public:
   ~HostPrinter() override { close(); }
 
-  bool put(uint8_t byte) override {
-    if (failed_) return false;
-    if (!out_ && !open()) return fail();
-    if (std::fputc(byte, out_) == EOF) return fail();
-    return true;
+  bool put(uint8_t byte) override { return write(&byte, 1) == 1; }
+
+  // Straight to the descriptor, without a stdio buffer of its own: the
+  // output channel gathers the bytes, and the count a refusal leaves is then
+  // exactly what the device took.
+  std::size_t write(const uint8_t* bytes, std::size_t count) override {
+    if (failed_) return 0;
+    if (fd_ < 0 && !open()) {
+      failed_ = true;
+      return 0;
+    }
+    std::size_t sent = 0;
+    while (sent < count) {
+      ssize_t n = ::write(fd_, bytes + sent, count - sent);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed_ = true;
+        break;
+      }
+      sent += static_cast<std::size_t>(n);
+    }
+    return sent;
   }
 
+  bool flush() override { return !failed_; }
+
   bool close() override {
-    if (!out_) return !failed_;
-    bool ok = std::fflush(out_) == 0 && !std::ferror(out_);
+    if (fd_ < 0) return !failed_;
+    bool ok = !failed_;
     if (pipe_) {
-      int status = ::pclose(out_);
+      int status = ::pclose(pipe_);
       ok = ok && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     } else {
-      ok = std::fclose(out_) == 0 && ok;
+      ok = ::close(fd_) == 0 && ok;
     }
-    out_ = nullptr;
+    fd_ = -1;
+    pipe_ = nullptr;
     if (!ok) failed_ = true;
     return ok;
   }
@@ -50,22 +74,19 @@ class HostPrinter : public PrinterDevice {
     if (target[0] == '|') {
       // A command that ends early must show up as a failed write, not kill us.
       ::signal(SIGPIPE, SIG_IGN);
-      out_ = ::popen(target.c_str() + 1, "w");
-      pipe_ = true;
+      pipe_ = ::popen(target.c_str() + 1, "w");
+      if (pipe_) fd_ = ::fileno(pipe_);
     } else {
-      out_ = std::fopen(target.c_str(), "wb");
-      pipe_ = false;
+      // As fopen(target, "wb") would: created or truncated, mode 0666 less
+      // the umask.
+      do fd_ = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      while (fd_ < 0 && errno == EINTR);
     }
-    return out_ != nullptr;
+    return fd_ >= 0;
   }
 
-  bool fail() {
-    failed_ = true;
-    return false;
-  }
-
-  std::FILE* out_ = nullptr;
-  bool pipe_ = false;
+  int fd_ = -1;
+  std::FILE* pipe_ = nullptr;  // the command's pipe; fd_ is its descriptor
   bool failed_ = false;
 };
 

@@ -3,6 +3,7 @@
 // (a device such as /dev/usb/lp0, or a file) or "|command" run through
 // /bin/sh with the bytes on its standard input; unset it is /dev/usb/lp0.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,17 @@ class PrinterDevice {
   // Sends one byte, unchanged and in order. The device is opened at the
   // first byte. False when it cannot be opened or written.
   virtual bool put(uint8_t byte) = 0;
+  // Sends `count` bytes in order; returns how many the device took before it
+  // refused one (`count` when it took them all). Those taken have been
+  // handed to the device; none after a refusal has.
+  virtual std::size_t write(const uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (!put(bytes[i])) return i;
+    return count;
+  }
+  // Pushes what the device holds on to its destination; false when that
+  // failed. The channel calls it before every key wait.
+  virtual bool flush() { return true; }
   // Flushes and closes what put opened (nothing when no byte was sent);
   // false when that failed or the command ended with a failure.
   virtual bool close() = 0;

@@ -8,7 +8,6 @@
 #include "platform/printer_device.h"
 #include "platform/video.h"
 #include "print/stop_hints.h"
-#include "print/output_channel.h"
 
 namespace lf {
 

@@ -1,5 +1,8 @@
 #include "print/output_channel.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "compose/fatal_error.h"
 #include "compose/run_state.h"
 #include "platform/printer_device.h"
@@ -10,33 +13,77 @@ namespace {
 
 constexpr int MsgCannotWrite = 115;
 
-}  // namespace
+// Big enough that a page of the 8-pin models goes out in one write, small
+// beside the memory a run may use.
+constexpr std::size_t ChannelBufferSize = 64 * 1024;
 
-void put_byte(uint8_t byte) {
+struct ChannelBuffer {
+  uint8_t bytes[ChannelBufferSize];
+  std::size_t used = 0;
+};
+ChannelBuffer channel;
+
+// Sends the buffered bytes where put_byte would have sent each of them.
+void send_buffered() {
   RunState& rs = run_state;
+  const std::size_t count = channel.used;
+  channel.used = 0;
+  if (count == 0) return;
   if (!print_options.output) {
     // Once the printer has refused a byte the run is stopping; what the stop
     // itself sends (the finish sequence) is dropped, not retried.
     if (rs.printer_failed) return;
-    if (printer_device().put(byte)) return;
+    if (printer_device().write(channel.bytes, count) == count) return;
     rs.printer_failed = 1;
     fatal_error(MsgCannotWrite, printer_device().name());
   }
   if (rs.print_image_file && !rs.write_failed) {
-    if (rs.print_image_file->write(&byte, 1)) return;
+    if (rs.print_image_file->write(channel.bytes, count)) return;
     rs.write_failed = 1;
     fatal_error(MsgCannotWrite, rs.print_image_name);
   }
 }
+
+}  // namespace
+
+void put_byte(uint8_t byte) {
+  if (channel.used == ChannelBufferSize) send_buffered();
+  channel.bytes[channel.used++] = byte;
+}
+
+void put_bytes(const uint8_t* bytes, std::size_t count) {
+  while (count > 0) {
+    if (channel.used == ChannelBufferSize) send_buffered();
+    std::size_t n = std::min(count, ChannelBufferSize - channel.used);
+    std::memcpy(channel.bytes + channel.used, bytes, n);
+    channel.used += n;
+    bytes += n;
+    count -= n;
+  }
+}
+
+void flush_output() {
+  send_buffered();
+  RunState& rs = run_state;
+  if (!print_options.output) {
+    if (!rs.printer_failed && !printer_device().flush()) {
+      rs.printer_failed = 1;
+      fatal_error(MsgCannotWrite, printer_device().name());
+    }
+  } else if (rs.print_image_file && !rs.write_failed && !rs.print_image_file->flush()) {
+    rs.write_failed = 1;
+    fatal_error(MsgCannotWrite, rs.print_image_name);
+  }
+}
+
+void discard_output() { channel.used = 0; }
 
 void put_escape(uint8_t byte) {
   put_byte(27);
   put_byte(byte);
 }
 
-void put_text(const char* text) {
-  for (; *text; ++text) put_byte(static_cast<uint8_t>(*text));
-}
+void put_text(const char* text) { put_bytes(reinterpret_cast<const uint8_t*>(text), std::strlen(text)); }
 
 void put_crlf() {
   put_byte(13);

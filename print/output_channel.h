@@ -1,7 +1,13 @@
 // The output channel every printer driver sends its bytes through: to the
 // DOS standard printer, to the print image file, or nowhere (verify mode and
 // after a failed write). Also the two small helpers the drivers share.
+//
+// Bytes are gathered in a buffer and sent in blocks: when it is full, at the
+// end of each page, before every key wait and at the end of the run. A
+// destination that refuses a block part way has the bytes before the refusal
+// and none after; the stop comes at the flush that saw it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace lf {
@@ -12,12 +18,23 @@ namespace lf {
 // file's name when that fails, and nothing more is written there); otherwise
 // it is dropped.
 void put_byte(uint8_t byte);
+// put_byte for each of `count` bytes, in order.
+void put_bytes(const uint8_t* bytes, std::size_t count);
 // Escape (27) and then `byte`.
 void put_escape(uint8_t byte);
 // Every byte up to the terminating NUL.
 void put_text(const char* text);
 // Carriage return and line feed.
 void put_crlf();
+
+// Sends what the buffer holds to its destination and flushes that to the
+// host (a print image file to the file system, the printer device to its
+// device or pipe). Stops with 115 as put_byte does when the destination
+// refuses; bytes that were dropped stay dropped.
+void flush_output();
+// Forgets what the buffer holds without sending it: a stopped run's bytes
+// that could no longer go anywhere, and a fresh start for the next run.
+void discard_output();
 
 // Band byte drawing of the monochrome drivers: mode 0 clears the mask bits,
 // 1..3 set them, 4 inverts them, others change nothing (low 8 mask bits).

@@ -73,6 +73,7 @@ void start_up(int argc, const char* const* argv) {
   composition_mode = CompositionPrint;
   rs.printer = {printer_request, put_byte};
   font_prompt_hook = ask_for_font_file;
+  before_key_wait = flush_output;
 
   parse_command_line(argc, argv);
   if (int result = read_configuration()) fatal_error(result, "lfconf.dat");
@@ -116,6 +117,7 @@ void start_up(int argc, const char* const* argv) {
   if (!po.screen && !po.list) {
     printer_request(PrinterStart);
     rs.printer_open = 1;
+    flush_output();
   }
 }
 
@@ -167,6 +169,9 @@ void copy_loop() {
     }
     while (!rs.end_of_input && rs.page_number <= po.last_page) {
       compose_page();
+      // Each page goes out whole before the next is composed, so a printer
+      // that fails stops the run at the page it failed on.
+      flush_output();
       if (po.single && !po.screen) {
         console_print("Type %s to continue. ", ContinueKeyName);
         wait_for_key(-1);
@@ -203,6 +208,7 @@ void shut_down() {
   rs.current_input = nullptr;
   printer_request(PrinterFinish);
   rs.printer_open = 0;
+  flush_output();
   if (rs.print_image_file) {
     bool closed = rs.print_image_file->close();
     rs.print_image_file.reset();
@@ -228,6 +234,7 @@ int run_print(int argc, const char* const* argv) {
   format_state = FormatState{};
   clear_font_table();
   remove_screen_services();
+  discard_output();
   int status = 0;
   try {
     start_up(argc, argv);
@@ -237,6 +244,7 @@ int run_print(int argc, const char* const* argv) {
     status = stop_run(stop);
   }
   give_back_buffers();
+  before_key_wait = nullptr;
   return status;
 }
 

@@ -4,7 +4,9 @@
 
 #include "compose/fatal_error.h"
 #include "compose/run_state.h"
+#include "platform/keyboard.h"
 #include "tests/support/recorded_printer.h"
+#include "tests/support/scripted_keys.h"
 #include "tests/support/temp_dir.h"
 
 namespace lf {
@@ -42,8 +44,12 @@ class OutputChannel : public ::testing::Test {
   void SetUp() override {
     print_options = PrintOptions{};
     run_state = RunState{};
+    discard_output();
   }
-  void TearDown() override { run_state = RunState{}; }
+  void TearDown() override {
+    discard_output();
+    run_state = RunState{};
+  }
   test::RecordedPrinter printer;
 };
 
@@ -52,20 +58,24 @@ TEST_F(OutputChannel, WithoutTheOutputOptionBytesGoToThePrinter) {
   put_escape('@');
   put_crlf();
   put_byte(0);
+  EXPECT_EQ(printer.bytes, "");  // gathered until a flush
+  flush_output();
   EXPECT_EQ(printer.bytes, std::string("AB\x1b@\r\n\0", 7));
 }
 
 TEST_F(OutputChannel, APrinterThatRefusesStopsWithItsName) {
   printer.fail_at = 1;
   put_byte('a');
+  put_byte('b');
   try {
-    put_byte('b');
+    flush_output();
     FAIL() << "no stop";
   } catch (const FatalStop& s) {
     EXPECT_EQ(s.message, 115);
     EXPECT_EQ(s.name, "prn");
   }
   put_byte('c');  // the stop's own bytes are dropped, not a second stop
+  flush_output();
   EXPECT_EQ(printer.bytes, "a");
 }
 
@@ -74,6 +84,7 @@ TEST_F(OutputChannel, PrintImageFileGetsBytesUnchanged) {
   print_options.output = 1;
   run_state.print_image_file = dos_open("out.pif", FileMode::write_binary);
   put_text("\x1b" "K\n\r\x1a\xff");
+  flush_output();
   ASSERT_TRUE(run_state.print_image_file->close());
   EXPECT_EQ(dir.read("out.pif"), "\x1b" "K\n\r\x1a\xff");
   EXPECT_EQ(printer.bytes, "");
@@ -82,6 +93,7 @@ TEST_F(OutputChannel, PrintImageFileGetsBytesUnchanged) {
 TEST_F(OutputChannel, VerifyModeDropsEveryByte) {
   print_options.output = 1;
   put_text("dropped");
+  flush_output();
   EXPECT_EQ(printer.bytes, "");
 }
 
@@ -92,8 +104,9 @@ TEST_F(OutputChannel, AFailedPrintImageWriteStopsOnceAndWritesNoMore) {
   ASSERT_NE(full, nullptr);
   std::setvbuf(full, nullptr, _IONBF, 0);
   run_state.print_image_file = std::make_unique<DosFile>(full, FileMode::write_binary, "/dev/full");
+  put_byte('x');
   try {
-    put_byte('x');
+    flush_output();
     FAIL() << "no stop";
   } catch (const FatalStop& s) {
     EXPECT_EQ(s.message, 115);
@@ -101,6 +114,45 @@ TEST_F(OutputChannel, AFailedPrintImageWriteStopsOnceAndWritesNoMore) {
   }
   EXPECT_EQ(run_state.write_failed, 1);
   put_byte('y');  // dropped without a second stop
+  flush_output();
+}
+
+// More than the buffer holds goes out in order, block by block, and a
+// refusal anywhere leaves exactly the bytes before it.
+TEST_F(OutputChannel, ARefusalInsideALongStreamKeepsExactlyTheBytesBeforeIt) {
+  std::string stream;
+  for (int i = 0; i < 200000; ++i) stream += static_cast<char>(i * 7 + i / 251);
+  for (long at : {-1L, 0L, 65535L, 65536L, 65537L, 150001L}) {
+    printer.bytes.clear();
+    printer.fail_at = at;
+    run_state.printer_failed = 0;
+    discard_output();
+    bool stopped = false;
+    try {
+      put_bytes(reinterpret_cast<const uint8_t*>(stream.data()), 100000);
+      for (std::size_t i = 100000; i < stream.size(); ++i) put_byte(static_cast<uint8_t>(stream[i]));
+      flush_output();
+    } catch (const FatalStop& s) {
+      stopped = true;
+      EXPECT_EQ(s.message, 115);
+    }
+    EXPECT_EQ(stopped, at >= 0) << at;
+    EXPECT_EQ(printer.bytes, at < 0 ? stream : stream.substr(0, at)) << at;
+  }
+}
+
+// A run that begins to wait for a key has sent everything before the wait.
+TEST_F(OutputChannel, AKeyWaitSendsWhatTheBufferHolds) {
+  test::ScriptedKeys keys({' ', ' '});
+  before_key_wait = flush_output;
+  put_text("page");
+  EXPECT_EQ(key_waiting(), 1);  // a poll is not a wait
+  EXPECT_EQ(printer.bytes, "");
+  pending_key = 0;
+  put_text(" one");
+  read_key();
+  before_key_wait = nullptr;
+  EXPECT_EQ(printer.bytes, "page one");
 }
 
 }  // namespace

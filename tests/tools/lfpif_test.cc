@@ -138,6 +138,7 @@ class RoundTrip : public test::PageTest {
       ++run_state.page_number;
     }
     printer_request(PrinterFinish);
+    flush_output();
     EXPECT_TRUE(run_state.print_image_file->close());
     run_state.print_image_file.reset();
     page_length = format_state.page_length;

@@ -8,26 +8,20 @@
 #include "tools/lffont/font_show.h"
 #include "tools/lffont/font_sources.h"
 #include "tools/lffont/overhang.h"
-#include "tools/lffont/shipped_set.h"
 
 namespace lf {
 namespace {
 
 constexpr const char* Usage =
-    "usage: lffont [--height DOTS | --size ROWS] [--dpi ACROSS[xDOWN]] [--afm FILE]\n"
-    "              [--italic] [--map unicode|font] SOURCE OUTPUT\n"
-    "       lffont --set ACROSSxDOWN [--from FOLDER] OUTPUT_FOLDER\n"
+    "usage: lffont [--height DOTS] [--dpi ACROSS[xDOWN]] [--afm FILE] [--italic]\n"
+    "              [--map unicode|font] SOURCE OUTPUT\n"
     "       lffont --show FONT\n"
     "       lffont --help | --version\n"
     "Builds OUTPUT.key and OUTPUT.bdy from SOURCE (Type 1 with its AFM, OpenType,\n"
     "TrueType, or BDF): a cell of DOTS rows at 120 by 72 dots per inch unless --dpi\n"
-    "says otherwise (one number: the same across and down). --size gives the size\n"
-    "as a font name does, the rows of the cell at 72 rows per inch, and makes the\n"
-    "font that physical size at any --dpi. --italic slants the outlines, --map font\n"
-    "takes codes 32..126 from the font's own encoding (symbol fonts). --set builds\n"
-    "the 26 fonts Lumafoil ships for a printer's resolution into OUTPUT_FOLDER from\n"
-    "the URW base 35 fonts in FOLDER (/usr/share/fonts/type1/urw-base35).\n"
-    "--show prints the glyphs of FONT.key and FONT.bdy as text.\n";
+    "says otherwise (one number: the same across and down). --italic slants the\n"
+    "outlines, --map font takes codes 32..126 from the font's own encoding (symbol\n"
+    "fonts). --show prints the glyphs of FONT.key and FONT.bdy as text.\n";
 
 bool ends_with(const std::string& s, const std::string& tail) {
   if (s.size() < tail.size()) return false;

@@ -12,6 +12,7 @@
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "print/drivers/colour.h"
+#include "print/output_channel.h"
 #include "print/printer_request.h"
 #include "compose/printer_table.h"
 #include "tests/support/byte_text.h"
@@ -26,6 +27,7 @@ class ColourPrinter : public ::testing::Test {
     run_state = RunState{};
     render_state = RenderState{};
     reset_colour_driver_state();
+    discard_output();
     buffer.assign(BandBufferSize, 0);
     run_state.band_buffer = buffer.data();
     use_model(22);
@@ -67,6 +69,7 @@ class ColourPrinter : public ::testing::Test {
   }
   // The bytes sent since the last call.
   std::string sent() {
+    flush_output();
     std::string out = printer.bytes;
     printer.bytes.clear();
     return out;

@@ -24,6 +24,7 @@ class MonoFamilies : public MonoPrinter {
     request(PrinterBand, {8}, buffer.data());
     request(PrinterAdvance, {760});
     request(PrinterFinish);
+    flush_output();
     return printer.bytes;
   }
 };

@@ -13,6 +13,7 @@
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "print/drivers/drivers.h"
+#include "print/output_channel.h"
 #include "print/printer_request.h"
 #include "compose/printer_table.h"
 #include "tests/support/byte_text.h"
@@ -60,6 +61,7 @@ class MonoPrinter : public ::testing::Test {
     buffer.assign(BandBufferSize, 0);
     run_state.band_buffer = buffer.data();
     printer.bytes.clear();
+    discard_output();
   }
   int request(int op, std::initializer_list<int> values = {}, uint8_t* pointer = nullptr) {
     PrinterArgs args;
@@ -84,6 +86,7 @@ class MonoPrinter : public ::testing::Test {
         request(s.op, {s.value});
       }
     }
+    flush_output();
     return printer.bytes;
   }
   void expect_cases(const std::vector<Case>& cases) {

@@ -31,6 +31,7 @@ TEST_F(SixelFamily, AnAdvanceOfPartBandsStopsWith100) {
     EXPECT_EQ(s.message, 100);
     EXPECT_EQ(s.name, "");
   }
+  flush_output();
   EXPECT_EQ(printer.bytes, "-");
 }
 
