@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/printer_device.h"
 #include "platform/video.h"
+#include "print/output_channel.h"
 #include "print/stop_hints.h"
 
 namespace lf {
@@ -37,6 +38,12 @@ int stop_run(const FatalStop& stop) {
     } catch (const FatalStop&) {
     }
   }
+  // What the stop sent goes out too; after a refusal it has nowhere to go.
+  try {
+    flush_output();
+  } catch (const FatalStop&) {
+  }
+  discard_output();
   if (rs.print_image_file) rs.print_image_file->close();
   rs.print_image_file.reset();
   printer_device().close();
