@@ -45,17 +45,19 @@ void fill(int hue, int first_column, int end_column) {
 }
 
 void draw_rule(ObjAddr at) {
-  clip_rows(obj_word(at, ObjTop), obj_word(at, ObjBottom));
-  int16_t left = obj_word(at, RuleLeft), right = obj_word(at, RuleRight);
+  const auto rule = read_object<RuleObject>(at);
+  clip_rows(rule.top, rule.bottom);
+  int16_t left = rule.left, right = rule.right;
   for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row)
-    draw_run(left, row, s16(right - left + 1), 3, obj_word(at, RuleHue));
+    draw_run(left, row, s16(right - left + 1), 3, rule.hue);
 }
 
 void draw_box(ObjAddr at) {
-  int16_t top = obj_word(at, ObjTop), bottom = obj_word(at, ObjBottom);
-  int16_t left = obj_word(at, BoxLeft), right = obj_word(at, BoxRight);
-  int16_t s = obj_word(at, BoxVerticalLine), t = obj_word(at, BoxHorizontalLine);
-  int hue = obj_word(at, BoxForeground);
+  const auto box = read_object<BoxObject>(at);
+  int16_t top = box.top, bottom = box.bottom;
+  int16_t left = box.left, right = box.right;
+  int16_t s = box.vertical_line, t = box.horizontal_line;
+  int hue = box.foreground;
   clip_rows(top, bottom);
   for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) {
     draw_run(left, row, s, 3, hue);
@@ -66,7 +68,7 @@ void draw_box(ObjAddr at) {
     for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) draw_run(left, row, s16(right - left + 1), 3, hue);
   }
   clip_rows(s16(top + t), s16(bottom - t));
-  fill(obj_word(at, BoxFill), left + s, right + 1 - s);
+  fill(box.fill, left + s, right + 1 - s);
 }
 
 void draw_object(ObjAddr at, uint8_t type) {
@@ -74,13 +76,15 @@ void draw_object(ObjAddr at, uint8_t type) {
     case ObjTextLine: return render_text_line(at);
     case ObjRule: return draw_rule(at);
     case ObjBox: return draw_box(at);
-    case ObjWait: return wait_for_key(obj_word(at, WaitSeconds));
+    case ObjWait: return wait_for_key(read_object<WaitObject>(at).seconds);
     case ObjScreenOp:
       if (screen_port.invert) screen_port.invert();
       return;
-    case ObjHueBand:
-      clip_rows(obj_word(at, ObjTop), obj_word(at, ObjBottom));
-      return fill(obj_word(at, HueBandHue), -1, -1);
+    case ObjHueBand: {
+      const auto band = read_object<HueBandObject>(at);
+      clip_rows(band.top, band.bottom);
+      return fill(band.hue, -1, -1);
+    }
     default: return;
   }
 }
@@ -101,7 +105,8 @@ int draw_band() {
   for (uint8_t type = obj_type(at); type != ObjEnd;) {
     if (!renderable(type)) fatal_error(100, "Illegal object type in PRSCAN.");
     if (type != ObjDeleted) {
-      int16_t top = obj_word(at, ObjTop), bottom = obj_word(at, ObjBottom);
+      const auto placed = read_object<PlacedObject>(at);
+      int16_t top = placed.top, bottom = placed.bottom;
       if (bottom > lowest) lowest = bottom;
       if (top <= rd.band_bottom && bottom >= rd.band_top) draw_object(at, type);
       check_escape();
@@ -203,11 +208,11 @@ void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int
   const uint8_t* data = get_font_glyphs(font_entry);
   if (!data) return;
   const FontEntry& e = lf::font_entry(font_entry);
-  uint16_t flags = static_cast<uint16_t>(obj_word(record, RecFlags));
+  const auto r = read_object<CharRecord>(record);
+  uint16_t flags = static_cast<uint16_t>(r.flags);
   int mode = (flags >> FlagShadingShift) & 7;
   int hue = (flags >> FlagHueShift) & 7;
-  GlyphReader glyph(data, static_cast<std::size_t>(e.glyph_data_size),
-                    static_cast<uint16_t>(obj_word(record, RecGlyphBitmap)));
+  GlyphReader glyph(data, static_cast<std::size_t>(e.glyph_data_size), static_cast<uint16_t>(r.glyph_bitmap));
   for (int i = 0; i < skip_rows; ++i)
     if (!glyph.next_row()) return;
   for (; band_row < rd.band_height && glyph.next_row(); ++band_row) {
@@ -224,16 +229,22 @@ void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int
   }
 }
 
-void render_text_line(ObjAddr line) {
-  rd.right_limit = obj_word(line, LineRight);
-  ObjAddr first = static_cast<ObjAddr>(line + ObjectSize[ObjTextLine]);
-  set_obj_word(first, RecAdvance, obj_word(line, LineLeft));
-  int16_t own_top = obj_word(line, LineOwnTop), baseline = obj_word(line, LineBaseline);
+void render_text_line(ObjAddr line_at) {
+  const auto line = read_object<TextLineObject>(line_at);
+  rd.right_limit = line.right;
+  // The first record's advance becomes the line's left edge, which the
+  // layout (a block) may have moved.
+  auto first = static_cast<ObjAddr>(line_at + sizeof(TextLineObject));
+  CharRecord first_record = read_object<CharRecord>(first);
+  first_record.advance = line.left;
+  write_object(first, first_record);
+  int16_t own_top = line.own_top, baseline = line.baseline;
   int16_t x = 0;
-  for (ObjAddr r = first; obj_byte(r, RecCode) != 0; r = static_cast<ObjAddr>(r + CharRecordSize)) {
-    if (r + CharRecordSize >= object_list.end) break;
-    uint8_t code = obj_byte(r, RecCode);
-    uint16_t flags = static_cast<uint16_t>(obj_word(r, RecFlags));
+  for (ObjAddr at = first;; at = static_cast<ObjAddr>(at + CharRecordSize)) {
+    CharRecord r = read_object<CharRecord>(at);
+    if (r.code == 0 || at + CharRecordSize >= object_list.end) break;
+    uint8_t code = r.code;
+    uint16_t flags = static_cast<uint16_t>(r.flags);
     int entry = flags & FlagFontMask;
     if (entry < 1 || entry > FontTableSize) entry = 1;
     // The editor's previews draw bars from the index; printing needs glyphs.
@@ -243,23 +254,24 @@ void render_text_line(ObjAddr line) {
       get_font_glyphs(entry);
     }
     const FontEntry& font = font_entry(entry);
-    x = s16(x + obj_word(r, RecAdvance));
+    x = s16(x + r.advance);
     int mode = (flags >> FlagShadingShift) & 7;
     int hue = (flags >> FlagHueShift) & 7;
     if (code == MarkColumn) continue;
     if (code == MarkRule || code == MarkVisibleColumn) {
-      int16_t length = obj_word(r, RecGlyphBitmap);
+      int16_t length = r.glyph_bitmap;  // a rule mark's length
       if (x + length > rd.right_limit) {
         length = s16(rd.right_limit - x);
-        set_obj_word(r, RecGlyphBitmap, length);
+        r.glyph_bitmap = length;
+        write_object(at, r);
       }
-      clip_rows(obj_word(line, ObjTop), obj_word(line, ObjBottom));
+      clip_rows(line.top, line.bottom);
       for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) draw_run(x, row, length, 3, hue);
       continue;
     }
     int16_t cell_top = s16(own_top + baseline - font.ascent);
     if (code != ' ' && code != MarkUnderlineEnd) {
-      int glyph_top = cell_top + obj_word(r, RecGlyphTop) - rd.band_top;
+      int glyph_top = cell_top + r.glyph_top - rd.band_top;
       int16_t skip = 0;
       if (glyph_top < 0) {
         skip = s16(-glyph_top);
@@ -268,12 +280,12 @@ void render_text_line(ObjAddr line) {
       if (composition_mode == CompositionPreview)
         draw_bar(entry, code, x, s16(cell_top - rd.band_top), mode, hue);
       else
-        draw_glyph(entry, r, x, s16(glyph_top), skip);
+        draw_glyph(entry, at, x, s16(glyph_top), skip);
     }
     if (flags & FlagUnderline) {
       int16_t from = s16(cell_top + font.underline_offset);
       clip_rows(from, s16(from + font.underline_thickness));
-      int16_t length = obj_word(static_cast<ObjAddr>(r + CharRecordSize), RecAdvance);
+      int16_t length = read_object<CharRecord>(static_cast<ObjAddr>(at + CharRecordSize)).advance;
       for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) draw_run(x, row, length, mode, hue);
     }
   }
