@@ -150,7 +150,9 @@ void apply_dot_command(const char* line) {
       break;
     case CmdWait:
     case CmdReverse:
-      if (run_state.show_mode) build_line_object(type, line);
+      // lfprint's show and preview pause and reverse; the editor's preview
+      // draws the page without stopping.
+      if (print_options.screen && composition_mode == CompositionPrint) build_line_object(type, line);
       report_warning(205, 0, quoted);
       break;
     case CmdScroll:

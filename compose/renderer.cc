@@ -25,9 +25,6 @@ ScreenPort screen_port;
 
 namespace {
 
-FormatState& fs = format_state;
-RenderState& rd = render_state;
-
 bool show_mode() { return print_options.screen && !print_options.preview; }
 bool preview() { return print_options.screen && print_options.preview; }
 
@@ -40,15 +37,15 @@ int band_request(int op, std::initializer_list<int> values, uint8_t* pointer = n
 }
 
 void fill(int hue, int first_column, int end_column) {
-  if (rd.clip_top > rd.clip_bottom) return;
-  band_request(PrinterFill, {hue, first_column, end_column, rd.clip_top, rd.clip_bottom});
+  if (render_state.clip_top > render_state.clip_bottom) return;
+  band_request(PrinterFill, {hue, first_column, end_column, render_state.clip_top, render_state.clip_bottom});
 }
 
 void draw_rule(ObjAddr at) {
   const auto rule = read_object<RuleObject>(at);
   clip_rows(rule.top, rule.bottom);
   int16_t left = rule.left, right = rule.right;
-  for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row)
+  for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row)
     draw_run(left, row, s16(right - left + 1), 3, rule.hue);
 }
 
@@ -59,13 +56,13 @@ void draw_box(ObjAddr at) {
   int16_t s = box.vertical_line, t = box.horizontal_line;
   int hue = box.foreground;
   clip_rows(top, bottom);
-  for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) {
+  for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row) {
     draw_run(left, row, s, 3, hue);
     draw_run(s16(right - s + 1), row, s, 3, hue);
   }
   for (int16_t edge : {top, s16(bottom - t + 1)}) {
     clip_rows(edge, s16(edge + t - 1));
-    for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) draw_run(left, row, s16(right - left + 1), 3, hue);
+    for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row) draw_run(left, row, s16(right - left + 1), 3, hue);
   }
   clip_rows(s16(top + t), s16(bottom - t));
   fill(box.fill, left + s, right + 1 - s);
@@ -108,7 +105,7 @@ int draw_band() {
       const auto placed = read_object<PlacedObject>(at);
       int16_t top = placed.top, bottom = placed.bottom;
       if (bottom > lowest) lowest = bottom;
-      if (top <= rd.band_bottom && bottom >= rd.band_top) draw_object(at, type);
+      if (top <= render_state.band_bottom && bottom >= render_state.band_top) draw_object(at, type);
       check_escape();
     }
     ObjAddr next = obj_next(at);
@@ -116,10 +113,10 @@ int draw_band() {
     at = next;
     type = obj_type(at);
   }
-  rd.carried_rows = 0;
-  if (lowest > rd.band_bottom) return 2;
-  if (lowest >= rd.band_top) {
-    rd.carried_rows = s16(lowest - rd.band_top + 1);  // kept only where a show asks for it
+  render_state.carried_rows = 0;
+  if (lowest > render_state.band_bottom) return 2;
+  if (lowest >= render_state.band_top) {
+    render_state.carried_rows = s16(lowest - render_state.band_top + 1);  // kept only where a show asks for it
     return 1;
   }
   return 0;
@@ -127,16 +124,16 @@ int draw_band() {
 
 void show_band(int state, int16_t carried) {
   int16_t& offset = run_state.show_scroll_offset;
-  if (state == 1 && fs.scroll_clear == 'n') {
-    rd.carried_rows = carried;
+  if (state == 1 && format_state.scroll_clear == 'n') {
+    render_state.carried_rows = carried;
     offset = s16(offset + carried);
-    if (offset + rd.band_height > fs.screen_height) rd.band_height = s16(fs.screen_height - offset);
+    if (offset + render_state.band_height > format_state.screen_height) render_state.band_height = s16(format_state.screen_height - offset);
   }
   if (state != 2) return;
-  offset = s16(offset + rd.band_height);
-  int excess = offset + fs.scroll_step - fs.screen_height;
+  offset = s16(offset + render_state.band_height);
+  int excess = offset + format_state.scroll_step - format_state.screen_height;
   if (excess <= 0) return;
-  if (fs.scroll_style == 'a') {
+  if (format_state.scroll_style == 'a') {
     if (screen_port.scroll_up) screen_port.scroll_up(s16(excess));
   } else {
     for (int i = 0; i < excess; ++i) {
@@ -159,7 +156,7 @@ void draw_bar(int font_entry, uint8_t code, int16_t x, int16_t cell_row, int mod
   if (height < 1) height = 1;
   int16_t start = s16(x + w / 5);
   int16_t length = s16((3 * w + 2) / 5);
-  if (start + length > rd.right_limit) length = s16(rd.right_limit - start);
+  if (start + length > render_state.right_limit) length = s16(render_state.right_limit - start);
   for (int row = cell_row + g.top; row < cell_row + g.top + height; ++row)
     if (row >= 0) draw_run(start, s16(row), length, mode, hue);
 }
@@ -167,22 +164,22 @@ void draw_bar(int font_entry, uint8_t code, int16_t x, int16_t cell_row, int mod
 }  // namespace
 
 void clip_rows(int16_t top, int16_t bottom) {
-  int first = top - rd.band_top, last = bottom - rd.band_top;
+  int first = top - render_state.band_top, last = bottom - render_state.band_top;
   if (first < 0) first = 0;
-  if (last > rd.band_height - 1) last = rd.band_height - 1;
+  if (last > render_state.band_height - 1) last = render_state.band_height - 1;
   // Both ends kept within the band, so that a row far outside it cannot
   // wrap round to 16 bits inside (or to the last row, where a row loop
   // would never end).
-  if (first > rd.band_height) first = rd.band_height;
+  if (first > render_state.band_height) first = render_state.band_height;
   if (last < -1) last = -1;
-  rd.clip_top = s16(first);
-  rd.clip_bottom = s16(last);
+  render_state.clip_top = s16(first);
+  render_state.clip_bottom = s16(last);
 }
 
 void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
-  if (length < 1 || x >= fs.page_width || band_row >= rd.band_height || band_row < 0) return;
+  if (length < 1 || x >= format_state.page_width || band_row >= render_state.band_height || band_row < 0) return;
   int end = x + length - 1;
-  if (end > fs.page_width - 1) end = fs.page_width - 1;
+  if (end > format_state.page_width - 1) end = format_state.page_width - 1;
   if (screen_port.draw_run && print_options.screen) {
     screen_port.draw_run(x, s16(end), band_row, mode);
     return;
@@ -192,7 +189,7 @@ void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
   int first = x < 0 ? 0 : x;
   if (end > BandPlaneSize - 1) end = BandPlaneSize - 1;
   if (first > end || !run_state.band_buffer) return;
-  if (end > rd.last_used_column) rd.last_used_column = s16(end);
+  if (end > render_state.last_used_column) render_state.last_used_column = s16(end);
   int bit = band_request(PrinterPinBit, {band_row});
   int mask = 1 << (bit & 7);
   int phase = x & 1;
@@ -215,13 +212,13 @@ void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int
   GlyphReader glyph(data, static_cast<std::size_t>(e.glyph_data_size), static_cast<uint16_t>(r.glyph_bitmap));
   for (int i = 0; i < skip_rows; ++i)
     if (!glyph.next_row()) return;
-  for (; band_row < rd.band_height && glyph.next_row(); ++band_row) {
+  for (; band_row < render_state.band_height && glyph.next_row(); ++band_row) {
     int16_t at = x;
     GlyphRun run;
     while (glyph.next_run(run)) {
-      if (run.ink && at < rd.right_limit) {
+      if (run.ink && at < render_state.right_limit) {
         int length = run.length;
-        if (at + length > rd.right_limit) length = rd.right_limit - at;
+        if (at + length > render_state.right_limit) length = render_state.right_limit - at;
         draw_run(at, band_row, s16(length), mode, hue);
       }
       at = s16(at + run.length);
@@ -231,7 +228,7 @@ void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int
 
 void render_text_line(ObjAddr line_at) {
   const auto line = read_object<TextLineObject>(line_at);
-  rd.right_limit = line.right;
+  render_state.right_limit = line.right;
   // The first record's advance becomes the line's left edge, which the
   // layout (a block) may have moved.
   auto first = static_cast<ObjAddr>(line_at + sizeof(TextLineObject));
@@ -260,25 +257,25 @@ void render_text_line(ObjAddr line_at) {
     if (code == MarkColumn) continue;
     if (code == MarkRule || code == MarkVisibleColumn) {
       int16_t length = r.glyph_bitmap;  // a rule mark's length
-      if (x + length > rd.right_limit) {
-        length = s16(rd.right_limit - x);
+      if (x + length > render_state.right_limit) {
+        length = s16(render_state.right_limit - x);
         r.glyph_bitmap = length;
         write_object(at, r);
       }
       clip_rows(line.top, line.bottom);
-      for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) draw_run(x, row, length, 3, hue);
+      for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row) draw_run(x, row, length, 3, hue);
       continue;
     }
     int16_t cell_top = s16(own_top + baseline - font.ascent);
     if (code != ' ' && code != MarkUnderlineEnd) {
-      int glyph_top = cell_top + r.glyph_top - rd.band_top;
+      int glyph_top = cell_top + r.glyph_top - render_state.band_top;
       int16_t skip = 0;
       if (glyph_top < 0) {
         skip = s16(-glyph_top);
         glyph_top = 0;
       }
       if (composition_mode == CompositionPreview)
-        draw_bar(entry, code, x, s16(cell_top - rd.band_top), mode, hue);
+        draw_bar(entry, code, x, s16(cell_top - render_state.band_top), mode, hue);
       else
         draw_glyph(entry, at, x, s16(glyph_top), skip);
     }
@@ -286,37 +283,37 @@ void render_text_line(ObjAddr line_at) {
       int16_t from = s16(cell_top + font.underline_offset);
       clip_rows(from, s16(from + font.underline_thickness));
       int16_t length = read_object<CharRecord>(static_cast<ObjAddr>(at + CharRecordSize)).advance;
-      for (int16_t row = rd.clip_top; row <= rd.clip_bottom; ++row) draw_run(x, row, length, mode, hue);
+      for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row) draw_run(x, row, length, mode, hue);
     }
   }
 }
 
 void send_band() {
-  rd.rows_since_page_boundary = s16(rd.rows_since_page_boundary + rd.band_height);
-  if (rd.last_used_column == -1) {
-    rd.pending_advance = s16(rd.pending_advance + rd.band_height);
+  render_state.rows_since_page_boundary = s16(render_state.rows_since_page_boundary + render_state.band_height);
+  if (render_state.last_used_column == -1) {
+    render_state.pending_advance = s16(render_state.pending_advance + render_state.band_height);
     return;
   }
-  if (rd.pending_advance > 0) {
-    band_request(PrinterAdvance, {rd.pending_advance});
-    rd.pending_advance = 0;
+  if (render_state.pending_advance > 0) {
+    band_request(PrinterAdvance, {render_state.pending_advance});
+    render_state.pending_advance = 0;
   }
-  band_request(PrinterBand, {rd.last_used_column}, run_state.band_buffer);
-  rd.last_used_column = -1;
+  band_request(PrinterBand, {render_state.last_used_column}, run_state.band_buffer);
+  render_state.last_used_column = -1;
 }
 
 void end_printed_page() {
-  if (fs.page_length > 0) {
-    rd.rows_since_page_boundary = s16(rd.rows_since_page_boundary % fs.page_length);
-    if (rd.rows_since_page_boundary > 0)
-      rd.pending_advance = s16(rd.pending_advance + fs.page_length - rd.rows_since_page_boundary);
+  if (format_state.page_length > 0) {
+    render_state.rows_since_page_boundary = s16(render_state.rows_since_page_boundary % format_state.page_length);
+    if (render_state.rows_since_page_boundary > 0)
+      render_state.pending_advance = s16(render_state.pending_advance + format_state.page_length - render_state.rows_since_page_boundary);
   }
   // The counts are cleared before the advance goes out: a driver that stops
   // the run on it (a Sixel page not a multiple of 6 rows) must not see the
   // same move again from the stop sequence's own page end.
-  int16_t rows = rd.pending_advance;
-  rd.pending_advance = 0;
-  rd.rows_since_page_boundary = 0;
+  int16_t rows = render_state.pending_advance;
+  render_state.pending_advance = 0;
+  render_state.rows_since_page_boundary = 0;
   band_request(PrinterAdvance, {rows});
 }
 
@@ -331,26 +328,26 @@ void PRSCAN() {
   // A show keeps the band height the previous page left with carried rows;
   // its first band is fixed in the loop below.
   if (!show_mode()) {
-    rd.band_height = preview() ? fs.page_length : fs.band_height;
-    if (rd.band_height < 1) rd.band_height = 1;
+    render_state.band_height = preview() ? format_state.page_length : format_state.band_height;
+    if (render_state.band_height < 1) render_state.band_height = 1;
   }
   if (print_options.screen && screen_port.start_page) screen_port.start_page();
   if (rs.show_repeat) {
     if (screen_port.set_video_mode) screen_port.set_video_mode(6);
     rs.show_repeat = 0;
   }
-  rd.band_top = 0;
+  render_state.band_top = 0;
   for (;;) {
-    if (show_mode() && !rd.carried_rows) rd.band_height = fs.scroll_step;
-    if (!show_mode() && rd.band_top >= fs.page_length) break;
-    rd.band_bottom = s16(rd.band_top + rd.band_height - 1);
-    if (!show_mode() && rd.band_bottom >= fs.page_length) {
-      rd.band_bottom = s16(fs.page_length - 1);
-      rd.band_height = s16(rd.band_bottom - rd.band_top + 1);
+    if (show_mode() && !render_state.carried_rows) render_state.band_height = format_state.scroll_step;
+    if (!show_mode() && render_state.band_top >= format_state.page_length) break;
+    render_state.band_bottom = s16(render_state.band_top + render_state.band_height - 1);
+    if (!show_mode() && render_state.band_bottom >= format_state.page_length) {
+      render_state.band_bottom = s16(format_state.page_length - 1);
+      render_state.band_height = s16(render_state.band_bottom - render_state.band_top + 1);
     }
     int state = draw_band();
-    int16_t carried = rd.carried_rows;
-    rd.carried_rows = 0;
+    int16_t carried = render_state.carried_rows;
+    render_state.carried_rows = 0;
     if (show_mode())
       show_band(state, carried);
     else
@@ -359,8 +356,8 @@ void PRSCAN() {
     // Rows are 16-bit: an object that reaches the last row (a box line far
     // too thick) would otherwise have the show's band wrap to the top and
     // scroll on for ever.
-    if (rd.band_top > INT16_MAX - rd.band_height) break;
-    rd.band_top = s16(rd.band_top + rd.band_height);
+    if (render_state.band_top > INT16_MAX - render_state.band_height) break;
+    render_state.band_top = s16(render_state.band_top + render_state.band_height);
   }
   release_all_fonts();
   if (preview()) {
