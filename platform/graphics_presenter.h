@@ -38,5 +38,9 @@ std::unique_ptr<GraphicsPresenter> make_sdl_presenter();
 // Snapshots as DIR/screen-0001.png, ... at every wait; null when the folder
 // cannot be had.
 std::unique_ptr<GraphicsPresenter> make_png_presenter(const std::string& dir);
+// Sixel images at every wait and scroll step: on the terminal (standard
+// output) for an empty `file`, else into that file, which is made anew;
+// null when it cannot be.
+std::unique_ptr<GraphicsPresenter> make_sixel_presenter(const std::string& file);
 
 }  // namespace lf

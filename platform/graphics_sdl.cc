@@ -1,15 +1,21 @@
 // The graphics screen in an SDL2 window: the one-bit display memory scaled
 // to a 4:3 picture (letterboxed when the window has another shape),
-// resizable, F11 for full screen. Every present is one frame in step with the
-// display refresh (vsync), so each step of a smooth scroll is one frame. The
-// window's keys become PC key codes; closing it counts as Esc. Tones are a
-// square wave through SDL audio, or the terminal bell without audio.
+// resizable, F11 for full screen. Each scroll step is one frame in step with
+// the display refresh (vsync), so a smooth scroll is seen row by row; at
+// waits and polls a frame is drawn only when the picture or the window has
+// changed, so a wait costs next to nothing. The mouse pointer is hidden over
+// the picture and shown while the mouse moves. The window's keys become PC
+// key codes; closing it counts as Esc. Tones are a square wave through SDL
+// audio, or the terminal bell without audio.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -22,6 +28,7 @@ namespace {
 
 constexpr int PictureWidth = 960, PictureHeight = 720;  // the window's first size, 4:3
 constexpr int PollFrameMs = 30;  // a poll shows a new frame at most this often
+constexpr int PointerShownMs = 2000;  // the pointer hides again this long after the mouse stops
 constexpr int AudioRate = 22050;
 constexpr uint32_t Lit = 0xFFFFFFFF, Dark = 0xFF000000;
 
@@ -75,6 +82,8 @@ class SdlPresenter final : public GraphicsPresenter {
       if (!renderer_) return close();
       SDL_RenderSetLogicalSize(renderer_, PictureWidth, PictureHeight);
       SDL_StartTextInput();
+      SDL_ShowCursor(SDL_DISABLE);
+      pointer_shown_ = false;
     }
     if (!texture_ || w != texture_width_ || h != texture_height_) {
       if (texture_) SDL_DestroyTexture(texture_);
@@ -83,6 +92,7 @@ class SdlPresenter final : public GraphicsPresenter {
       texture_height_ = h;
       pixels_.assign(static_cast<std::size_t>(w) * h, Dark);
     }
+    stale_ = true;
   }
 
   void close() override {
@@ -96,6 +106,7 @@ class SdlPresenter final : public GraphicsPresenter {
     renderer_ = nullptr;
     window_ = nullptr;
     keys_.clear();
+    pointer_shown_ = false;
   }
 
   void present(const uint8_t* memory, int adapter_code, PresentReason reason) override {
@@ -103,8 +114,15 @@ class SdlPresenter final : public GraphicsPresenter {
     if (!texture_) return;
     auto now = std::chrono::steady_clock::now();
     if (reason == PresentReason::Poll && now - last_frame_ < std::chrono::milliseconds(PollFrameMs)) return;
-    last_frame_ = now;
+    // Scroll steps always make a frame, which paces a smooth scroll by the
+    // refresh; otherwise only a change is drawn.
     int w = texture_width_, h = texture_height_, row_bytes = display_bytes_per_row(adapter_code);
+    std::size_t used = static_cast<std::size_t>(display_row_address(adapter_code, h - 1) + row_bytes);
+    bool same = shown_.size() == used && std::memcmp(shown_.data(), memory, used) == 0;
+    if (reason != PresentReason::ScrollStep && same && !stale_) return;
+    last_frame_ = now;
+    stale_ = false;
+    if (!same) shown_.assign(memory, memory + used);
     for (int y = 0; y < h; ++y) {
       const uint8_t* row = memory + display_row_address(adapter_code, y);
       uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * w;
@@ -166,6 +184,11 @@ class SdlPresenter final : public GraphicsPresenter {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
+        case SDL_MOUSEMOTION:
+          pointer_moved_ = std::chrono::steady_clock::now();
+          if (!pointer_shown_) SDL_ShowCursor(SDL_ENABLE);
+          pointer_shown_ = true;
+          break;
         case SDL_QUIT:
           keys_.push_back(27);
           break;
@@ -174,6 +197,7 @@ class SdlPresenter final : public GraphicsPresenter {
           if (key == SDLK_F11) {
             bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            stale_ = true;
             break;
           }
           int k = extended_key(key);
@@ -189,12 +213,18 @@ class SdlPresenter final : public GraphicsPresenter {
           }
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            last_frame_ = {};  // the next poll redraws
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            stale_ = true;  // the next poll redraws
+            last_frame_ = {};
+          }
           break;
         default:
           break;
       }
+    }
+    if (pointer_shown_ && std::chrono::steady_clock::now() - pointer_moved_ >= std::chrono::milliseconds(PointerShownMs)) {
+      SDL_ShowCursor(SDL_DISABLE);
+      pointer_shown_ = false;
     }
   }
 
@@ -215,6 +245,10 @@ class SdlPresenter final : public GraphicsPresenter {
   SDL_Texture* texture_ = nullptr;
   int texture_width_ = 0, texture_height_ = 0;
   std::vector<uint32_t> pixels_;
+  std::vector<uint8_t> shown_;  // the display memory the last frame showed
+  bool stale_ = true;           // the window needs a frame whatever the memory holds
+  bool pointer_shown_ = false;
+  std::chrono::steady_clock::time_point pointer_moved_{};
   std::deque<int> keys_;
   std::chrono::steady_clock::time_point last_frame_{};
   SDL_AudioDeviceID audio_ = 0;
@@ -223,16 +257,51 @@ class SdlPresenter final : public GraphicsPresenter {
 
 }  // namespace
 
+namespace {
+
+const char* setting(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+// Whether WAYLAND_DISPLAY names a socket that is there: a name relative to
+// XDG_RUNTIME_DIR, or a path. Asking libwayland about one that is not only
+// leaves its complaint on the terminal.
+bool wayland_socket_exists() {
+  const char* name = setting("WAYLAND_DISPLAY");
+  if (!name) return false;
+  std::string path = name;
+  if (name[0] != '/') {
+    const char* runtime = setting("XDG_RUNTIME_DIR");
+    if (!runtime) return false;
+    path = std::string(runtime) + "/" + name;
+  }
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// Starts SDL's video on the one driver named.
+bool start_video(const char* driver) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  SDL_Quit();
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<GraphicsPresenter> make_sdl_presenter() {
-  // Without a display server SDL would fall back to drivers that show
-  // nothing; only a real display counts as the adapter.
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-  };
-  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return nullptr;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
-  return std::make_unique<SdlPresenter>();
+  // SDL_VIDEODRIVER is the user's own choice, whatever it names. Otherwise
+  // only a display server that answers counts as the adapter: left to
+  // itself SDL would fall back to its offscreen or dummy driver, and the
+  // show would run where nobody sees it and no key can end it.
+  if (setting("SDL_VIDEODRIVER")) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+    return std::make_unique<SdlPresenter>();
+  }
+  if (setting("DISPLAY") && start_video("x11")) return std::make_unique<SdlPresenter>();
+  if (wayland_socket_exists() && start_video("wayland")) return std::make_unique<SdlPresenter>();
+  return nullptr;
 }
 
 }  // namespace lf

@@ -1,6 +1,7 @@
 // The display adapter over emulated display memory. The presenter is made on
 // the adapter test from the environment: LUMAFOIL_DISPLAY=png:DIR for
-// snapshots, otherwise an SDL window when a display server answers.
+// snapshots, sixel or sixel:FILE for sixel images, otherwise an SDL window
+// when a display server answers.
 #include "platform/video.h"
 
 #include <cstdlib>
@@ -24,14 +25,45 @@ GraphicsPresenter* current() { return installed ? installed : owned.get(); }
 
 bool monochrome(int code) { return code == MonochromeAdapter; }
 
+// The forms of LUMAFOIL_DISPLAY. A prefix form ends in ':' and takes the
+// rest of the value as its target.
+enum class DisplayForm { Window, Png, Sixel, SixelFile, Unknown };
+struct DisplayFormEntry {
+  const char* word;
+  DisplayForm form;
+};
+constexpr DisplayFormEntry DisplayForms[] = {
+    {"png:", DisplayForm::Png},
+    {"sixel:", DisplayForm::SixelFile},
+    {"sixel", DisplayForm::Sixel},
+};
+
+// The form of the setting and, for a prefix form, its target.
+DisplayForm display_form(std::string& target) {
+  const char* value = std::getenv("LUMAFOIL_DISPLAY");
+  if (!value || !*value) return DisplayForm::Window;
+  for (const DisplayFormEntry& e : DisplayForms) {
+    std::size_t n = std::strlen(e.word);
+    bool prefix = e.word[n - 1] == ':';
+    if (prefix ? std::strncmp(value, e.word, n) == 0 : std::strcmp(value, e.word) == 0) {
+      target = value + (prefix ? n : 0);
+      return e.form;
+    }
+  }
+  return DisplayForm::Unknown;
+}
+
 // The presenter the environment asks for, or null.
 std::unique_ptr<GraphicsPresenter> presenter_from_environment() {
-  const char* display = std::getenv("LUMAFOIL_DISPLAY");
-  if (display && std::strncmp(display, "png:", 4) == 0) {
-    if (display[4] == '\0') return nullptr;
-    return make_png_presenter(display + 4);
+  std::string target;
+  switch (display_form(target)) {
+    case DisplayForm::Window: return make_sdl_presenter();
+    case DisplayForm::Png: return make_png_presenter(target);
+    case DisplayForm::Sixel: return make_sixel_presenter("");
+    case DisplayForm::SixelFile: return target.empty() ? nullptr : make_sixel_presenter(target);
+    case DisplayForm::Unknown: return nullptr;
   }
-  return make_sdl_presenter();
+  return nullptr;
 }
 
 // Text mode memory: blanks with attribute 07h (2000 words, 80 by 25).
@@ -53,6 +85,14 @@ int display_bytes_per_row(int code) { return monochrome(code) ? 90 : 80; }
 int display_row_address(int code, int y) {
   if (monochrome(code)) return (y % 4) * 0x2000 + (y / 4) * 90;
   return (y % 2) * 0x2000 + (y / 2) * 80;
+}
+
+std::string display_setting_problem() {
+  std::string target;
+  if (display_form(target) != DisplayForm::Unknown) return "";
+  return std::string("LUMAFOIL_DISPLAY=") + std::getenv("LUMAFOIL_DISPLAY") +
+         " is not known: use png:DIR (pictures in DIR), sixel (images in this terminal) or sixel:FILE "
+         "(the same into FILE), or leave it unset for a window";
 }
 
 int adapter_missing(int code) {

@@ -5,6 +5,7 @@
 // shows that memory when the program waits and at every scroll step.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace lf {
 
@@ -31,9 +32,16 @@ int display_bytes_per_row(int adapter_code);
 int display_row_address(int adapter_code, int y);
 
 // 1 when the adapter of the configured code cannot be used: code 0 (none),
-// or no presenter can be had for the graphics screen (no display server for
-// a window and no LUMAFOIL_DISPLAY=png:DIR target).
+// or no presenter can be had for the graphics screen: LUMAFOIL_DISPLAY is
+// unset and no display server answers (SDL's offscreen and dummy drivers do
+// not count unless SDL_VIDEODRIVER asks for one), its png:DIR folder or
+// sixel:FILE file cannot be made, or it holds none of its forms.
 int adapter_missing(int adapter_code);
+
+// When LUMAFOIL_DISPLAY holds none of its forms, a line naming the setting
+// and the forms it takes, for the program to show before it stops; empty
+// when the setting is one of them (or unset).
+std::string display_setting_problem();
 
 // The adapter the mode switch and the presenters work for (default 1).
 void set_display_adapter(int adapter_code);
