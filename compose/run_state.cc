@@ -40,6 +40,8 @@ int is_continue_key(int key) {
 }
 
 void wait_for_key(int16_t limit) {
+  // Keys passed over do not begin the wait again: one picture per wait.
+  KeyWait wait;
   if (limit < 0) {
     for (;;) {
       int key = read_key();

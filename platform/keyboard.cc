@@ -55,13 +55,23 @@ int take(int wait_ms) {
   }
 }
 
-// The program begins to wait: the screen is shown as it stands.
+int open_waits = 0;  // KeyWait scopes alive
+
+// The program begins to wait: the screen is shown as it stands, unless a
+// KeyWait has shown it for this wait already.
 void waiting() {
   if (before_key_wait) before_key_wait();
-  present_display(PresentReason::Wait);
+  if (open_waits == 0) present_display(PresentReason::Wait);
 }
 
 }  // namespace
+
+KeyWait::KeyWait() {
+  waiting();
+  ++open_waits;
+}
+
+KeyWait::~KeyWait() { --open_waits; }
 
 bool key_stream_ended() { return key_source().ended() && !display_gives_keys(); }
 
@@ -96,7 +106,7 @@ int16_t timed_key_wait(int16_t limit) {
     now = clock.hundredths_since_midnight();
     if (end > DayHundredths && now < OneOClock) now += DayHundredths;
     if (key_waiting()) break;
-    if (limit == 0 && key_stream_ended()) break;
+    if (key_stream_ended()) break;
     clock.pause(PollPause);
   }
   return static_cast<int16_t>(static_cast<int16_t>(static_cast<uint16_t>(now - start)) / 10);

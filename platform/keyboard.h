@@ -20,10 +20,24 @@ int read_key();
 int key_waiting();
 
 // Waits up to `limit` tenths of a second (0: without a time limit) for a key,
-// which is left in pending_key. Returns the tenths that passed. When the key
-// stream has ended a wait without limit returns at once; a wait with a limit
-// lets its time pass.
+// which is left in pending_key. Returns the tenths that passed. Once the key
+// stream has ended no key can come, so every wait returns at once: piped
+// keys that have run out never hold a run for the rest of a long wait.
 int16_t timed_key_wait(int16_t limit);
+
+// One wait for the user (a .wait, the preview frame, "Type ... to
+// continue"), however many keys it reads and passes over: the screen is
+// shown once, when the wait begins, so a recording has one snapshot per wait
+// whatever stray keys come. Without a KeyWait each read_key and
+// timed_key_wait that waits shows the screen itself. Scopes nest; only the
+// outermost shows.
+class KeyWait {
+ public:
+  KeyWait();
+  ~KeyWait();
+  KeyWait(const KeyWait&) = delete;
+  KeyWait& operator=(const KeyWait&) = delete;
+};
 
 // True once the key stream has ended.
 bool key_stream_ended();

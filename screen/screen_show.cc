@@ -2,6 +2,7 @@
 // is shown as one frame, so a smooth scroll is seen row by row.
 #include "screen/screen_show.h"
 
+#include "compose/format_state.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "platform/graphics_presenter.h"
@@ -19,6 +20,16 @@ void scroll(int16_t rows) {
   present_display(PresentReason::ScrollStep);
 }
 
+// .reverse: a show's page is the whole screen; a preview's page is its
+// framed rectangle, so only that turns over and the screen around the
+// shrunk page stays dark.
+void reverse() {
+  if (!print_options.preview) return invert_screen();
+  const FormatState& fs = format_state;
+  int left = preview_x(0), right = preview_x(fs.page_width - 1);
+  for (int y = preview_y(0); y <= preview_y(fs.page_length - 1); ++y) draw_hline(LineInvert, left, right, y);
+}
+
 void start_page() {
   if (print_options.preview) set_preview_scale();
 }
@@ -31,7 +42,7 @@ void install_screen_services(int adapter_code) {
   set_display_adapter(adapter_code);
   screen_port.draw_run = run;
   screen_port.scroll_up = scroll;
-  screen_port.invert = invert_screen;
+  screen_port.invert = reverse;
   screen_port.set_video_mode = mode;
   screen_port.draw_preview_frame = draw_preview_frame;
   screen_port.start_page = start_page;

@@ -82,6 +82,7 @@ TEST_F(KeyHelpers, WaitWithoutLimitGoesOnWhenTheKeysHaveEnded) {
 
 TEST_F(KeyHelpers, TimedWaitRunsOutWithoutAKey) {
   test::ScriptedKeys keys{};
+  keys.stays_open = true;
   long start = clock.now;
   wait_for_key(3);
   EXPECT_GE(clock.now - start, 300);
@@ -90,6 +91,7 @@ TEST_F(KeyHelpers, TimedWaitRunsOutWithoutAKey) {
 
 TEST_F(KeyHelpers, TimedWaitIsCappedAt3200Seconds) {
   test::ScriptedKeys keys{};
+  keys.stays_open = true;
   long start = clock.now;
   wait_for_key(32000);
   EXPECT_GE(clock.now - start, 320000);
@@ -116,6 +118,7 @@ TEST_F(KeyHelpers, TimedWaitEndsOnContinueKeysAndEsc) {
 
 TEST_F(KeyHelpers, TimedWaitIgnoresOtherKeysForTheTimeLeft) {
   test::ScriptedKeys keys{KeyNone, KeyNone, KeyNone, KeyNone, KeyNone, 'q'};
+  keys.stays_open = true;
   long start = clock.now;
   wait_for_key(2);
   EXPECT_GE(clock.now - start, 200);

@@ -261,7 +261,7 @@ TEST_F(ScreenRuns, PreviewFrameIsShownAtItsWait) {
   test::ScriptedKeys keys{'x', 200, ' ', ' '};
   draw_preview_frame();
   EXPECT_EQ(keys.keys.size(), 1u);  // other keys do not end the wait; Space does
-  ASSERT_EQ(display.waits.size(), 3u);  // each key read begins a wait
+  ASSERT_EQ(display.waits.size(), 1u);  // the keys passed over make no more pictures
   const uint8_t* shown = display.waits[0].data();
   EXPECT_EQ(test::MemoryDisplay::lit_rows(shown), "0..197");
   for (int y : {0, 100, 197}) {

@@ -168,32 +168,39 @@ TEST_F(ScreenShow, ReverseInvertsWhatIsThereAndLaterObjectsDrawOnIt) {
   EXPECT_EQ(MemoryDisplay::lit_rows(), "0..199");
 }
 
-TEST_F(ScreenShow, TimedWaitShowsThePageAndEndsOnAKeyOrItsTime) {
+// Every wait shows the page drawn so far once, whatever keys it passes over.
+TEST_F(ScreenShow, WaitShowsThePageOnceAndEndsOnAKeyOrItsTime) {
   // Each script starts with the poll after the rule that goes before the wait.
   const struct {
+    const char* name;
+    int16_t seconds;  // -1: a wait for a key
     int16_t lock;
     std::initializer_list<int> keys;
-    long paused;  // hundredths that passed
+    bool run_out;  // the keys end after the script, as piped keys do
+    long paused;   // hundredths that passed
     bool stops;
-    std::size_t waits;  // snapshots: a key passed over begins the wait again
   } cases[] = {
-      {0, {KeyNone, KeyNone, KeyNone, KeySpace}, 4, false, 1},  // Space ends it early
-      {0, {KeyNone}, 300, false, 1},                            // no key: three seconds
-      {0, {KeyNone, KeyNone, 'x', KeyEnter}, 2, false, 2},      // other keys are passed over
-      {0, {KeyNone, KeyEsc}, 0, true, 1},                       // Esc ends the show
-      {1, {KeyEsc}, 0, false, 1},                               // /lock: no poll; Esc ends only the wait
+      {"Space ends it early", 3, 0, {KeyNone, KeyNone, KeyNone, KeySpace}, false, 4, false},
+      {"no key: three seconds", 3, 0, {KeyNone}, false, 300, false},
+      {"a stray key is passed over", 3, 0, {KeyNone, KeyNone, 'x', KeyEnter}, false, 2, false},
+      {"the keys have run out", 3, 0, {KeyNone}, true, 0, false},
+      {"a stray key, then the keys run out", 3, 0, {KeyNone, 'x'}, true, 0, false},
+      {"Esc ends the show", 3, 0, {KeyNone, KeyEsc}, false, 0, true},
+      {"/lock: no poll, Esc ends only the wait", 3, 1, {KeyEsc}, false, 0, false},
+      {"a key wait passes over a stray key", -1, 0, {KeyNone, 'x', KeySpace}, false, 0, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "case with " << c.keys.size() << " keys, lock " << c.lock);
+    SCOPED_TRACE(c.name);
     test::ManualClock clock;
     test::ScriptedKeys script(c.keys);
+    script.stays_open = !c.run_out;
     display.waits.clear();
     set_video_mode(6);
     run_state.show_scroll_offset = 0;
     print_options.lock = c.lock;
     new_page();
     rule(0, 2);
-    fs.wait_seconds = 3;
+    fs.wait_seconds = c.seconds;
     screen_object(CmdWait, 1);
     bool stopped = false;
     try {
@@ -205,7 +212,7 @@ TEST_F(ScreenShow, TimedWaitShowsThePageAndEndsOnAKeyOrItsTime) {
     EXPECT_EQ(stopped, c.stops);
     EXPECT_GE(clock.paused, c.paused);
     EXPECT_LE(clock.paused, c.paused + 2);
-    ASSERT_EQ(display.waits.size(), c.waits);
+    ASSERT_EQ(display.waits.size(), 1u);
     EXPECT_EQ(MemoryDisplay::lit_rows(display.waits[0].data()), "0..1");  // the page drawn so far
   }
 }
@@ -220,7 +227,7 @@ TEST_F(ScreenShow, PreviewDrawsThePageScaledFramesItAndClears) {
   keys.keys = {KeyNone, 'q', KeySpace};  // the poll after the rule, then the frame's keys
   screen_port.play_tone(300, 3);  // what composing a page with errors sounds
   render();
-  ASSERT_EQ(display.waits.size(), 2u);  // the frame's wait, begun again after 'q'
+  ASSERT_EQ(display.waits.size(), 1u);  // the frame's wait, 'q' passed over
   const uint8_t* shown = display.waits[0].data();
   EXPECT_EQ(MemoryDisplay::lit_rows(shown), "0..197");
   EXPECT_TRUE(MemoryDisplay::lit(81, 84, shown));   // the rule from column 0 ...

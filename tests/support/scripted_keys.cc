@@ -15,7 +15,7 @@ ScriptedKeys::~ScriptedKeys() {
 }
 
 int ScriptedKeys::next_key(int) {
-  if (keys.empty()) return KeyEnd;
+  if (keys.empty()) return stays_open ? KeyNone : KeyEnd;
   int k = keys.front();
   keys.pop_front();
   if (k >= 0) ++taken;

@@ -1,6 +1,7 @@
 // A key source that plays a script of key codes; after the last one the
-// stream has ended, as piped input does. Installs itself while it lives and
-// clears pending_key.
+// stream has ended, as piped input does, unless `stays_open` is set: then no
+// key comes any more, as from a terminal nobody types on. Installs itself
+// while it lives and clears pending_key.
 #pragma once
 #include <deque>
 #include <initializer_list>
@@ -14,9 +15,10 @@ class ScriptedKeys : public KeySource {
   ScriptedKeys(std::initializer_list<int> keys = {});
   ~ScriptedKeys() override;
   int next_key(int wait_ms) override;
-  bool ended() const override { return keys.empty(); }
-  std::deque<int> keys;  // KeyNone entries make a poll see no key once
-  int taken = 0;         // keys handed out
+  bool ended() const override { return keys.empty() && !stays_open; }
+  std::deque<int> keys;     // KeyNone entries make a poll see no key once
+  int taken = 0;            // keys handed out
+  bool stays_open = false;  // after the script: no key, but no end either
 };
 
 }  // namespace lf::test
