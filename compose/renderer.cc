@@ -23,6 +23,8 @@ namespace lf {
 RenderState render_state;
 ScreenPort screen_port;
 
+static_assert(BandBufferSize == 4 * BandPlaneSize, "the band buffer is four planes");
+
 namespace {
 
 bool show_mode() { return print_options.screen && !print_options.preview; }
@@ -161,6 +163,32 @@ void draw_bar(int font_entry, uint8_t code, int16_t x, int16_t cell_row, int mod
     if (row >= 0) draw_run(start, s16(row), length, mode, hue);
 }
 
+// A page whose length is not a multiple of the band height has one shorter
+// band. It is the last one, unless objects reach into the last rows and none
+// lies in the top ones: then it is the first, blank band, and every band that
+// holds ink is a whole one ending at the page length or above. A shorter
+// band with ink has the printer move the paper by just its rows (the heads
+// that cannot, IDS and Okidata 7-pin, move a whole band).
+// Returns the rows of the page's first band; `band` is the band height.
+int16_t first_band_rows(int16_t band) {
+  if (format_state.page_length <= 0) return band;
+  auto rows = s16(format_state.page_length % band);
+  if (rows == 0) return band;
+  bool ink_at_top = false, ink_at_bottom = false;
+  ObjAddr at = object_list.start;
+  for (uint8_t type = obj_type(at); type != ObjEnd;) {
+    if (type != ObjDeleted) {
+      if (obj_word(at, ObjTop) < rows) ink_at_top = true;
+      if (obj_word(at, ObjBottom) >= format_state.page_length - rows) ink_at_bottom = true;
+    }
+    ObjAddr next = obj_next(at);
+    if (next <= at) break;
+    at = next;
+    type = obj_type(at);
+  }
+  return ink_at_bottom && !ink_at_top ? rows : band;
+}
+
 }  // namespace
 
 void clip_rows(int16_t top, int16_t bottom) {
@@ -184,8 +212,8 @@ void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
     screen_port.draw_run(x, s16(end), band_row, mode);
     return;
   }
-  // The band buffer holds 1848 columns a plane: wider pages (and a run that
-  // starts left of the paper) are cut to it rather than writing past it.
+  // The band buffer holds the widest model's columns: a wider page (and a
+  // run that starts left of the paper) is cut to it rather than written past.
   int first = x < 0 ? 0 : x;
   if (end > BandPlaneSize - 1) end = BandPlaneSize - 1;
   if (first > end || !run_state.band_buffer) return;
@@ -298,7 +326,7 @@ void send_band() {
     band_request(PrinterAdvance, {render_state.pending_advance});
     render_state.pending_advance = 0;
   }
-  band_request(PrinterBand, {render_state.last_used_column}, run_state.band_buffer);
+  band_request(PrinterBand, {render_state.last_used_column, render_state.band_height}, run_state.band_buffer);
   render_state.last_used_column = -1;
 }
 
@@ -337,6 +365,9 @@ void PRSCAN() {
     rs.show_repeat = 0;
   }
   render_state.band_top = 0;
+  const int16_t band = render_state.band_height;
+  bool printing = !print_options.screen;
+  if (printing) render_state.band_height = first_band_rows(band);
   for (;;) {
     if (show_mode() && !render_state.carried_rows) render_state.band_height = format_state.scroll_step;
     if (!show_mode() && render_state.band_top >= format_state.page_length) break;
@@ -358,6 +389,7 @@ void PRSCAN() {
     // scroll on for ever.
     if (render_state.band_top > INT16_MAX - render_state.band_height) break;
     render_state.band_top = s16(render_state.band_top + render_state.band_height);
+    if (printing) render_state.band_height = band;
   }
   release_all_fonts();
   if (preview()) {

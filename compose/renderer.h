@@ -9,7 +9,8 @@
 
 namespace lf {
 
-constexpr int BandPlaneSize = 1848;  // columns of one plane of the band buffer
+// Columns of one plane of the band buffer: the widest line of any model.
+constexpr int BandPlaneSize = 2176;
 
 struct RenderState {
   int16_t band_top = 0, band_bottom = 0, band_height = 0;

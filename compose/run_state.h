@@ -36,7 +36,7 @@ struct PrintOptions {
 // Operation codes of printer_request (0 and 1 are not used).
 enum PrinterOp : int {
   PrinterStart = 2,    // no arguments
-  PrinterBand = 3,     // pointer: the band buffer; value[0]: last column
+  PrinterBand = 3,     // pointer: the band buffer; value[0]: last column; value[1]: its rows (0: all pins)
   PrinterFinish = 4,   // no arguments
   PrinterPinBit = 5,   // value[0]: pin row (0 = top); result: its bit number
   PrinterAdvance = 6,  // value[0]: dot rows
@@ -91,7 +91,8 @@ struct RunState {
   PrinterPort printer;
 };
 
-constexpr int BandBufferSize = 7392;  // four planes of 1848 columns
+// Four planes of 2176 columns: the widest model's line (models 5 and 15).
+constexpr int BandBufferSize = 8704;
 
 extern PrintOptions print_options;
 extern RunState run_state;

@@ -27,7 +27,10 @@ void start() {
   put_escape('P');
 }
 
-void band(uint8_t* buffer, int16_t last_column) {
+// The shorter last band of a page feeds by a pitch of its own rows.
+void band(uint8_t* buffer, int16_t last_column, int rows) {
+  bool short_band = rows < configured_pins();
+  if (short_band) set_feed_pitch(rows);
   if (last_column >= 0) {
     char digits[5];
     format_digits(digits, static_cast<int16_t>(last_column + 1), 4);
@@ -36,6 +39,7 @@ void band(uint8_t* buffer, int16_t last_column) {
     send_plane(buffer, last_column);
   }
   put_crlf();
+  if (short_band) set_feed_pitch(configured_pins());
 }
 
 // ESC A: the text line spacing; ESC N: the pica pitch.

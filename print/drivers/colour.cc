@@ -75,7 +75,7 @@ void fill_colour(const PrinterArgs& args, int row_shift) {
   for (int col = first < 0 ? 0 : first; col <= last; ++col) plot_colour(band + col, mask, 3, static_cast<int16_t>(hue));
 }
 
-void ribbon_band(uint8_t* band, int16_t last_column, SelectRibbon select) {
+void ribbon_band(uint8_t* band, int16_t last_column, SelectRibbon select, bool line_feed) {
   int columns = last_column + 1;
   if (columns > BandPlaneSize) columns = BandPlaneSize;
   uint8_t* plane[4] = {band, band + BandPlaneSize, band + 2 * BandPlaneSize, band + 3 * BandPlaneSize};
@@ -104,7 +104,7 @@ void ribbon_band(uint8_t* band, int16_t last_column, SelectRibbon select) {
     }
     put_byte('\r');
   }
-  put_byte('\n');
+  if (line_feed) put_byte('\n');
 }
 
 }  // namespace lf

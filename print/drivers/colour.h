@@ -45,8 +45,9 @@ using SelectRibbon = void (*)(int16_t colour);
 // The band of a ribbon printer: the black dots are separated into plane 3 and
 // every plane that holds a dot is printed over the same line in the order
 // yellow, magenta, cyan, black, selecting the ribbon only when it changes.
-// Every plane is zero afterwards.
-void ribbon_band(uint8_t* band, int16_t last_column, SelectRibbon select);
+// Every plane is zero afterwards. With `line_feed` a LF ends the line (the
+// paper moves by the line spacing); without it only the CR of the last pass.
+void ribbon_band(uint8_t* band, int16_t last_column, SelectRibbon select, bool line_feed);
 
 // The colour families' handlers for printer_request.
 int jetprinter_request(int op, const PrinterArgs& args);

@@ -19,7 +19,12 @@ void send_plane(uint8_t* band, int16_t last_column) {
   }
 }
 
-void send_escaped_plane(uint8_t* band, int16_t last_column) {
+int band_rows(const PrinterArgs& args) {
+  int pins = configured_pins();
+  return args.value[1] > 0 && args.value[1] < pins ? args.value[1] : pins;
+}
+
+void send_escaped_plane(uint8_t* band, int16_t last_column, int) {
   for (int c = 0; c <= last_column; ++c) {
     if (band[c] == 0x03) put_byte(0x03);
     put_byte(band[c]);
@@ -32,7 +37,7 @@ void send_escaped_plane(uint8_t* band, int16_t last_column) {
 int mono_request(const MonoFamily& family, int op, const PrinterArgs& args) {
   switch (op) {
     case PrinterStart: family.start(); break;
-    case PrinterBand: family.band(args.pointer, args.value[0]); break;
+    case PrinterBand: family.band(args.pointer, args.value[0], band_rows(args)); break;
     case PrinterFinish: family.finish(); break;
     case PrinterPinBit: return family.pin_bit(args.value[0]);
     case PrinterAdvance: family.advance(args.value[0]); break;

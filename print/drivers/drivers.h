@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "compose/renderer.h"
 #include "compose/run_state.h"
 
 namespace lf {
@@ -22,7 +23,7 @@ int sixel_request(int op, const PrinterArgs& args);
 
 // Offset of plane 2 in the band buffer: monochrome printing never draws
 // there, so the 24-pin and 16-dot variants keep their expansion table in it.
-constexpr int ExpansionTableOffset = 3696;
+constexpr int ExpansionTableOffset = 2 * BandPlaneSize;
 
 // Set by start for driver types 23, 25 and 26 and used by every band until
 // the run ends: 256 entries of 3 bytes (type 23) or 2 bytes (25, 26) inside
@@ -46,9 +47,12 @@ void reset_ids_driver_state();
 
 // The operations of one monochrome family, dispatched by mono_request:
 // plot is plot_mono for every family; fill and unknown codes do nothing.
+// `band` gets the rows the band holds, the pins unless it is the shorter
+// band of a page whose length is not a multiple of the pins, and moves the
+// paper by just those rows where the head can (not IDS and Okidata 7-pin).
 struct MonoFamily {
   void (*start)();
-  void (*band)(uint8_t* band, int16_t last_column);
+  void (*band)(uint8_t* band, int16_t last_column, int rows);
   void (*finish)();
   int (*pin_bit)(int row);
   void (*advance)(int rows);
@@ -64,10 +68,19 @@ int top_row_is_high_bit(int row);
 // (0 and 8 before a model is configured).
 int configured_driver_type();
 int configured_pins();
+// The rows of a band request: its row count when that is fewer than the
+// pins, else the pins.
+int band_rows(const PrinterArgs& args);
 // Sends plane 0 bytes 0 to last column as they are, zeroing each.
 void send_plane(uint8_t* band, int16_t last_column);
 // The same for the IDS and Okidata 7-pin heads, where 03 starts a command:
-// a data byte 03 is sent twice. Then 03 0E ends the graphics line.
-void send_escaped_plane(uint8_t* band, int16_t last_column);
+// a data byte 03 is sent twice. Then 03 0E ends the graphics line, which
+// moves the paper by the seven pins whatever the band's rows.
+void send_escaped_plane(uint8_t* band, int16_t last_column, int rows);
+
+// The Epson family's ESC A line spacing of `rows` dot rows (with ESC 2 on
+// the heads that need it); the Epson colour family sets a short band's
+// spacing with it.
+void set_epson_line_spacing(int rows);
 
 }  // namespace lf

@@ -85,7 +85,9 @@ void send_expanded(uint8_t* band, int16_t last_column, int width) {
   }
 }
 
-void band(uint8_t* buffer, int16_t last_column) {
+// A band moves the paper by its rows: a whole band by the spacing start set,
+// the shorter last band of a page by a spacing of its own for its line feed.
+void band(uint8_t* buffer, int16_t last_column, int rows) {
   int type = configured_driver_type();
   if (sixteen_dot(type)) {
     if (last_column >= 0) {
@@ -93,11 +95,13 @@ void band(uint8_t* buffer, int16_t last_column) {
       send_count(last_column + 1);
       send_expanded(buffer, last_column, 2);
     }
-    // ESC J 20: the paper moves by 32 half-rows, one band of 16 needles.
+    // ESC J moves the paper in quarter rows: 20 is one band of 16 needles.
     put_escape('J');
-    put_byte(0x20);
+    put_byte(static_cast<uint8_t>(4 * rows));
     return;
   }
+  bool short_band = rows < configured_pins();
+  if (short_band) set_line_spacing(rows);
   if (last_column >= 0) {
     if (type == Type24Pin) {
       put_escape('*');
@@ -111,6 +115,7 @@ void band(uint8_t* buffer, int16_t last_column) {
     }
   }
   put_crlf();
+  if (short_band) set_line_spacing(configured_pins());
 }
 
 void finish() {
@@ -151,5 +156,7 @@ int epson_request(int op, const PrinterArgs& args) {
   static constexpr MonoFamily Family{start, band, finish, pin_bit, advance};
   return mono_request(Family, op, args);
 }
+
+void set_epson_line_spacing(int rows) { set_line_spacing(rows); }
 
 }  // namespace lf

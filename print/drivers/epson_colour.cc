@@ -16,14 +16,32 @@ void select_ribbon(int16_t colour) {
   put_byte(code);
 }
 
+// The shorter last band of a page moves the paper by a line spacing of its
+// own rows.
+void band(const PrinterArgs& args) {
+  int rows = band_rows(args);
+  bool short_band = rows < configured_pins();
+  if (short_band) set_epson_line_spacing(rows);
+  ribbon_band(args.pointer, args.value[0], select_ribbon, true);
+  if (short_band) set_epson_line_spacing(configured_pins());
+}
+
+// The Epson 8-pin finish, then the black ribbon back for the text that
+// follows the run.
+void finish(const PrinterArgs& args) {
+  epson_request(PrinterFinish, args);
+  if (colour_driver_state.ribbon_colour != 0) select_ribbon(0);
+}
+
 }  // namespace
 
 int epson_colour_request(int op, const PrinterArgs& args) {
   switch (op) {
     // Type 22 is a plain 8-pin type to the Epson family: reset, ESC A 08,
     // no ESC 2.
-    case PrinterStart: case PrinterFinish: case PrinterAdvance: return epson_request(op, args);
-    case PrinterBand: ribbon_band(args.pointer, args.value[0], select_ribbon); break;
+    case PrinterStart: case PrinterAdvance: return epson_request(op, args);
+    case PrinterFinish: finish(args); break;
+    case PrinterBand: band(args); break;
     case PrinterPinBit: return 7 - args.value[0];
     case PrinterPlot: plot_colour(args.pointer, args.value[0], args.value[1], args.value[2]); break;
     case PrinterFill: fill_colour(args, 0); break;

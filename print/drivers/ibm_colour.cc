@@ -1,6 +1,7 @@
 // The ribbon colour family on a seven-pin head (driver type 27): bands of
 // seven dot rows, paper moves by ESC J with a remainder carried between them.
 #include "print/drivers/colour.h"
+#include "print/drivers/drivers.h"
 #include "print/output_channel.h"
 
 namespace lf {
@@ -48,12 +49,22 @@ void advance(int rows) {
   }
 }
 
+// A whole band ends with LF, the seven rows of the line spacing start set.
+// The shorter last band of a page, whose rows are no whole number of that
+// spacing's units, ends with the CR of its last pass and moves by ESC J.
+void band(const PrinterArgs& args) {
+  int rows = band_rows(args);
+  bool short_band = rows < configured_pins();
+  ribbon_band(args.pointer, args.value[0], select_ribbon, !short_band);
+  if (short_band) advance(rows);
+}
+
 }  // namespace
 
 int ibm_colour_request(int op, const PrinterArgs& args) {
   switch (op) {
     case PrinterStart: start(); break;
-    case PrinterBand: ribbon_band(args.pointer, args.value[0], select_ribbon); break;
+    case PrinterBand: band(args); break;
     case PrinterFinish: finish(); break;
     case PrinterPinBit: return 6 - args.value[0];
     case PrinterAdvance: advance(args.value[0]); break;

@@ -63,6 +63,7 @@ void advance(int n) {
 }  // namespace
 
 int ids_request(int op, const PrinterArgs& args) {
+  // 03 0E always moves the paper by the seven pins.
   static constexpr MonoFamily Family{start, send_escaped_plane, finish, top_row_is_bit_0, advance};
   return mono_request(Family, op, args);
 }

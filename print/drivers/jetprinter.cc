@@ -5,6 +5,7 @@
 
 #include "compose/renderer.h"
 #include "print/drivers/colour.h"
+#include "print/drivers/drivers.h"
 #include "print/output_channel.h"
 
 namespace lf {
@@ -97,7 +98,9 @@ uint16_t classify(const uint8_t* p0, const uint8_t* p1, const uint8_t* p2, int c
   return flags;
 }
 
-void band(uint8_t* buffer, int16_t last_column) {
+// `rows` is 8 but for the shorter last band of a page, which moves the
+// paper by just its rows.
+void band(uint8_t* buffer, int16_t last_column, int rows) {
   int columns = last_column + 1;
   if (columns > BandPlaneSize) columns = BandPlaneSize;
   if (columns < 0) columns = 0;
@@ -105,7 +108,7 @@ void band(uint8_t* buffer, int16_t last_column) {
   uint8_t used;
   uint16_t band_class = classify(plane[0], plane[1], plane[2], columns, used);
   if (band_class == EmptyBand) {
-    feed_rows(8);
+    feed_rows(static_cast<uint8_t>(rows));
     return;
   }
   if (const SinglePass* pass = single_pass(band_class)) {
@@ -113,12 +116,12 @@ void band(uint8_t* buffer, int16_t last_column) {
     put_raster_header(columns + 5, 0x10, 0x03);
     for (int c = 0; c < columns; ++c) put_byte(plane[pass->plane][c]);
     put_byte('\r');
-    feed_rows(8);
+    feed_rows(static_cast<uint8_t>(rows));
   } else {
     // Eight raster rows of three planes, eight columns a byte, the leftmost
     // column in bit 7 and a 0 bit printing a dot.
     int groups = (columns - 1) / 8 + 1;
-    for (int j = 0; j < 8; ++j) {
+    for (int j = 0; j < rows; ++j) {
       auto e = static_cast<uint8_t>(0x80 >> j);
       if (!(used & e)) {
         put_raster_header(5, 0x80, 0x1F);
@@ -149,7 +152,7 @@ void finish() { select_colours(0, 7); }
 
 int jetprinter_request(int op, const PrinterArgs& args) {
   switch (op) {
-    case PrinterBand: band(args.pointer, args.value[0]); break;
+    case PrinterBand: band(args.pointer, args.value[0], band_rows(args)); break;
     case PrinterFinish: finish(); break;
     case PrinterPinBit: return 7 - args.value[0];
     case PrinterAdvance: advance(args.value[0]); break;

@@ -23,7 +23,10 @@ void start() {
   set_oki_spacing(configured_pins());
 }
 
-void band(uint8_t* buffer, int16_t last_column) {
+// The shorter last band of a page feeds by a spacing of its own rows.
+void band(uint8_t* buffer, int16_t last_column, int rows) {
+  bool short_band = rows < BandRows;
+  if (short_band) set_oki_spacing(rows);
   if (last_column >= 0) {
     int count = last_column + 1;
     put_escape('%');
@@ -33,6 +36,7 @@ void band(uint8_t* buffer, int16_t last_column) {
     send_plane(buffer, last_column);
   }
   put_crlf();
+  if (short_band) set_oki_spacing(BandRows);
 }
 
 // 1E: the text pitch; ESC % 9 18: the text line spacing.

@@ -16,7 +16,10 @@ constexpr int MsgInternalError = 100;
 // ESC P q: enter sixel graphics.
 void start() { put_text("\x1b[0\"z\x1b[0w\x1b[01 \x1bPq"); }
 
-void band(uint8_t* buffer, int16_t last_column) {
+// "-" moves the paper by six rows: a shorter band (the last of a page whose
+// length is not a multiple of 6 dots) cannot be printed, as its move cannot.
+void band(uint8_t* buffer, int16_t last_column, int rows) {
+  if (rows < BandRows) fatal_error(MsgInternalError);
   for (int c = 0; c <= last_column; ++c) {
     put_byte(static_cast<uint8_t>(buffer[c] + 0x3F));
     buffer[c] = 0;

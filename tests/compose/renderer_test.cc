@@ -179,13 +179,18 @@ TEST_F(Renderer, RunsStopAtTheLastColumn) {
   EXPECT_EQ(band[3], 0x10);
 }
 
-// A page wider than one plane of the band buffer (printer 5 takes 2176
-// dots) is drawn up to the plane's last column and never beyond it.
+// The widest paper (printer 5 takes 2176 dots) is drawn to its last column;
+// a page wider than one plane of the band buffer is drawn up to the plane's
+// last column and never beyond it.
 TEST_F(Renderer, RunsNeverLeaveThePlane) {
   fs.page_width = 2176;
   render_state.band_height = 8;
-  draw_run(1840, 0, 200, 3, 0);
-  EXPECT_EQ(band[BandPlaneSize - 1], 0x80);
+  draw_run(1840, 0, 400, 3, 0);
+  EXPECT_EQ(band[2175], 0x80);
+  EXPECT_EQ(render_state.last_used_column, 2175);
+  fs.page_width = BandPlaneSize + 100;
+  draw_run(BandPlaneSize - 8, 1, 200, 3, 0);
+  EXPECT_EQ(band[BandPlaneSize - 1], 0xC0);
   EXPECT_EQ(band[BandPlaneSize], 0);
   draw_run(-5, 0, 10, 3, 0);
   EXPECT_EQ(band[0], 0x80);

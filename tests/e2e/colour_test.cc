@@ -119,9 +119,9 @@ TEST_F(ColourExample, RibbonPrintersUseEveryInkAndMoveThreeSheets) {
     std::string start, finish;
     long sheet;  // the travel of one page
   } cases[] = {
-      {22, "\x1b@\x1b" "A\x08", "\x1b" "A\x0c\x1b" "C\x42", 792},
       // The last band is the red line of page 3, its last pass magenta: the
       // finish puts the black ribbon back.
+      {22, "\x1b@\x1b" "A\x08", "\x1b" "A\x0c\x1b" "C\x42\x1br" + std::string(1, '\0'), 792},
       {27, "\x1b" "A\x06\x1b" "2\x1bn" + std::string(1, '\0'), "\x1b" "A\x0c\x1b" "2\x1b" "b", 924 * 12 / 7},
   };
   for (const auto& c : cases) {

@@ -177,7 +177,7 @@ TEST_F(Lfprint, TooLittleMemoryForTheBuffers) {
     const char* error;
   } cases[] = {
       {"LUMAFOIL_HEAP=19999", "Error 111: Not enough memory.\r\n"},
-      {"LUMAFOIL_HEAP=27391", "Error 112: Not enough memory.\r\n"},
+      {"LUMAFOIL_HEAP=28703", "Error 112: Not enough memory.\r\n"},
       {"LUMAFOIL_HEAP=plenty", "Error 110: Internal error.\r\n"},
   };
   for (const auto& c : cases) {

@@ -74,7 +74,7 @@ TEST_F(ColourShared, FillPlotsTheAreaAndRaisesTheLastUsedColumn) {
       {27, 0, 0, 1, 0, 0, 0, 0, 0x40, true, true, true, 0},
       {22, 0, 0, 4, 5, 3, 0, 3, 0x00, true, true, true, 3},           // rows a > b: no dots, column raised
       {22, 0, -5, 3, 0, 7, 0, 2, 0xFF, true, true, true, 2},          // left of the paper: cut at column 0
-      {22, 0, 1800, 2000, 0, 7, 1800, 1847, 0xFF, true, true, true, 1847},  // cut at the plane's end
+      {22, 0, 2100, 2300, 0, 7, 2100, 2175, 0xFF, true, true, true, 2175},  // cut at the plane's end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "model " << c.model << " hue " << c.hue << " columns " << c.first << ".."
