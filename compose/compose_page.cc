@@ -176,6 +176,11 @@ void compose_page() {
   reset_page_state();
   read_source_line();
   if (rs.end_of_input) return;
+  // The page's .pa line is its line 1: a diagnostic about it is listed under
+  // the page's heading and counted with the page's errors.
+  if (!print_options.screen && !list) console_print("\r\nComposing page %d.\r\n", rs.page_number);
+  rs.input_line = 1;
+  composition_state.error_count = composition_state.preview_error_flag = 0;
   if (is_page_line()) {
     if (list)
       list_line(line_buffer);
@@ -183,10 +188,13 @@ void compose_page() {
       apply_dot_command(line_buffer);
     rs.pending_line = 0;
   }
+  int16_t page_line_errors = composition_state.error_count;
+  int16_t page_line_preview_error = composition_state.preview_error_flag;
   start_page_state();
+  composition_state.error_count = page_line_errors;
+  composition_state.preview_error_flag = page_line_preview_error;
   apply_dot_command(rs.font_command_line.c_str());
   composition_state.page_start_flag = 1;
-  if (!print_options.screen && !list) console_print("\r\nComposing page %d.\r\n", rs.page_number);
   if (object_list.buffer) start_object_list();
 
   for (;;) {

@@ -79,7 +79,7 @@ struct RunState {
   int16_t printer_open = 0;          // printer_request start has been sent
   int16_t end_of_input = 0;
   int16_t pending_line = 0;          // the line buffer holds a line not yet consumed
-  int16_t page_number = 0;           // 1-based, skipped pages included
+  int32_t page_number = 0;           // 1-based, skipped pages included; a deck may pass 32767
   int16_t input_line = 0;            // line within the current page, shown in messages
   int16_t show_mode = 0;             // ShowMode: screen flag set, preview flag not
   int16_t position_mode = 0;         // the editor's exact position: compose, do not draw

@@ -91,7 +91,14 @@ void skip_page() {
     if (run_state.end_of_input) return;
     if (is_screen_line()) interpret_line(line_buffer);
     if (is_page_line()) return;
+    // Included files are read as composing reads them (and with the same
+    // stops), so that a page begun in one is counted where it is composed.
+    bool include = pending_line_begins('i', 'n');
     run_state.pending_line = 0;
+    if (include) {
+      interpret_line(line_buffer);
+      if (format_state.command_type == CmdInclude) open_include_file(format_state.include_name);
+    }
   }
 }
 

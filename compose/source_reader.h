@@ -39,8 +39,9 @@ int editor_source_line(char* buffer, int size, TextSource& source);
 // line is cut to 255 characters with diagnostic 207.
 void read_source_line();
 
-// Reads and drops the lines of one page, interpreting only ".sc" lines; stops
-// with the next ".pa" line pending, or at the end of the input.
+// Reads and drops the lines of one page, interpreting only ".sc" lines and
+// following ".in" lines into their files as composing does; stops with the
+// next ".pa" line pending, or at the end of the input.
 void skip_page();
 
 // 1 when a line is pending and begins with ".pa" (either case), else 0.

@@ -33,7 +33,12 @@ namespace lf {
 
 namespace {
 
-constexpr int MaxPage = 999;
+// A last page of 999 (the default) is the end of the presentation, however
+// many pages it has.
+constexpr int OpenEnd = 999;
+
+bool within_last_page(int page) { return print_options.last_page == OpenEnd || page <= print_options.last_page; }
+
 constexpr uint8_t FormFeed = 12;
 
 // The missing-font prompt outside screen mode: any continue key tries again;
@@ -133,7 +138,7 @@ void announce_copy() {
   console_print("%s file %s from page %d", verify_mode() ? "Verifying" : "Printing",
                 run_state.presentation_name.c_str(),
                 po.first_page);
-  if (po.last_page == MaxPage)
+  if (po.last_page == OpenEnd)
     console_write(" to last page.\r\n");
   else
     console_print(" to page %d.\r\n", po.last_page);
@@ -151,7 +156,7 @@ void copy_loop() {
     render_state.carried_rows = 0;
     render_state.carried_rows = 0;
     if (po.copies == 0) return;
-    if (po.last_page < po.first_page || po.first_page < 1 || po.last_page > MaxPage) fatal_error(113);
+    if (po.first_page < 1 || !within_last_page(po.first_page)) fatal_error(113);
     if (!po.screen) announce_copy();
     if (po.screen) set_video_mode(6);
     if (rs.show_mode) rs.show_scroll_offset = 0;
@@ -162,8 +167,9 @@ void copy_loop() {
     read_source_line();
     if (rs.end_of_input) return;  // nothing at all to print: the run ends
     // The first .pa line sets the page size before the paper is fixed; it
-    // stays pending and begins page 1 as usual.
-    if (is_page_line()) apply_dot_command(line_buffer);
+    // stays pending and begins page 1 as usual, where a diagnostic about it
+    // is listed and counted, so here it is only interpreted.
+    if (is_page_line()) interpret_line(line_buffer);
     fs.paper_width = fs.page_width < fs.max_page_width ? fs.page_width : fs.max_page_width;
     fs.page_width = fs.paper_width;
     fs.paper_length = fs.page_length;
@@ -174,7 +180,7 @@ void copy_loop() {
       skip_page();
       ++rs.page_number;
     }
-    while (!rs.end_of_input && rs.page_number <= po.last_page) {
+    while (!rs.end_of_input && within_last_page(rs.page_number)) {
       compose_page();
       // Each page goes out whole before the next is composed, so a printer
       // that fails stops the run at the page it failed on.

@@ -61,7 +61,7 @@ TEST_F(Lfprint, CommandLinesAndTheirOutcome) {
       {{"talk", "/L", "/P:3:5"}, 0, "Printing file b:talk.pre from page 3 to page 5.\r\n"},
       {{"talk", "/l", "/p:0"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
       {{"talk", "/l", "/p:5:3"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
-      {{"talk", "/l", "/p:1:1000"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
+      {{"talk", "/l", "/p:1:1000"}, 0, "Printing file b:talk.pre from page 1 to page 1000.\r\n"},
       {{"talk", "/l", "/p:-2"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
       {{"talk", "/p:3:5:7"}, 2,
        terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
