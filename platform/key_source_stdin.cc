@@ -1,6 +1,7 @@
 // Keys from standard input. A terminal sends escape sequences for function
 // and cursor keys and UTF-8 for characters; both become PC key codes here. A
-// lone Esc is told from the start of a sequence by a short wait.
+// lone Esc is told from the start of a sequence by a short wait, and the
+// bytes after an Esc that make no sequence are keys of their own.
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 #include "platform/cp437.h"
@@ -92,8 +94,8 @@ class TerminalKeys : public KeySource {
   ~TerminalKeys() override { restore_terminal(); }
 
   int next_key(int wait_ms) override {
-    if (ended_) return KeyEnd;
-    int c = read_byte(wait_ms);
+    if (ended_ && ahead_.empty()) return KeyEnd;
+    int c = byte(wait_ms);
     if (c == KeyEnd) ended_ = true;
     if (c < 0) return c;
     if (c == 27) return escape();
@@ -103,18 +105,49 @@ class TerminalKeys : public KeySource {
     if (c >= 0x80) return KeyNone;  // a stray continuation byte
     return c;
   }
-  bool ended() const override { return ended_; }
+  bool ended() const override { return ended_ && ahead_.empty(); }
 
  private:
+  // The next byte: one read ahead and given back first, else from the
+  // terminal.
+  int byte(int wait_ms) {
+    if (ahead_.empty()) return read_byte(wait_ms);
+    int c = ahead_.front();
+    ahead_.pop_front();
+    return c;
+  }
+
+  // Bytes taken while decoding that turned out to be keys of their own:
+  // they are decoded again, in order, before anything new is read.
+  void give_back(const std::string& bytes) {
+    for (auto b = bytes.rbegin(); b != bytes.rend(); ++b) ahead_.push_front(static_cast<unsigned char>(*b));
+  }
+
+  // After an Esc: a whole sequence (Esc [ or Esc O, parameter bytes, a
+  // final byte) is one key, or nothing for a key not known here. Anything
+  // else, such as Esc and Enter pasted or typed together, is Esc followed
+  // by those bytes as keys: keys that arrive together are never lost.
   int escape() {
-    int c = read_byte(EscapeWaitMs);
+    std::string seen;
+    auto next = [&] {
+      int c = byte(EscapeWaitMs);
+      if (c >= 0) seen += static_cast<char>(c);
+      return c;
+    };
+    int c = next();
     if (c < 0) return 27;
     if (c >= '1' && c <= '4') return KeyAlt1 + (c - '1');
-    if (c != '[' && c != 'O') return KeyNone;
-    std::string params;
-    int final = KeyNone;
-    while ((final = read_byte(EscapeWaitMs)) >= 0 && final < 0x40) params += static_cast<char>(final);
-    if (final < 0) return KeyNone;
+    if (c == '[' || c == 'O') {
+      std::string params;
+      int final;
+      while ((final = next()) >= 0x20 && final < 0x40) params += static_cast<char>(final);
+      if (final >= 0x40 && final <= 0x7E) return sequence_key(params, final);
+    }
+    give_back(seen);
+    return 27;
+  }
+
+  static int sequence_key(const std::string& params, int final) {
     bool ctrl = params.find(";5") != std::string::npos;
     int number = std::atoi(params.c_str());
     switch (final) {
@@ -141,18 +174,25 @@ class TerminalKeys : public KeySource {
     }
   }
 
+  // A UTF-8 character; one that is cut short or not in the code page gives
+  // no key, and a byte that cannot continue it is a key of its own.
   int utf8(int lead) {
     int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
     char32_t c = static_cast<char32_t>(lead & (0x3F >> more));
     for (int i = 0; i < more; ++i) {
-      int b = read_byte(EscapeWaitMs);
-      if (b < 0 || (b & 0xC0) != 0x80) return KeyNone;
+      int b = byte(EscapeWaitMs);
+      if (b < 0) return KeyNone;
+      if ((b & 0xC0) != 0x80) {
+        give_back(std::string(1, static_cast<char>(b)));
+        return KeyNone;
+      }
       c = (c << 6) | static_cast<char32_t>(b & 0x3F);
     }
     int code = unicode_to_cp437(c);
     return code > 0 ? code : KeyNone;
   }
 
+  std::deque<int> ahead_;
   bool ended_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace lf {
@@ -94,6 +95,20 @@ TEST(LfeditTerminal, TypesSavesAndLeavesTheFile) {
   EXPECT_EQ(dir.read("status"), "0\n");
   EXPECT_EQ(dir.read("talk.pre"), "Caf\x82 \r\nOld line\r\nOld line\r\n");
   EXPECT_EQ(dir.read("talk.bak"), "Old line\r\n");
+}
+
+TEST(LfeditTerminal, EscAndEnterInOneReadOpenTheSaveDialogAndChooseInIt) {
+  test::TempDir dir;
+  dir.write("lfconf.dat", ".qq 1\n.qg c\n.qf c40\n.qd b\n");
+  dir.write("c40.key", std::string(2048, '\0'));
+  dir.write("talk.pre", "Old line\r\n");
+  // "New ", then Esc (the dialog), Enter (save and exit) and Enter (the
+  // file's own name), all in one write as a paste or a script sends them.
+  test::ProgramRun run = test::run_on_terminal(
+      LUMAFOIL_BUILD_DIR "/edit/lfedit", {"/e", "talk"}, "New \x1b\r\r",
+      {"LUMAFOIL_DRIVE_B=" + dir.path(), "LUMAFOIL_SOUND=off", "TERM=xterm", "LINES=25", "COLUMNS=80"}, 500);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.read("talk.pre"), "New Old line\r\n");
 }
 
 // The pid of lfedit: the child of the session's shell.
