@@ -248,6 +248,35 @@ TEST(Preview, F2ShowsThePageAndCountsItsErrorsForMessage49WithWarningWithMessage
   }
 }
 
+TEST(Preview, F2AfterEachKindOfFormattingErrorShowsMessage49) {
+  // Each page has one counted diagnostic after a text line: an unknown dot
+  // command, margins that leave no room, a font number the page lacks.
+  struct Case {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"unknown dot command", ".zz junk"},
+      {"margins past the page", ".margins 9i 1i"},
+      {"font number out of range", "Text in \\f9nine"},
+  };
+  const std::string message = "Error 49.1: Text formatting errors during Preview.";
+  for (const Case& c : cases) {
+    for (bool custom : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (custom ? ", custom mode" : ", section mode"));
+      Editor editor(256000, true);
+      std::string text = std::string(custom ? "" : ".section A\r\n") + "Hello\r\n" + c.line + "\r\n";
+      // Custom mode warns with a beep until "Warning with message" is set.
+      std::vector<int> option = custom ? std::vector<int>{F10} + rights(6) + std::vector<int>{Enter}
+                                       : std::vector<int>{};
+      auto keys = option + idle() + std::vector<int>{F2} + idle() + std::vector<int>{Enter} + idle() +
+                  std::vector<int>{Enter};
+      EXPECT_EQ(editor.edit(custom, text, keys), text);
+      EXPECT_TRUE(showed_rows(editor, {message_row(message),
+                                       "Type " + Enter_ + ", use Verify Presentation in Main Menu to locate errors."}));
+    }
+  }
+}
+
 TEST(Preview, F2WithoutAGraphicsScreenGivesMessage41) {
   EditorRun editor;
   ::setenv("LUMAFOIL_DISPLAY", "png:", 1);  // no presenter can be had
