@@ -280,9 +280,10 @@ bool wayland_socket_exists() {
   return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-// Starts SDL's video on the one driver named.
+// Starts SDL's video on the one driver named (over an empty SDL_VIDEODRIVER,
+// which SDL would take as leave to try every driver it has).
 bool start_video(const char* driver) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   SDL_Quit();
   return false;

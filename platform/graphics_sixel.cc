@@ -4,7 +4,9 @@
 // is the whole screen, each dot a block of sx by sy pixels, drawn at every
 // wait and every scroll step, from the terminal's top left corner. The show
 // runs on the terminal's alternate screen with the cursor hidden, so at the
-// end the terminal is as it was: no picture over the prompt.
+// end the terminal is as it was: no picture over the prompt. Under lfedit,
+// whose curses already holds the alternate screen, the picture is drawn on
+// that screen and curses repaints it afterwards.
 #include <fcntl.h>
 #include <signal.h>
 #include <sixel.h>
@@ -22,14 +24,18 @@
 
 #include "platform/graphics_presenter.h"
 #include "platform/sixel_image.h"
+#include "platform/terminal_ncurses.h"
 #include "platform/video.h"
 
 namespace lf {
 namespace {
 
-// Alternate screen, cursor hidden, cleared; and back again.
+// Alternate screen, cursor hidden, cleared; and back again. Inside curses
+// only the clearing and the cursor.
 constexpr char StartSequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char EndSequence[] = "\x1b[2J\x1b[?25h\x1b[?1049l";
+constexpr char CursesStartSequence[] = "\x1b[?25l\x1b[2J";
+constexpr char CursesEndSequence[] = "\x1b[2J\x1b[?25h";
 
 // Writes all of `size` bytes; false when the output refuses them.
 bool write_all(int fd, const char* data, std::size_t size) {
@@ -91,6 +97,10 @@ class SixelPresenter final : public GraphicsPresenter {
     scale_ = sixel_scale(adapter_code, terminal_pixels());
     if (showing_) return;
     showing_ = true;
+    // A file records the terminal's bytes; only a terminal on standard
+    // output shares its screen with curses.
+    in_curses_ = curses_has_terminal() && ::isatty(fd_);
+    if (in_curses_) return put(CursesStartSequence);
     if (::isatty(fd_)) catch_end_signals(fd_);
     put(StartSequence);
   }
@@ -98,6 +108,11 @@ class SixelPresenter final : public GraphicsPresenter {
   void close() override {
     if (!showing_) return;
     showing_ = false;
+    if (in_curses_) {
+      put(CursesEndSequence);
+      curses_terminal_drawn_over();
+      return;
+    }
     put(EndSequence);
     if (signal_fd == fd_) release_end_signals();
   }
@@ -125,8 +140,8 @@ class SixelPresenter final : public GraphicsPresenter {
     // once; the show goes on.
     if (!write_all(fd_, bytes.data(), bytes.size()) && !complained_) {
       complained_ = true;
-      const char text[] = "lfprint: cannot write the sixel images\n";
-      ssize_t written = ::write(2, text, sizeof text - 1);
+      std::string text = std::string(program_invocation_short_name) + ": cannot write the sixel images\n";
+      ssize_t written = ::write(2, text.data(), text.size());
       (void)written;
     }
   }
@@ -134,6 +149,7 @@ class SixelPresenter final : public GraphicsPresenter {
   int fd_;
   bool own_fd_;
   bool showing_ = false;
+  bool in_curses_ = false;
   bool complained_ = false;
   SixelScale scale_;
 };

@@ -104,6 +104,12 @@ bool NcursesTerminal::start(std::string& error) {
   return true;
 }
 
+bool curses_has_terminal() { return started; }
+
+void curses_terminal_drawn_over() {
+  if (started) clearok(curscr, TRUE);
+}
+
 void NcursesTerminal::stop() {
   if (!started) return;
   endwin();

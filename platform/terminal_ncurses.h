@@ -14,6 +14,13 @@ namespace lf {
 // True when standard input and output are both a terminal.
 bool terminal_is_interactive();
 
+// True while curses has the terminal (lfedit running on it). The sixel
+// presenter then draws on curses' own screen instead of switching screens.
+bool curses_has_terminal();
+// Something else drew over the terminal: curses' next refresh repaints
+// every cell.
+void curses_terminal_drawn_over();
+
 class NcursesTerminal final : public TextPresenter {
  public:
   // Takes over the terminal. False, with `error` set and the terminal left

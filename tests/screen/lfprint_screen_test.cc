@@ -1,6 +1,12 @@
 // lfprint on the graphics screen end to end: the built program with
-// LUMAFOIL_DISPLAY=png:DIR, so every wait leaves a snapshot to look at.
+// LUMAFOIL_DISPLAY=png:DIR, so every wait leaves a snapshot to look at, or
+// sixel:FILE, whose images are held against those snapshots; a stale display
+// and a mistyped setting; and the window itself where Xvfb is at hand.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/sixel_image.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_program.h"
+#include "tests/support/sixel_frames.h"
 #include "tests/support/temp_dir.h"
 
 namespace lf {
@@ -31,11 +39,24 @@ class LfprintScreen : public ::testing::Test {
   void SetUp() override { dir.write("lfconf.dat", ".qq 1\r\n.qg c\r\n"); }
   test::ProgramRun run(const std::vector<std::string>& args, const std::string& keys,
                        const std::string& display) {
+    return run_with(args, keys, {"LUMAFOIL_DISPLAY=" + display});
+  }
+  // lfprint without a display server, with `settings` added last (so they
+  // win). `runner` is a program with its first arguments that starts
+  // lfprint (xvfb-run -a, timeout 120), or empty.
+  test::ProgramRun run_with(const std::vector<std::string>& args, const std::string& keys,
+                            const std::vector<std::string>& settings,
+                            const std::vector<std::string>& runner = {}) {
     std::vector<std::string> env = NoWindow;
     env.push_back(FontSearch);
-    env.push_back("LUMAFOIL_DISPLAY=" + display);
+    env.push_back("LUMAFOIL_DISPLAY=");
     env.push_back("LUMAFOIL_SOUND=off");
-    return test::run_program(LfprintPath, args, keys, env);
+    env.insert(env.end(), settings.begin(), settings.end());
+    if (runner.empty()) return test::run_program(LfprintPath, args, keys, env);
+    std::vector<std::string> argv(runner.begin() + 1, runner.end());
+    argv.push_back(LfprintPath);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test::run_program(runner[0], argv, keys, env);
   }
   test::ProgramRun show(const std::vector<std::string>& args, const std::string& keys = "") {
     return run(args, keys, "png:" + shots());
@@ -125,6 +146,8 @@ TEST_F(LfprintScreen, ShowRepeatsUntilExitOrEsc) {
       // Without .exit the show starts again; once the keys have run out (no
       // Esc can come) it ends after that pass.
       {"repeat", ".pa\n.wait\n.pa\n.wait\n.pa\n.wait\n.pa\n.wait\n.pa\n.wait\n", "       ", true, 10},
+      // A key a wait passes over makes no second snapshot of it.
+      {"stray keys at waits", FivePages, "x x x x x  ", true, 5},
       // Esc at the third wait ends the show quietly, even with /lock.
       {"esc at a wait", FivePages, "  \x1b    ", true, 3},
       // Without /lock the first poll takes the keys; Esc among them ends the
@@ -173,6 +196,210 @@ TEST_F(LfprintScreen, ShowRevealsThePageOnTheScreenDotForDot) {
   ASSERT_TRUE(test::read_png(shots() + "/screen-0001.png", image));
   EXPECT_EQ(image.lit_columns(0, 199), "0..99");
   EXPECT_EQ(image.lit_rows(0, 639), "0..3");
+}
+
+
+const std::string Refused = "Error 140: Color/Graphics Adapter not installed.\r\n";
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A display that names no server must not run the show where nobody sees
+// it: message 140, and none of libwayland's complaints. The .wait 1 makes a
+// show that did start end by itself instead of waiting for ever.
+TEST_F(LfprintScreen, AStaleDisplayIsNoAdapter) {
+  if (::access("/tmp/.X11-unix/X99", F_OK) == 0) GTEST_SKIP() << "an X server runs on :99";
+  dir.write("talk.pre", ".pa\nOne\n.wait 1\n.exit\n");
+  std::string runtime = dir.path() + "/runtime";
+  ::mkdir(runtime.c_str(), 0700);
+  dir.write("runtime/wayland-1", "not a socket");
+  const struct {
+    const char* name;
+    std::vector<std::string> settings;
+  } cases[] = {
+      {"DISPLAY with no server", {"DISPLAY=:99"}},
+      {"WAYLAND_DISPLAY with no socket", {"WAYLAND_DISPLAY=wayland-9", "XDG_RUNTIME_DIR=" + runtime}},
+      {"WAYLAND_DISPLAY naming a plain file", {"WAYLAND_DISPLAY=wayland-1", "XDG_RUNTIME_DIR=" + runtime}},
+      {"WAYLAND_DISPLAY as a missing path", {"WAYLAND_DISPLAY=" + runtime + "/gone"}},
+      {"both, no XDG_RUNTIME_DIR", {"DISPLAY=:99", "WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR="}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ProgramRun r = run_with({"talk", "/screen"}, "", c.settings);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(ends_with(r.out, Refused)) << r.out;
+    EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(LfprintScreen, AnUnknownDisplaySettingIsNamedWithItsForms) {
+  dir.write("talk.pre", ".pa\nOne\n.wait 1\n.exit\n");
+  for (const char* value : {"pgn:shots", "png", "PNG:shots", "sixels", "sixel;x", "window"}) {
+    SCOPED_TRACE(value);
+    test::ProgramRun r = run_with({"talk", "/screen"}, "", {std::string("LUMAFOIL_DISPLAY=") + value});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(ends_with(r.out, Refused)) << r.out;
+    std::string named = std::string("lfprint: LUMAFOIL_DISPLAY=") + value +
+                        " is not known: use png:DIR (pictures in DIR), sixel (images in this terminal) or "
+                        "sixel:FILE (the same into FILE), or leave it unset for a window\n";
+    EXPECT_EQ(r.err.substr(0, named.size()), named);
+  }
+  EXPECT_FALSE(fsys::exists(dir.path() + "/shots"));
+}
+
+// lfprint's preview stops at a .wait with the page drawn so far, and
+// .reverse turns the shrunk page over inside its frame.
+TEST_F(LfprintScreen, PreviewPausesAtAWaitAndTurnsThePageOver) {
+  // The 960 by 792 page: columns 80..559, rows 0..197; the rule on page rows
+  // 72..79 is screen rows 18..19.
+  dir.write("talk.pre", ".pa\n.rule 0 960 8 0\n.wait\n.reverse\n.rule 0 480 8 0\n");
+  test::ProgramRun r = show({"talk", "/screen/preview", "/lock"}, "  ");
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(snapshots().size(), 2u);
+  test::GreyImage at_wait, at_frame;
+  ASSERT_TRUE(test::read_png(shots() + "/screen-0001.png", at_wait));
+  ASSERT_TRUE(test::read_png(shots() + "/screen-0002.png", at_frame));
+  // At the wait: the first rule, no frame yet.
+  EXPECT_EQ(at_wait.lit_rows(0, 639), "18..19");
+  EXPECT_EQ(at_wait.lit_columns(0, 199), "80..559");
+  // At the frame: the page lit but where the first rule was; the second
+  // rule, drawn after .reverse, lit on the lit page; the screen around it dark.
+  EXPECT_EQ(at_frame.lit_columns(0, 199), "80..559");
+  EXPECT_EQ(at_frame.lit_rows(0, 639), "0..197");
+  EXPECT_FALSE(at_frame.lit(300, 18));
+  EXPECT_FALSE(at_frame.lit(300, 19));
+  EXPECT_TRUE(at_frame.lit(300, 100));
+  EXPECT_TRUE(at_frame.lit(80, 18));  // the frame's left line
+  EXPECT_TRUE(at_frame.lit(200, 21));  // the second rule's rows 20..21 (page rows 80..87)
+}
+
+// Keys that have run out never hold a show at a long wait: both nine-hour
+// waits go on at once (timeout only keeps a fault from hanging the suite).
+TEST_F(LfprintScreen, TimedWaitsGoOnWhenThePipedKeysHaveRunOut) {
+  dir.write("talk.pre", ".pa\n.rule 0 100 4 0\n.wait 32767\n.pa\n.wait 32767\n.exit\n");
+  test::ProgramRun r = run_with({"talk", "/screen"}, "x", {"LUMAFOIL_DISPLAY=png:" + shots()},
+                                {"/usr/bin/timeout", "120"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(snapshots().size(), 2u);
+}
+
+// The .wait lines of a presentation file.
+std::size_t waits_in(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::size_t waits = 0;
+  while (std::getline(in, line))
+    if (line.size() >= 3 && line[0] == '.' && std::tolower(line[1]) == 'w' && std::tolower(line[2]) == 'a') ++waits;
+  return waits;
+}
+
+// The shipped show, recorded: one snapshot per wait, each of the screen's
+// size, the reversed page mostly lit and the others mostly dark.
+TEST_F(LfprintScreen, TheShippedShowIsRecordedAtEveryWait) {
+  const std::string path = SourceDir + "/data/examples/show.pre";
+  test::ProgramRun r = show({"show", "/screen", "/lock"}, std::string(40, ' '));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  std::vector<std::string> names = snapshots();
+  ASSERT_EQ(names.size(), waits_in(path));
+  std::size_t reversed = 0;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    test::GreyImage image;
+    ASSERT_TRUE(test::read_png(shots() + "/" + name, image));
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 200);
+    std::size_t lit = 0;
+    for (uint8_t p : image.pixels) lit += p > 127;
+    EXPECT_GT(lit, 0u);
+    if (lit > image.pixels.size() / 2) ++reversed;
+  }
+  EXPECT_EQ(reversed, 1u);  // the wait after .reverse
+}
+
+// The sixel recording of a show and of a preview against the png snapshots
+// of the same runs: one image per wait (no scrolling here), each every
+// screen dot as a block of 1 by 2 pixels, the scale without a terminal.
+TEST_F(LfprintScreen, SixelFramesAreThePngSnapshotsAtTheScale) {
+  dir.write("talk.pre",
+            ".page screen\n.font m24\n.left\nA show\n.rule 0 300 4 6\n.wait\n.reverse\n\\s4Turned\n.wait 1\n"
+            ".page screen\n.font m24\nThe second page\n.wait\n.exit\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::size_t frames;
+  } cases[] = {
+      {"show", {"talk", "/screen", "/lock"}, 3},
+      {"preview of the demo", {"demo", "/screen/preview"}, demo_pages()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fsys::remove_all(shots());
+    const std::string keys(10, ' ');
+    ASSERT_EQ(show(c.args, keys).status, 0);
+    std::string recording = dir.path() + "/frames.six";
+    ASSERT_EQ(run(c.args, keys, "sixel:" + recording).status, 0);
+    std::vector<std::string> names = snapshots();
+    std::vector<std::string> images = test::sixel_images(dir.read("frames.six"));
+    ASSERT_EQ(names.size(), c.frames);
+    ASSERT_EQ(images.size(), c.frames);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      test::GreyImage shot;
+      ASSERT_TRUE(test::read_png(shots() + "/" + names[i], shot));
+      DecodedSixel frame;
+      ASSERT_TRUE(decode_sixel_image(images[i], frame));
+      EXPECT_EQ(test::compare_at_scale(frame, shot, 1, 2), "");
+    }
+  }
+}
+
+// On a terminal the show runs on the alternate screen with the cursor
+// hidden, and every way out gives the terminal back before anything else is
+// written: the end of the show, Esc, and a stop with its message.
+TEST_F(LfprintScreen, SixelOnATerminalLeavesItClean) {
+  const std::string start = "\x1b[?1049h\x1b[?25l\x1b[2J", end = "\x1b[2J\x1b[?25h\x1b[?1049l";
+  const struct {
+    const char* name;
+    std::string presentation;
+    std::string keys;
+    int status;
+    std::string after;  // what follows the terminal's restoring
+  } cases[] = {
+      {"the show ends", ".pa\n.wait\n.exit\n", " ", 0, ""},
+      {"Esc", ".pa\n.wait\n.pa\n.wait\n", "\x1b", 0, ""},
+      {"a stop", ".pa\n.wait\n.pa\n.fo nofont\nText\n", " ", 2, "\r\n\r\n\r\n\rLumafoil print program terminated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("talk.pre", c.presentation);
+    std::vector<std::string> env = NoWindow;
+    env.insert(env.end(), {FontSearch, "LUMAFOIL_DISPLAY=sixel", "LUMAFOIL_SOUND=off", "NO_COLOR=1"});
+    test::ProgramRun r = test::run_on_terminal(LfprintPath, {"talk", "/screen"}, c.keys, env);
+    EXPECT_EQ(r.status, c.status);
+    std::size_t began = r.out.find(start), ended = r.out.rfind(end);
+    ASSERT_NE(began, std::string::npos);
+    ASSERT_NE(ended, std::string::npos);
+    EXPECT_LT(began, ended);
+    EXPECT_EQ(test::sixel_images(r.out.substr(0, ended)).size(), 1u);
+    std::string after = r.out.substr(ended + end.size());
+    EXPECT_EQ(after.substr(0, c.after.size()), c.after);
+    if (c.after.empty()) {
+      EXPECT_EQ(after, "");
+    }
+  }
+}
+
+// The window on a real X server: it opens (no 140), takes the piped key at
+// its wait and ends with the show. Skipped where Xvfb is not installed.
+TEST_F(LfprintScreen, TheWindowRunsAShowUnderXvfb) {
+  if (::access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
+  dir.write("talk.pre", ".pa\n.rule 0 100 4 0\n.wait\n.exit\n");
+  test::ProgramRun r = run_with({"talk", "/screen", "/lock"}, " ", {}, {"/usr/bin/xvfb-run", "-a"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace
