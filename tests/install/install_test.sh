@@ -20,7 +20,7 @@ cmake --install "$build" >/dev/null
 
 data=$prefix/share/lumafoil
 for f in bin/lfprint bin/lfedit bin/lffont bin/lfpif \
-         share/lumafoil/lfconf.dat share/lumafoil/demo.pre share/lumafoil/fonts/c40.key \
+         share/lumafoil/lfconf.dat share/lumafoil/demo.pre share/lumafoil/show.pre share/lumafoil/fonts/c40.key \
          share/lumafoil/fonts/symbol.bdy share/man/man1/lfprint.1 share/man/man1/lfedit.1 \
          share/man/man1/lffont.1 share/man/man1/lfpif.1 share/doc/lumafoil/language.md \
          share/doc/lumafoil/pictures/box.png; do
