@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,10 @@ class BoundedPrinter : public PrinterDevice {
     if (bytes.size() < Limit) bytes += static_cast<char>(byte);
     return true;
   }
+  std::size_t write(const uint8_t* data, std::size_t count) override {
+    bytes.append(reinterpret_cast<const char*>(data), std::min(count, Limit - std::min(Limit, bytes.size())));
+    return count;
+  }
   bool close() override { return true; }
   std::string name() const override { return "prn"; }
   static constexpr std::size_t Limit = 1 << 20;
@@ -58,13 +63,19 @@ BoundedPrinter printer;
 
 }  // namespace
 
-// The folder lives as long as the process and is removed at its exit.
+// The folder lives as long as the process and is removed at its exit. It is
+// made in memory (/dev/shm) where there is one: every input rewrites the
+// presentation and the configuration, and a disk file system pays for each
+// rewrite of a file with a write-back.
 class WorkFolder {
  public:
   WorkFolder() {
-    char name[] = "/tmp/lumafoil-fuzz-XXXXXX";
-    if (!::mkdtemp(name)) std::abort();
-    path = name;
+    char in_memory[] = "/dev/shm/lumafoil-fuzz-XXXXXX";
+    char on_disk[] = "/tmp/lumafoil-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(in_memory);
+    if (!made) made = ::mkdtemp(on_disk);
+    if (!made) std::abort();
+    path = made;
   }
   ~WorkFolder() {
     std::error_code ignored;
