@@ -441,23 +441,43 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
   dir.write("feeds.pif", feeds);
   dir.write("good.pif", TwoSheets);
   const std::string Usage =
-      "usage: lfpif FILE.pif --model N [--out PREFIX] [--square] [--page-length ROWS] [--info]\n";
+      "usage: lfpif FILE.pif [--model N] [--out PREFIX] [--square] [--page-length ROWS] [--info]\n"
+      "       lfpif FILE.pif [--model N] [--page-length ROWS] --pdf OUT.pdf\n"
+      "       lfpif --help | --version\n"
+      "Draws the sheets a print image would print, one PNG each (PREFIX-1.png, ...) or\n"
+      "as the pages of one PDF. FILE - reads standard input, OUT - writes standard\n"
+      "output. Without --model the printer and its paper length are those of the\n"
+      "lfconf.dat lfprint would read.\n";
+  const std::string ReadAsModel1 =
+      "lfpif: read as model 1 (Epson MX-80 or FX-80 printer); a stream printed for another model needs --model "
+      "with that model's number\n";
   const struct {
     std::vector<std::string> args;
     int status;
     std::string err;
   } cases[] = {
       {{"cut.pif", "--model", "1"}, 1,
-       "lfpif: cut.pif: byte 31: ESC L of 16 columns needs 16 data bytes, the file has 0 left\n"},
+       "lfpif: cut.pif: byte 31: ESC L of 16 columns needs 16 data bytes, the file has 0 left\n" + ReadAsModel1},
       {{"flip.pif", "--model", "1"}, 1,
-       "lfpif: flip.pif: byte 5: ESC L of 1024 columns needs 1024 data bytes, the file has 22 left\n"},
+       "lfpif: flip.pif: byte 5: ESC L of 1024 columns needs 1024 data bytes, the file has 22 left\n" +
+           ReadAsModel1},
       {{"feeds.pif", "--model", "1"}, 1, "lfpif: feeds.pif: the paper moves over 106733 sheets, more than 100000\n"},
       {{"good.pif", "--model", "1", "--out", "nodir/x"}, 1, "lfpif: cannot write nodir/x-1.png\n"},
       {{"cut.pif", "--model", "28"}, 2, "lfpif: model 28 is not in the printer table (1 to 27)\n"},
       {{"cut.pif", "--model", "0"}, 2, "lfpif: model 0 is not in the printer table (1 to 27)\n"},
       {{"cut.pif", "--model", "24"}, 2, "lfpif: model 24 (Toshiba 1350 printer) has no printer driver\n"},
       {{"missing.pif", "--model", "1"}, 1, "lfpif: cannot read missing.pif\n"},
-      {{"cut.pif"}, 2, "lfpif: --model is needed: the stream's meaning depends on the printer\n" + Usage},
+      {{"cut.pif"}, 2,
+       "lfpif: no --model, and lfconf.dat names no printer (Error 102: Cannot read configuration file.  File "
+       "lfconf.dat)\n"},
+      {{"-", "--model", "1"}, 2,
+       "lfpif: the pictures of standard input need a name: --out PREFIX, or --pdf OUT.pdf\n" + Usage},
+      {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--square"}, 2,
+       "lfpif: --pdf writes one PDF; --out, --square and --info are for the PNG pictures and the summary\n" +
+           Usage},
+      {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--page-length", "2"}, 2,
+       "lfpif: --pdf: a sheet of 960 by 2 dots is 576 by 2 points; a PDF page is 3 to 14400 points a side\n"},
+      {{"good.pif", "--model", "1", "--pdf", "nodir/x.pdf"}, 1, "lfpif: cannot write nodir/x.pdf\n"},
       {{"cut.pif", "--model", "x1"}, 2, "lfpif: --model x1: not a model number\n" + Usage},
       {{"cut.pif", "--model", "1", "--page-length", "0"}, 2,
        "lfpif: --page-length 0: not a number of dot rows\n" + Usage},

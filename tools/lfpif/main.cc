@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return lf::lfpif_main(args, std::cout, std::cerr);
+  return lf::lfpif_main(args, std::cin, std::cout, std::cerr);
 }
