@@ -20,9 +20,7 @@ constexpr uint8_t MarkRule = 171;           // \r: vertical rule
 constexpr uint8_t MarkVisibleColumn = 172;  // \v: visible column separator
 constexpr uint8_t MarkUnderlineEnd = 173;   // \u switched off
 
-// Character record fields (offsets within the ten bytes).
-constexpr int RecCode = 0, RecFlags = 1, RecGlyphTop = 3, RecGlyphBitmap = 5, RecAdvance = 7;
-// Flag bits.
+// Bits of a character record's flags (the record is in page_objects.h).
 constexpr int FlagFontMask = 0x1F, FlagUnderline = 1 << 5, FlagShadingShift = 6, FlagLetter = 1 << 9,
               FlagHueShift = 10;
 

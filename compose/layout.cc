@@ -6,7 +6,6 @@
 
 #include "compose/composition_state.h"
 #include "compose/format_state.h"
-#include "compose/line_objects.h"
 #include "compose/page_objects.h"
 #include "compose/warnings.h"
 

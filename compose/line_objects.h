@@ -31,13 +31,4 @@ void finish_line_object(uint8_t type);
 // Screen objects: .hue bands, and .wait and .reverse in a screen show.
 void build_screen_object(int type);
 
-// Box field offsets (the rest of the object layout is in page_objects.h).
-constexpr int BoxLeft = 8, BoxRight = 10, BoxKind = 12, BoxVerticalLine = 13, BoxHorizontalLine = 15,
-              BoxSpaceBeside = 17, BoxSpaceBelow = 19, BoxForeground = 21, BoxFill = 23;
-constexpr int RuleLeft = 8, RuleRight = 10, RuleThickness = 12, RuleHue = 16;
-constexpr int BlockLeft = 4, BlockRight = 6;
-constexpr int BoxEndLink = 8, BlockEndLink = 4;
-constexpr int ElasticWeight = 4, WaitSeconds = 8, HueBandHue = 8;
-constexpr int LineLeft = 8, LineRight = 10, LineOwnTop = 12, LineBaseline = 14;
-
 }  // namespace lf

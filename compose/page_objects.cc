@@ -25,6 +25,35 @@ void note_written(int address) {
 
 // Bytes outside the buffer read as the end marker and are never written.
 bool inside(int address) { return object_list.buffer && address >= 0 && address < object_list.end; }
+
+// The header every object starts with: its type and the address of the next.
+constexpr int ObjType = 0, ObjNext = 2;
+
+// A little-endian word and a byte at an offset into an object: a word with
+// a byte outside the buffer reads as 0, a byte there as the end marker.
+int16_t obj_word(ObjAddr obj, int offset) {
+  int a = obj + offset;
+  if (!inside(a) || !inside(a + 1)) return 0;
+  return static_cast<int16_t>(object_list.buffer[a] | (object_list.buffer[a + 1] << 8));
+}
+
+void set_obj_word(ObjAddr obj, int offset, int16_t value) {
+  int a = obj + offset;
+  if (!inside(a) || !inside(a + 1)) return;
+  object_list.buffer[a] = static_cast<uint8_t>(value & 0xFF);
+  object_list.buffer[a + 1] = static_cast<uint8_t>((static_cast<uint16_t>(value) >> 8) & 0xFF);
+}
+
+uint8_t obj_byte(ObjAddr obj, int offset) {
+  int a = obj + offset;
+  return inside(a) ? object_list.buffer[a] : static_cast<uint8_t>(ObjEnd);
+}
+
+void set_obj_byte(ObjAddr obj, int offset, uint8_t value) {
+  int a = obj + offset;
+  if (inside(a)) object_list.buffer[a] = value;
+}
+
 }  // namespace
 
 bool take_object_buffer() {
@@ -135,31 +164,8 @@ LF_PAGE_RECORD(SpanObject)
 LF_PAGE_RECORD(CharRecord)
 #undef LF_PAGE_RECORD
 
-uint8_t obj_type(ObjAddr obj) { return inside(obj) ? object_list.buffer[obj] : static_cast<uint8_t>(ObjEnd); }
+uint8_t obj_type(ObjAddr obj) { return obj_byte(obj, ObjType); }
 
 ObjAddr obj_next(ObjAddr obj) { return static_cast<ObjAddr>(obj_word(obj, ObjNext)); }
-
-int16_t obj_word(ObjAddr obj, int offset) {
-  int a = obj + offset;
-  if (!inside(a) || !inside(a + 1)) return 0;
-  return static_cast<int16_t>(object_list.buffer[a] | (object_list.buffer[a + 1] << 8));
-}
-
-void set_obj_word(ObjAddr obj, int offset, int16_t value) {
-  int a = obj + offset;
-  if (!inside(a) || !inside(a + 1)) return;
-  object_list.buffer[a] = static_cast<uint8_t>(value & 0xFF);
-  object_list.buffer[a + 1] = static_cast<uint8_t>((static_cast<uint16_t>(value) >> 8) & 0xFF);
-}
-
-uint8_t obj_byte(ObjAddr obj, int offset) {
-  int a = obj + offset;
-  return inside(a) ? object_list.buffer[a] : static_cast<uint8_t>(ObjEnd);
-}
-
-void set_obj_byte(ObjAddr obj, int offset, uint8_t value) {
-  int a = obj + offset;
-  if (inside(a)) object_list.buffer[a] = value;
-}
 
 }  // namespace lf

@@ -253,11 +253,4 @@ void write_object(ObjAddr at, const Record& record);
 uint8_t obj_type(ObjAddr obj);
 ObjAddr obj_next(ObjAddr obj);
 
-// Field access by offset, for the code not yet moved to the records.
-constexpr int ObjType = 0, ObjNext = 2, ObjTop = 4, ObjBottom = 6;
-int16_t obj_word(ObjAddr obj, int offset);
-void set_obj_word(ObjAddr obj, int offset, int16_t value);
-uint8_t obj_byte(ObjAddr obj, int offset);
-void set_obj_byte(ObjAddr obj, int offset, uint8_t value);
-
 }  // namespace lf

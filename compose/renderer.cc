@@ -14,7 +14,6 @@
 #include "compose/format_line.h"
 #include "compose/format_state.h"
 #include "compose/layout.h"
-#include "compose/line_objects.h"
 #include "compose/run_state.h"
 #include "platform/console.h"
 
@@ -178,8 +177,9 @@ int16_t first_band_rows(int16_t band) {
   ObjAddr at = object_list.start;
   for (uint8_t type = obj_type(at); type != ObjEnd;) {
     if (type != ObjDeleted) {
-      if (obj_word(at, ObjTop) < rows) ink_at_top = true;
-      if (obj_word(at, ObjBottom) >= format_state.page_length - rows) ink_at_bottom = true;
+      const auto placed = read_object<PlacedObject>(at);
+      if (placed.top < rows) ink_at_top = true;
+      if (placed.bottom >= format_state.page_length - rows) ink_at_bottom = true;
     }
     ObjAddr next = obj_next(at);
     if (next <= at) break;

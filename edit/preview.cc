@@ -15,7 +15,6 @@
 #include "compose/font_table.h"
 #include "compose/format_line.h"
 #include "compose/format_state.h"
-#include "compose/line_objects.h"
 #include "compose/page_objects.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
