@@ -13,7 +13,9 @@ if [ ! -x "$lfprint" ]; then
 fi
 mkdir -p "$root/out"
 cd "$root/out"
-export LUMAFOIL_APPEND="$root/$build/data:$root/$build/data/fonts:$root/data:$root/data/examples"
+# The build tree's data: configuration, fonts, help and templates (so that
+# lfedit's F1 and F3 work from the build tree too), then the sources' own.
+export LUMAFOIL_APPEND="$root/$build/data:$root/$build/data/fonts:$root/$build/data/help:$root/$build/data/templates:$root/data:$root/data/examples"
 "$lfprint" demo /output:demo.pif
 echo "Print image written to out/demo.pif"
 
