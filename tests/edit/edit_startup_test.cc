@@ -110,6 +110,44 @@ TEST(EditStartup, ReadingChecksAreFatalAtStartUp) {
   }
 }
 
+TEST(EditStartup, OnlyTheModesForbiddenExtensionIsRefused) {
+  // Section mode takes every extension, the Custom Editor all but .tem;
+  // the same check holds for a name typed when saving.
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<int> keys;
+    std::string message;  // empty: none
+    std::string file, text;  // a file and what it holds at the end
+  } cases[] = {
+      {"a new .txt file in custom mode", {"/e", "talk.txt"}, keys_of("A") + std::vector<int>{Esc, Enter, Enter}, "",
+       "talk.txt", "A\r\n"},
+      {"a .tem file in custom mode", {"/e", "talk.tem"}, {Enter}, "Error 4.2: Invalid presentation file name. File talk.tem",
+       "talk.tem", ".page\r\nOld\r\n"},
+      {"a .tem file in section mode", {"talk.tem"}, keys_of("A") + std::vector<int>{Esc, Enter, Enter}, "", "talk.tem",
+       ".page\r\nAOld\r\n"},
+      {"saved as .bak", {"/e", "talk"}, std::vector<int>{Esc, Enter} + keys_of("talk.bak") + std::vector<int>{Enter, 'y'},
+       "", "talk.bak", "Old\r\n"},
+      {"saved as .tem in custom mode", {"/e", "talk"},
+       std::vector<int>{Esc, Enter} + keys_of("talk.tem") + std::vector<int>{Enter, Enter, Esc, 'e', Enter, 'y'},
+       "Error 9.2: Invalid presentation file name. File talk.tem", "talk.tem", ".page\r\nOld\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun editor;
+    editor.dir.write("talk.pre", "Old\r\n");
+    editor.dir.write("talk.tem", ".page\r\nOld\r\n");
+    EXPECT_EQ(editor.run(c.args, c.keys), 0);
+    EXPECT_EQ(editor.keys_left, 0);
+    if (c.message.empty()) {
+      EXPECT_FALSE(editor.screen.showed("Error "));
+    } else {
+      EXPECT_TRUE(editor.screen.showed(c.message));
+    }
+    EXPECT_EQ(editor.dir.read(c.file), c.text);
+  }
+}
+
 TEST(EditStartup, TheBackupIsMadeOnceFromTheFileAsItWas) {
   EditorRun editor;
   std::string big;
