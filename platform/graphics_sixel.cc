@@ -119,7 +119,11 @@ class SixelPresenter final : public GraphicsPresenter {
 
   void present(const uint8_t* memory, int adapter_code, PresentReason reason) override {
     if (!showing_ || reason == PresentReason::Poll) return;
-    std::string frame = "\x1b[H";
+    // A terminal made smaller or larger during the show gets the scale
+    // that fits it now, on a cleared screen.
+    SixelScale scale = sixel_scale(adapter_code, terminal_pixels());
+    std::string frame = scale.sx != scale_.sx || scale.sy != scale_.sy ? "\x1b[2J\x1b[H" : "\x1b[H";
+    scale_ = scale;
     if (!encode_sixel_frame(memory, adapter_code, scale_, frame)) return;
     put(frame);
   }

@@ -158,5 +158,30 @@ TEST(LfeditTerminal, ATerminalBelow80By25IsRefused) {
             "lfedit needs a terminal of at least 80 by 25 characters; this one has 79 by 30.\n");
 }
 
+// F2 with LUMAFOIL_DISPLAY=sixel: the preview is drawn on curses' own
+// screen (no switch of screens, which would leave the editor on the
+// terminal's main screen), and afterwards curses repaints every cell, the
+// page's text too.
+TEST(LfeditTerminal, ASixelPreviewIsDrawnOverTheEditorWhichIsRepaintedAfter) {
+  test::TempDir dir;
+  dir.write("lfconf.dat", ".qq 1\n.qg c\n.qf c40\n.qd b\n");
+  dir.write("c40.key", std::string(2048, '\0'));
+  dir.write("talk.pre", "Old line\r\n");
+  // F2, Space at the preview's frame, then Esc, Enter, Enter: save and exit.
+  test::ProgramRun run = test::run_on_terminal(
+      LUMAFOIL_BUILD_DIR "/edit/lfedit", {"/e", "talk"}, "\x1bOQ| |\x1b\r\r",
+      {"LUMAFOIL_DRIVE_B=" + dir.path(), "LUMAFOIL_SOUND=off", "LUMAFOIL_DISPLAY=sixel", "TERM=xterm", "LINES=25",
+       "COLUMNS=80"},
+      500);
+  EXPECT_EQ(run.status, 0);
+  std::size_t image = run.out.find("\x1bPq");
+  ASSERT_NE(image, std::string::npos);
+  std::size_t restored = run.out.find("\x1b[2J\x1b[?25h", image);
+  ASSERT_NE(restored, std::string::npos);
+  EXPECT_EQ(run.out.find("\x1b[?1049l"), run.out.rfind("\x1b[?1049l"));  // only curses' own, at the end
+  EXPECT_LT(run.out.rfind("\x1b[?1049l"), run.out.size());
+  EXPECT_NE(run.out.find("Old line", restored), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lf
