@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/key_source.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace lf {
 namespace {
@@ -73,6 +75,20 @@ TEST(TerminalKeys, BytesThatArriveTogetherGiveEveryKey) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(terminal.keys_for(c.bytes), c.keys);
   }
+}
+
+TEST(TerminalKeys, LfprintStopsAtAnEscThatArrivesWithAnotherKey) {
+  test::TempDir dir;
+  dir.write("lfconf.dat", ".qq 1\r\n.qg c\r\n");
+  dir.write("talk.pre", ".pa\nPage one\n.pa\nPage two\n");
+  // Listing one page at a time: at the first wait Esc and x come in one
+  // write; Esc ends the run there.
+  test::ProgramRun r = test::run_on_terminal(
+      std::string(LUMAFOIL_BUILD_DIR) + "/print/lfprint", {"talk", "/l", "/si", "/lo"}, "\x1bx",
+      {"LUMAFOIL_PRINTER=" + dir.path() + "/printer.out", std::string("LUMAFOIL_APPEND=") + LUMAFOIL_BUILD_DIR +
+                                                               "/data/fonts"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("terminated at input line 3, output page 1"), std::string::npos) << r.out;
 }
 
 }  // namespace
