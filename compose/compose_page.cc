@@ -29,15 +29,14 @@ namespace {
 const char* message_copy_for(const char* line) { return line == line_buffer ? message_copy : line; }
 
 void start_page_state() {
-  FormatState& fs = format_state;
   if (run_state.show_mode) {
     // In a screen show the page is the screen.
-    fs.page_width = fs.right_margin_x = fs.screen_width;
-    fs.left_margin_x = fs.top_limit_y = 0;
-    fs.page_length = fs.bottom_limit_y = fs.screen_height;
+    format_state.page_width = format_state.right_margin_x = format_state.screen_width;
+    format_state.left_margin_x = format_state.top_limit_y = 0;
+    format_state.page_length = format_state.bottom_limit_y = format_state.screen_height;
   }
   composition_state = CompositionState{};
-  composition_state.current_y = fs.top_limit_y;
+  composition_state.current_y = format_state.top_limit_y;
   render_state.last_used_column = -1;
   run_state.input_line = 1;
 }
@@ -46,11 +45,10 @@ constexpr int MaxKeyboardLine = 79;
 
 // .up and .down: the move, held at the top margin with diagnostic 206.
 void move_current_line(int amount, const char* line) {
-  CompositionState& cs = composition_state;
-  cs.current_y = static_cast<int16_t>(cs.current_y + amount);
-  if (cs.current_y < format_state.top_limit_y) {
+  composition_state.current_y = static_cast<int16_t>(composition_state.current_y + amount);
+  if (composition_state.current_y < format_state.top_limit_y) {
     report_warning(206, 1, line);
-    cs.current_y = format_state.top_limit_y;
+    composition_state.current_y = format_state.top_limit_y;
   }
 }
 
@@ -68,20 +66,19 @@ void keyboard_line() {
 // The end of a page closes what is still open, innermost first: a block
 // opened inside the innermost box goes before the box.
 void close_open_objects() {
-  CompositionState& cs = composition_state;
-  auto block_inside_box = [&cs] {
-    return cs.open_block != NoObject && cs.open_box_count > 0 &&
-           cs.open_block > cs.open_boxes[cs.open_box_count - 1];
+  auto block_inside_box = [] {
+    return composition_state.open_block != NoObject && composition_state.open_box_count > 0 &&
+           composition_state.open_block > composition_state.open_boxes[composition_state.open_box_count - 1];
   };
   if (block_inside_box()) {
     report_warning(201, 1, nullptr);
     apply_dot_command(".bl end");
   }
-  while (cs.open_box_count > 0) {
+  while (composition_state.open_box_count > 0) {
     report_warning(200, 1, nullptr);
     apply_dot_command(".bo end");
   }
-  if (cs.open_block != NoObject) {
+  if (composition_state.open_block != NoObject) {
     report_warning(201, 1, nullptr);
     apply_dot_command(".bl end");
   }
@@ -114,31 +111,30 @@ void list_line(const char* line) {
 }
 
 void apply_dot_command(const char* line) {
-  FormatState& fs = format_state;
   interpret_line(line);
-  int type = fs.command_type;
+  int type = format_state.command_type;
   const char* quoted = message_copy_for(line);
   switch (type) {
     case CmdIllegal:
       report_warning(202, 1, quoted);
       break;
     case CmdFont:
-      select_fonts(fs.font_list, composition_state.font_slots);
+      select_fonts(format_state.font_list, composition_state.font_slots);
       break;
     case CmdInclude:
-      open_include_file(fs.include_name);
+      open_include_file(format_state.include_name);
       break;
     case CmdUp:
-      move_current_line(-fs.move_up, quoted);
+      move_current_line(-format_state.move_up, quoted);
       break;
     case CmdDown:
-      move_current_line(fs.move_down, quoted);
+      move_current_line(format_state.move_down, quoted);
       break;
     case CmdGoto:
-      share_free_space(fs.goto_x, fs.goto_y, quoted);
+      share_free_space(format_state.goto_x, format_state.goto_y, quoted);
       break;
     case CmdBullet:
-      composition_state.bullet_state = fs.bullet_end ? 0 : 1;
+      composition_state.bullet_state = format_state.bullet_end ? 0 : 1;
       break;
     case CmdElastic:
     case CmdBox:
@@ -171,42 +167,41 @@ void apply_dot_command(const char* line) {
 }
 
 void compose_page() {
-  RunState& rs = run_state;
   bool list = print_options.list != 0;
   reset_page_state();
   read_source_line();
-  if (rs.end_of_input) return;
+  if (run_state.end_of_input) return;
   // The page's .pa line is its line 1: a diagnostic about it is listed under
   // the page's heading and counted with the page's errors.
-  if (!print_options.screen && !list) console_print("\r\nComposing page %d.\r\n", rs.page_number);
-  rs.input_line = 1;
+  if (!print_options.screen && !list) console_print("\r\nComposing page %d.\r\n", run_state.page_number);
+  run_state.input_line = 1;
   composition_state.error_count = composition_state.preview_error_flag = 0;
   if (is_page_line()) {
     if (list)
       list_line(line_buffer);
     else
       apply_dot_command(line_buffer);
-    rs.pending_line = 0;
+    run_state.pending_line = 0;
   }
   int16_t page_line_errors = composition_state.error_count;
   int16_t page_line_preview_error = composition_state.preview_error_flag;
   start_page_state();
   composition_state.error_count = page_line_errors;
   composition_state.preview_error_flag = page_line_preview_error;
-  apply_dot_command(rs.font_command_line.c_str());
+  apply_dot_command(run_state.font_command_line.c_str());
   composition_state.page_start_flag = 1;
   if (object_list.buffer) start_object_list();
 
   for (;;) {
     check_escape();
     read_source_line();
-    if (rs.end_of_input) break;
+    if (run_state.end_of_input) break;
     if (composition_mode == CompositionPrint && is_page_line()) break;
     if (list)
       list_line(line_buffer);
     else
       apply_dot_command(line_buffer);
-    rs.pending_line = 0;
+    run_state.pending_line = 0;
     composition_state.page_start_flag = 0;
   }
   if (list) return;
@@ -218,7 +213,7 @@ void compose_page() {
   }
   if (composition_state.preview_error_flag && screen_port.play_tone) screen_port.play_tone(300, 3);
   layout_page();
-  if (!rs.position_mode) PRSCAN();
+  if (!run_state.position_mode) PRSCAN();
 }
 
 }  // namespace lf

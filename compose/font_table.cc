@@ -4,6 +4,7 @@
 
 #include "compose/fatal_error.h"
 #include "compose/font_format.h"
+#include "compose/font_sets.h"
 #include "compose/format_state.h"
 #include "platform/file_cache.h"
 #include "platform/files.h"
@@ -56,7 +57,7 @@ void give_back(FontEntry& e) {
 std::size_t read_font_file(const std::string& file_name, uint8_t* block, std::size_t size) {
   for (;;) {
     std::size_t got = 0;
-    switch (read_file_cached(file_name, block, size, got)) {
+    switch (read_file_cached(font_file_to_read(file_name), block, size, got)) {
       case CachedRead::done: return got;
       case CachedRead::read_error: fatal_error(MsgFontReadError, file_name);
       case CachedRead::not_found: break;

@@ -351,8 +351,7 @@ void layout_page() {
 }
 
 void PRSCAN() {
-  RunState& rs = run_state;
-  if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", rs.page_number);
+  if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", run_state.page_number);
   // A show keeps the band height the previous page left with carried rows;
   // its first band is fixed in the loop below.
   if (!show_mode()) {
@@ -360,9 +359,9 @@ void PRSCAN() {
     if (render_state.band_height < 1) render_state.band_height = 1;
   }
   if (print_options.screen && screen_port.start_page) screen_port.start_page();
-  if (rs.show_repeat) {
+  if (run_state.show_repeat) {
     if (screen_port.set_video_mode) screen_port.set_video_mode(6);
-    rs.show_repeat = 0;
+    run_state.show_repeat = 0;
   }
   render_state.band_top = 0;
   const int16_t band = render_state.band_height;

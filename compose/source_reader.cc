@@ -61,26 +61,25 @@ int editor_source_line(char* buffer, int size, TextSource& source) {
 }
 
 void read_source_line() {
-  RunState& rs = run_state;
-  while (!rs.pending_line && !rs.end_of_input) {
+  while (!run_state.pending_line && !run_state.end_of_input) {
     int got;
-    if (rs.include_flag != 1 && rs.text_source.read)
-      got = editor_source_line(line_buffer, LineBufferSize, rs.text_source);
+    if (run_state.include_flag != 1 && run_state.text_source.read)
+      got = editor_source_line(line_buffer, LineBufferSize, run_state.text_source);
     else
-      got = rs.current_input ? read_line(line_buffer, LineBufferSize, *rs.current_input) : LineEnd;
+      got = run_state.current_input ? read_line(line_buffer, LineBufferSize, *run_state.current_input) : LineEnd;
     if (got == LineEnd) {
-      if (rs.include_flag == 1) {
+      if (run_state.include_flag == 1) {
         close_include_file();
         continue;
       }
-      rs.end_of_input = 1;
+      run_state.end_of_input = 1;
       return;
     }
     // The line is counted before a diagnostic about it, so the listing shows
     // its own number.
-    if (rs.include_flag != 1) ++rs.input_line;
+    if (run_state.include_flag != 1) ++run_state.input_line;
     if (got == LineTooLong) report_warning(207, 1, line_buffer);
-    rs.pending_line = 1;
+    run_state.pending_line = 1;
     std::memcpy(message_copy, line_buffer, LineBufferSize);
   }
 }
@@ -107,10 +106,9 @@ int is_page_line() { return pending_line_begins('p', 'a') ? 1 : 0; }
 int is_screen_line() { return pending_line_begins('s', 'c') ? 1 : 0; }
 
 void open_include_file(const char* name) {
-  RunState& rs = run_state;
-  if (print_options.list || rs.include_flag < 0) return;
+  if (print_options.list || run_state.include_flag < 0) return;
   std::string given = name ? name : "";
-  if (rs.include_flag == 1) fatal_error(119, given);
+  if (run_state.include_flag == 1) fatal_error(119, given);
   if (given.empty()) return;
   std::string full;
   if (check_file_name(given, full, ".pre", "", KeepExtension) != 0) fatal_error(120, given);
@@ -125,18 +123,17 @@ void open_include_file(const char* name) {
     }
     if (!release_font()) fatal_error(132, full);
   }
-  rs.include_file = dos_open(full, FileMode::read_text);
-  if (!rs.include_file) fatal_error(121, full);
-  rs.include_flag = 1;
-  rs.current_input = rs.include_file.get();
+  run_state.include_file = dos_open(full, FileMode::read_text);
+  if (!run_state.include_file) fatal_error(121, full);
+  run_state.include_flag = 1;
+  run_state.current_input = run_state.include_file.get();
 }
 
 void close_include_file() {
-  RunState& rs = run_state;
-  if (rs.include_file) rs.include_file->close();
-  rs.include_file.reset();
-  if (rs.include_flag == 1) rs.include_flag = 0;
-  rs.current_input = rs.presentation_file.get();
+  if (run_state.include_file) run_state.include_file->close();
+  run_state.include_file.reset();
+  if (run_state.include_flag == 1) run_state.include_flag = 0;
+  run_state.current_input = run_state.presentation_file.get();
 }
 
 }  // namespace lf

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compose/file_names.h"
+#include "compose/font_sets.h"
 #include "compose/format_state.h"
 #include "edit/editor_messages.h"
 #include "edit/editor_screen.h"
@@ -93,7 +94,7 @@ int editor_font_number(const char* name) {
   if (loaded_fonts.count >= MaxLoadedFonts) return fail(MsgTooManyFonts, 0, std::string());
   if (loaded_fonts.count >= work_areas.font_blocks) return fail(MsgNoFontBlock, 0, std::string());
   std::string key_name = checked + ".key";
-  auto file = dos_open(key_name, FileMode::read_binary);
+  auto file = dos_open(font_file_to_read(key_name), FileMode::read_binary);
   if (!file) {
     note_host_error(false);
     if (report_dos_error()) return 0;

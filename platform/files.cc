@@ -251,28 +251,34 @@ bool DosFile::close() {
   return ok;
 }
 
+std::string find_in_append(std::string_view dos_name, std::string_view subfolder) {
+  std::string name(file_part(dos_name));
+  std::string dirs = append_path();
+  std::size_t start = 0;
+  while (!name.empty() && start <= dirs.size()) {
+    std::size_t colon = dirs.find(':', start);
+    std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    if (!dir.empty()) {
+      if (!subfolder.empty()) {
+        std::string sub = join(dir, match_component(dir, std::string(subfolder)));
+        std::string candidate = join(sub, match_component(sub, name));
+        if (is_regular(candidate)) return candidate;
+      }
+      std::string candidate = join(dir, match_component(dir, name));
+      if (is_regular(candidate)) return candidate;
+    }
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return {};
+}
+
 std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
   bool reading = mode == FileMode::read_text || mode == FileMode::read_binary;
   std::string path = host_path(dos_name);
   if (reading) {
     if (!is_regular(path)) {
-      path.clear();
-      std::string name(file_part(dos_name));
-      std::string dirs = append_path();
-      std::size_t start = 0;
-      while (!name.empty() && start <= dirs.size()) {
-        std::size_t colon = dirs.find(':', start);
-        std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (!dir.empty()) {
-          std::string candidate = join(dir, match_component(dir, name));
-          if (is_regular(candidate)) {
-            path = candidate;
-            break;
-          }
-        }
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-      }
+      path = find_in_append(dos_name, {});
       if (path.empty()) return nullptr;
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -71,6 +71,12 @@ class DosFile {
   bool at_ctrl_z_ = false;
 };
 
+// The host path of the file a read of `dos_name` finds in the APPEND
+// directories: its file part in each directory in order, and when
+// `subfolder` is given in that subfolder of each directory before the
+// directory itself. Empty when none holds it.
+std::string find_in_append(std::string_view dos_name, std::string_view subfolder);
+
 // Opens a DOS name. Reading that finds nothing as named tries the same file
 // name in each APPEND directory; writing creates or truncates, replacing a
 // file whose name matches without regard to case. Null when it cannot open.

@@ -1,0 +1,21 @@
+// The font set of the configured printer. A font name is one physical size
+// (the number in it counts rows at 72 per inch), so the data folders hold one
+// set of the font files per printer resolution, in a subfolder named for it
+// ("160x72"), beside the set of the default printer.
+#pragma once
+#include <string>
+
+namespace lf {
+
+// The subfolder of the configured printer's set: across by down dots per
+// inch, "120x72"; empty while no printer is configured.
+std::string font_set_folder();
+
+// The name to open a font file (".key" or ".bdy") by: the name itself when
+// it is on its drive (a drive mapped by the user holds the user's own
+// fonts and is used as it is), else the host path of the file in the
+// printer's set of an APPEND directory when that directory has one, tried
+// before the directory itself; otherwise the name, for the usual search.
+std::string font_file_to_read(const std::string& file_name);
+
+}  // namespace lf

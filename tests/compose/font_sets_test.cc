@@ -1,0 +1,102 @@
+// Which font file a run reads: the configured printer's set in each APPEND
+// folder before the folder's own files, the font drive as it is, and the
+// font table reading the set's bytes.
+#include "compose/font_sets.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "compose/font_format.h"
+#include "compose/font_table.h"
+#include "compose/format_state.h"
+#include "platform/heap.h"
+#include "tests/support/format_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_font.h"
+
+namespace lf {
+namespace {
+
+class FontSets : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ::unsetenv("LUMAFOIL_DRIVE_B");
+    clear_font_table();
+  }
+  test::TempDir dir;
+};
+
+TEST_F(FontSets, TheFolderIsTheConfiguredResolution) {
+  test::fresh_format_state(160, 72);
+  EXPECT_EQ(font_set_folder(), "160x72");
+  test::fresh_format_state(140, 84);
+  EXPECT_EQ(font_set_folder(), "140x84");
+  format_state.dots_per_inch_x = format_state.dots_per_inch_y = 0;  // before .qq
+  EXPECT_EQ(font_set_folder(), "");
+}
+
+TEST_F(FontSets, EachAppendFolderOffersThePrintersSetFirst) {
+  // Two APPEND folders: "own" with a plain c40 and (in some cases) a 160x72
+  // set, "shipped" with both; the drive B: folder holds c24 only.
+  const std::string own = dir.path() + "/own", shipped = dir.path() + "/shipped", drive = dir.path() + "/drive";
+  dir.write("own/c40.key", "own plain");
+  dir.write("own/m24.key", "own plain m24");
+  dir.write("shipped/c40.key", "shipped plain");
+  dir.write("shipped/m24.key", "shipped plain m24");
+  dir.write("shipped/160x72/c40.key", "shipped 160");
+  dir.write("shipped/160x72/m24.key", "shipped 160 m24");
+  dir.write("shipped/84X84/c40.KEY", "shipped 84");
+  dir.write("drive/c24.key", "drive");
+  dir.write("drive/160x72/c24.key", "drive's own folders are not looked into");
+  ::setenv("LUMAFOIL_DRIVE_B", drive.c_str(), 1);
+  struct Case {
+    int dpi_x, dpi_y;
+    std::string append, file, found;
+  } cases[] = {
+      // The first folder's plain file comes before the second folder's set.
+      {160, 72, own + ":" + shipped, "b:c40.key", own + "/c40.key"},
+      {160, 72, shipped + ":" + own, "b:c40.key", shipped + "/160x72/c40.key"},
+      {160, 72, shipped, "b:m24.key", shipped + "/160x72/m24.key"},
+      // No set for this resolution: the folder's own file.
+      {120, 60, shipped, "b:c40.key", shipped + "/c40.key"},
+      // Names are matched without regard to case, the folder's too.
+      {84, 84, shipped, "b:C40.key", shipped + "/84X84/c40.KEY"},
+      // The drive is used as it is.
+      {160, 72, shipped, "b:c24.key", "b:c24.key"},
+      // Found nowhere: the name, for the usual search and its message.
+      {160, 72, shipped, "b:p24.key", "b:p24.key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " at " + std::to_string(c.dpi_x) + "x" + std::to_string(c.dpi_y) + " in " + c.append);
+    test::fresh_format_state(static_cast<int16_t>(c.dpi_x), static_cast<int16_t>(c.dpi_y));
+    ::setenv("LUMAFOIL_APPEND", c.append.c_str(), 1);
+    EXPECT_EQ(font_file_to_read(c.file), c.found);
+  }
+}
+
+TEST_F(FontSets, TheFontTableReadsThePrintersSet) {
+  // The same name holds a 20-row font in the folder and a 30-row one in the
+  // 144x72 set: the printer decides which one a page is set in.
+  std::vector<uint8_t> plain = test::make_test_font_index(20), set = test::make_test_font_index(30);
+  dir.write("fonts/c40.key", std::string(plain.begin(), plain.end()));
+  dir.write("fonts/144x72/c40.key", std::string(set.begin(), set.end()));
+  ::setenv("LUMAFOIL_APPEND", (dir.path() + "/fonts").c_str(), 1);
+  for (auto [dpi_x, rows] : {std::pair{144, 30}, std::pair{120, 20}}) {
+    SCOPED_TRACE(dpi_x);
+    test::fresh_format_state(static_cast<int16_t>(dpi_x), 72);
+    clear_font_table();
+    heap_set_budget(DefaultHeapBudget);
+    const char* names[] = {"c40", nullptr};
+    FontSlots slots{};
+    select_fonts(names, slots);
+    const uint8_t* index = get_font_index(slots, 1);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index_field(index, offsetof(FontIndexFile, cell_height)), rows);
+  }
+}
+
+}  // namespace
+}  // namespace lf
