@@ -27,6 +27,15 @@ for f in bin/lfprint bin/lfedit bin/lffont bin/lfpif \
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 [ "$(ls "$data/fonts"/*.key | wc -l)" -eq 26 ] || fail "not all 26 fonts are installed"
+# One set of the 26 for each resolution of the printer table, the default
+# printer's also at the top of the fonts folder.
+for set in 120x72 160x72 84x84 144x72 103x72 72x72 180x72 132x72 100x72 120x60 140x84; do
+  [ "$(ls "$data/fonts/$set"/*.key "$data/fonts/$set"/*.bdy 2>/dev/null | wc -l)" -eq 52 ] ||
+    fail "the fonts for $set dots per inch are not all installed"
+done
+for f in "$data/fonts"/*.key "$data/fonts"/*.bdy; do
+  cmp -s "$f" "$data/fonts/120x72/$(basename "$f")" || fail "$(basename "$f") differs from the 120x72 set"
+done
 for t in "$src"/data/templates/*.tem; do
   [ -e "$t" ] || continue
   [ -e "$data/templates/$(basename "$t")" ] || fail "template $(basename "$t") is not installed"
@@ -46,6 +55,15 @@ case $out in *Error*|*"  Line "*) fail "lfprint demo reported a problem: $out" ;
 mkdir ref && (cd ref && LUMAFOIL_APPEND="$main/data/fonts:$src/data:$src/data/examples" \
   "$main/print/lfprint" demo /output:demo >/dev/null </dev/null)
 cmp -s demo.pif ref/demo.pif || fail "the installed lfprint printed other bytes than the build's"
+
+# On a printer of another resolution the installed programs take its set
+# without any setting, as the build tree's do from its fonts folder.
+mkdir model4 && (cd model4 && printf '.qq 4\r\n.qg c\r\n.qf c40\r\n.qd b:\r\n' >lfconf.dat &&
+  "$prefix/bin/lfprint" demo /output:demo >/dev/null </dev/null &&
+  mkdir ref && cp lfconf.dat ref/ && cd ref && LUMAFOIL_APPEND="$main/data/fonts:$src/data/examples" \
+  "$main/print/lfprint" demo /output:demo >/dev/null </dev/null) || fail "lfprint demo for model 4 failed"
+cmp -s model4/demo.pif model4/ref/demo.pif || fail "the installed lfprint printed other bytes for model 4"
+cmp -s model4/demo.pif demo.pif && fail "model 4 printed the bytes of model 1"
 
 sheets=$("$prefix/bin/lfpif" demo.pif --model 1) || fail "lfpif cannot draw demo.pif: $sheets"
 [ -s demo-1.png ] || fail "lfpif drew no sheet: $sheets"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "compose/font_format.h"
 #include "compose/font_table.h"
 #include "compose/format_state.h"
+#include "compose/printer_table.h"
 #include "platform/heap.h"
 #include "tests/support/format_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -23,6 +25,7 @@
 #include "tools/lffont/gpos_kerning.h"
 #include "tools/lffont/kerning_classes.h"
 #include "tools/lffont/overhang.h"
+#include "tools/lffont/shipped_set.h"
 
 namespace lf {
 namespace {
@@ -238,8 +241,19 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
        "lffont: " + TinyBdf + " has a cell of 8 dots; a BDF font is not scaled to 9\n"},
       {{"broken.bdf", "out"}, 1, "lffont: broken.bdf:8: the font ends inside a character\n"},
       {{"flat.bdf", "out"}, 1, "lffont: flat.bdf: cell height 2 is impossible; it must be 4 to 255 dots\n"},
-      {{roman, "out"}, 2, "lffont: an outline font needs --height\n"},
+      {{roman, "out"}, 2, "lffont: an outline font needs --height or --size\n"},
       {{"--height", "x", roman, "out"}, 2, "lffont: --height needs a number of dots\n"},
+      {{"--size", "3", roman, "out"}, 1, "lffont: size 3 is impossible; it must be 4 to 255 rows at 72 rows per inch\n"},
+      {{"--size", "220", "--dpi", "120x84", roman, "out"}, 1,
+       "lffont: cell height 257 is impossible; it must be 4 to 255 dots\n"},
+      {{"--size", "x", roman, "out"}, 2, "lffont: --size needs a number of rows at 72 rows per inch\n"},
+      {{"--set", "120x72,160", "sets"}, 2,
+       "lffont: --set needs ACROSSxDOWN, or several with commas, for example 120x72,160x72\n"},
+      {{"--set", "160x72", "--from", "nowhere", "sets"}, 1, "lffont: c24: cannot open font file nowhere/C059-Roman.t1\n"},
+      {{"--set", "120x72", "--from", "nowhere", "sets"}, 1,
+       "lffont: sets/120x72/c24: cannot open font file nowhere/C059-Roman.t1\n"},
+      {{"--set", "120x72", "--from", UrwDir, "out.key"}, 1,
+       "lffont: cannot make the folder out.key/120x72: Not a directory\n"},
       {{"--show", "missing"}, 1, "lffont: cannot read missing.key\n"},
       {{"--show", "broken.bdf"}, 1, "lffont: cannot read broken.bdf.key\n"},
   };
@@ -547,13 +561,55 @@ TEST_F(ShippedC40, GlyphRowsAreTheRasterizedShapes) {
   EXPECT_EQ(compared, 95 + 9);
 }
 
-TEST(ShippedFonts, TheFontMenuIsComplete) {
-  for (const char* name : {"c24", "c24i", "p24", "p24i", "m24", "m24i", "m18", "m18i", "s24", "symbol",
-                           "c40", "c40i", "p40", "p40i", "m40", "m40i", "m75", "m75i", "s40",
-                           "c60", "c60i", "p60", "p60i", "m60", "m60i", "s60"}) {
-    std::string base = ShippedFonts + "/" + name;
-    EXPECT_EQ(std::filesystem::file_size(base + ".key"), 2048u) << name;
-    EXPECT_GT(std::filesystem::file_size(base + ".bdy"), 1000u) << name;
+// The 26 names of the font menu, each with its cell in rows at 72 rows per
+// inch.
+const std::pair<const char*, int> FontMenu[] = {
+    {"c24", 24},  {"c24i", 24}, {"p24", 24},  {"p24i", 24}, {"m24", 24},  {"m24i", 24}, {"m18", 18},
+    {"m18i", 18}, {"s24", 24},  {"symbol", 24}, {"c40", 40}, {"c40i", 40}, {"p40", 40},  {"p40i", 40},
+    {"m40", 40},  {"m40i", 40}, {"m75", 75},  {"m75i", 75}, {"s40", 40},  {"c60", 60},  {"c60i", 60},
+    {"p60", 60},  {"p60i", 60}, {"m60", 60},  {"m60i", 60}, {"s60", 60}};
+
+TEST(ShippedFonts, EveryPrinterResolutionHasTheFontMenuAtItsCellHeights) {
+  std::set<std::string> sets;
+  for (const PrinterModel* m = PrinterTable; m->model_number; ++m) {
+    const std::string set = std::to_string(m->dots_per_inch_x) + "x" + std::to_string(m->dots_per_inch_y);
+    if (!sets.insert(set).second) continue;
+    for (auto [name, rows] : FontMenu) {
+      SCOPED_TRACE(set + "/" + name);
+      std::string base = ShippedFonts + "/" + set + "/" + name;
+      std::ifstream in(base + ".key", std::ios::binary);
+      std::vector<uint8_t> key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ASSERT_EQ(key.size(), 2048u);
+      // C40 is 40/72 inch tall everywhere: 47 rows at 84 rows per inch, 33 at 60.
+      EXPECT_EQ(index_field(key.data(), offsetof(FontIndexFile, cell_height)),
+                (rows * m->dots_per_inch_y + 36) / 72);
+      EXPECT_GT(std::filesystem::file_size(base + ".bdy"), 1000u);
+    }
+  }
+  EXPECT_EQ(sets.size(), 11u);
+}
+
+// The set of the default printer is built by --set as each font was built
+// on its own by its cell height, byte for byte, and lies at the top of the
+// fonts folder too.
+TEST(ShippedFonts, TheDefaultPrintersSetIsEachFontBuiltByItsCellHeight) {
+  test::TempDir dir;
+  for (const ShippedFont& f : ShippedFontTable) {
+    SCOPED_TRACE(f.name);
+    std::vector<std::string> args = {"--height", std::to_string(f.size)};
+    if (f.font_map) args.insert(args.end(), {"--map", "font"});
+    args.insert(args.end(), {UrwDir + "/" + f.source + ".t1", f.name});
+    ASSERT_EQ(lffont(args).status, 0);
+    for (const char* ext : {".key", ".bdy"}) {
+      auto bytes = [&](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      };
+      const std::string built = bytes(dir.path() + "/" + f.name + ext);
+      ASSERT_GT(built.size(), 1000u);
+      EXPECT_TRUE(built == bytes(ShippedFonts + "/120x72/" + f.name + ext)) << ext;
+      EXPECT_TRUE(built == bytes(ShippedFonts + "/" + f.name + ext)) << ext;
+    }
   }
 }
 

@@ -12,15 +12,31 @@ struct OutlineOptions {
   std::string source;
   std::string afm;          // metrics (kerning pairs) of a Type 1 font; empty: beside it
   int cell_height = 0;      // dots
+  // When not 0: the font is the physical size of its namesake whose cell
+  // has this many rows at 72 rows per inch (cell_height: cell_rows of it).
+  int size_at_72 = 0;
+  long namesake_size = 0;   // 1/64 point: the namesake's size when already known
   int dpi_x = 120;          // dots per inch across
   int dpi_y = 72;           // dots per inch down
   bool italic = false;      // slant the outlines (for a face without an italic)
   bool font_encoding = false;  // codes 32..126 by the font's own encoding (symbol fonts)
 };
 
+// The resolution of the shipped fonts as they always were, the default
+// printer's: a font built with size_at_72 has the size of its namesake
+// built for this resolution.
+constexpr int NamesakeDpiX = 120;
+constexpr int NamesakeDpiY = 72;
+
+// The cell of a font of `size_at_72` rows at 72 rows per inch on a printer
+// of `dpi_y` rows per inch, rounded to whole rows.
+inline int cell_rows(int size_at_72, int dpi_y) { return (size_at_72 * dpi_y + 36) / 72; }
+
 // Rasterizes an outline font: the largest size whose glyphs all fit the cell,
 // the baseline below the tallest glyph, the underline from the font's
-// metrics, and the kerning pairs between the glyphs that get a code.
+// metrics, and the kerning pairs between the glyphs that get a code. With
+// size_at_72 the font is the physical size of its namesake at NamesakeDpiX
+// by NamesakeDpiY (see outline_source.cc).
 bool read_outline_font(const OutlineOptions& options, SourceFont& font, std::string& error);
 
 // Reads a BDF font: the cell is FONT_ASCENT + FONT_DESCENT rows (the font's

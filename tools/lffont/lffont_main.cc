@@ -8,20 +8,26 @@
 #include "tools/lffont/font_show.h"
 #include "tools/lffont/font_sources.h"
 #include "tools/lffont/overhang.h"
+#include "tools/lffont/shipped_set.h"
 
 namespace lf {
 namespace {
 
 constexpr const char* Usage =
-    "usage: lffont [--height DOTS] [--dpi ACROSS[xDOWN]] [--afm FILE] [--italic]\n"
-    "              [--map unicode|font] SOURCE OUTPUT\n"
+    "usage: lffont [--height DOTS | --size ROWS] [--dpi ACROSS[xDOWN]] [--afm FILE]\n"
+    "              [--italic] [--map unicode|font] SOURCE OUTPUT\n"
+    "       lffont --set ACROSSxDOWN[,ACROSSxDOWN...] [--from FOLDER] FONTS_FOLDER\n"
     "       lffont --show FONT\n"
     "       lffont --help | --version\n"
     "Builds OUTPUT.key and OUTPUT.bdy from SOURCE (Type 1 with its AFM, OpenType,\n"
     "TrueType, or BDF): a cell of DOTS rows at 120 by 72 dots per inch unless --dpi\n"
-    "says otherwise (one number: the same across and down). --italic slants the\n"
-    "outlines, --map font takes codes 32..126 from the font's own encoding (symbol\n"
-    "fonts). --show prints the glyphs of FONT.key and FONT.bdy as text.\n";
+    "says otherwise (one number: the same across and down). --size gives the size\n"
+    "as a font name does, the rows of the cell at 72 rows per inch, and makes the\n"
+    "font that physical size at any --dpi. --italic slants the outlines, --map font\n"
+    "takes codes 32..126 from the font's own encoding (symbol fonts). --set builds\n"
+    "the 26 fonts Lumafoil ships for each resolution into FONTS_FOLDER/ACROSSxDOWN\n"
+    "from the URW base 35 fonts in FOLDER (/usr/share/fonts/type1/urw-base35).\n"
+    "--show prints the glyphs of FONT.key and FONT.bdy as text.\n";
 
 bool ends_with(const std::string& s, const std::string& tail) {
   if (s.size() < tail.size()) return false;
@@ -58,6 +64,14 @@ bool parse_number(const std::string& text, int lo, int hi, int& value) {
   return true;
 }
 
+// "ACROSSxDOWN", or with `pair_only` false also one number for square dots.
+bool parse_resolution(const std::string& text, bool pair_only, int& across, int& down) {
+  std::size_t x = text.find('x');
+  if (x == std::string::npos && pair_only) return false;
+  std::string a = text.substr(0, x), d = x == std::string::npos ? a : text.substr(x + 1);
+  return parse_number(a, 0, 99999, across) && parse_number(d, 0, 99999, down);
+}
+
 // "1 dot", "2 dots".
 std::string count(int n, const char* thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
@@ -89,6 +103,8 @@ int show(const std::string& name, std::ostream& out, std::ostream& err) {
 int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   OutlineOptions o;
   bool height_given = false;
+  std::vector<Resolution> sets;
+  std::string urw_folder = DefaultUrwFolder;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -110,13 +126,32 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
       }
       height_given = true;
+    } else if (a == "--size") {
+      if (!value(v) || !parse_number(v, 0, 99999, o.size_at_72)) {
+        err << "lffont: --size needs a number of rows at 72 rows per inch\n";
+        return 2;
+      }
     } else if (a == "--dpi") {
-      std::size_t x = std::string::npos;
-      if (value(v)) x = v.find('x');
-      std::string across = v.substr(0, x), down = x == std::string::npos ? "" : v.substr(x + 1);
-      if (x == std::string::npos) down = across;  // one number: square dots
-      if (v.empty() || !parse_number(across, 0, 99999, o.dpi_x) || !parse_number(down, 0, 99999, o.dpi_y)) {
+      if (!value(v) || !parse_resolution(v, false, o.dpi_x, o.dpi_y)) {
         err << "lffont: --dpi needs ACROSS or ACROSSxDOWN, for example 120x72\n";
+        return 2;
+      }
+    } else if (a == "--set") {
+      bool ok = value(v);
+      for (std::size_t at = 0; ok && at <= v.size();) {
+        std::size_t comma = std::min(v.find(',', at), v.size());
+        Resolution r;
+        ok = parse_resolution(v.substr(at, comma - at), true, r.dpi_x, r.dpi_y);
+        sets.push_back(r);
+        at = comma + 1;
+      }
+      if (!ok) {
+        err << "lffont: --set needs ACROSSxDOWN, or several with commas, for example 120x72,160x72\n";
+        return 2;
+      }
+    } else if (a == "--from") {
+      if (!value(urw_folder)) {
+        err << "lffont: --from needs a folder\n";
         return 2;
       }
     } else if (a == "--afm") {
@@ -145,9 +180,25 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
       files.push_back(a);
     }
   }
-  if (files.size() != 2) {
+  if (!sets.empty()) {
+    if (files.size() != 1 || height_given || o.size_at_72) {
+      err << Usage;
+      return 2;
+    }
+    std::string error;
+    if (!build_shipped_sets(sets, urw_folder, files[0], out, error)) {
+      err << "lffont: " << error << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (files.size() != 2 || (height_given && o.size_at_72)) {
     err << Usage;
     return 2;
+  }
+  if (o.size_at_72) {
+    o.cell_height = cell_rows(o.size_at_72, o.dpi_y);
+    height_given = true;
   }
   o.source = files[0];
   const std::string base = font_base(files[1]);
@@ -163,7 +214,7 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
       ok = false;
     }
   } else if (!height_given) {
-    err << "lffont: an outline font needs --height\n";
+    err << "lffont: an outline font needs --height or --size\n";
     return 2;
   } else {
     ok = read_outline_font(o, font, error);

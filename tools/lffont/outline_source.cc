@@ -60,24 +60,204 @@ bool render(FT_Face face, FT_UInt glyph, Rendered& out) {
   return true;
 }
 
-bool set_size(FT_Face face, long size_26_6, const OutlineOptions& o) {
-  return FT_Set_Char_Size(face, 0, size_26_6, static_cast<FT_UInt>(o.dpi_x),
-                          static_cast<FT_UInt>(o.dpi_y)) == 0;
+// A size in 1/64 point, across and down: the same both ways but where the
+// rows of a resolution are matched to the font's rows at 72 rows per inch.
+struct Size {
+  long across = 0, down = 0;
+};
+
+bool set_size(FT_Face face, Size size, int dpi_x, int dpi_y) {
+  return FT_Set_Char_Size(face, size.across, size.down, static_cast<FT_UInt>(dpi_x),
+                          static_cast<FT_UInt>(dpi_y)) == 0;
 }
 
 // Rows the inked glyphs need above and below the baseline at a size.
-bool extent(FT_Face face, const std::vector<FT_UInt>& glyphs, long size, const OutlineOptions& o,
-            int& above, int& below) {
-  if (!set_size(face, size, o)) return false;
+// The rows a glyph's ink takes above and below the baseline at the face's
+// size, without keeping its bitmap; false when FreeType cannot render it.
+bool ink_rows(FT_Face face, FT_UInt glyph, bool& inked, int& above, int& below) {
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO)) return false;
+  FT_GlyphSlot slot = face->glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO)) return false;
+  const FT_Bitmap& bm = slot->bitmap;
+  inked = false;
+  for (unsigned r = 0; r < bm.rows && !inked; ++r) {
+    const unsigned char* row = bm.buffer + static_cast<long>(r) * bm.pitch;
+    for (unsigned c = 0; c < bm.width && !inked; ++c) inked = row[c >> 3] & (0x80 >> (c & 7));
+  }
+  above = slot->bitmap_top;
+  below = static_cast<int>(bm.rows) - slot->bitmap_top;
+  return true;
+}
+
+// Rows the inked glyphs need above and below the baseline at a size. With
+// `limit`, it stops as soon as they need more than that many rows.
+bool extent(FT_Face face, const std::vector<FT_UInt>& glyphs, Size size, int dpi_x, int dpi_y, int& above,
+            int& below, int limit = 0) {
+  if (!set_size(face, size, dpi_x, dpi_y)) return false;
   above = below = 0;
   for (FT_UInt gi : glyphs) {
-    Rendered r;
-    if (!render(face, gi, r)) return false;
-    if (!r.ink) continue;
-    above = std::max(above, r.above);
-    below = std::max(below, r.below);
+    bool inked = false;
+    int a = 0, b = 0;
+    if (!ink_rows(face, gi, inked, a, b)) return false;
+    if (!inked) continue;
+    above = std::max(above, a);
+    below = std::max(below, b);
+    if (limit && above + below > limit) break;
   }
   return true;
+}
+
+// The largest size in [1, hi], in 1/64 point, whose inked glyphs fit `rows`
+// dot rows; `vary` says which way the size changes while `fixed` holds the
+// other. Bisection: hinting makes the rows of a size grow in steps, not
+// evenly, so this is the size the steps lead to, the same every time.
+enum class Vary { both, down };
+bool largest_fit(FT_Face face, const std::vector<FT_UInt>& glyphs, int dpi_x, int dpi_y, int rows, long hi,
+                 Vary vary, long fixed, long& found) {
+  auto at = [&](long v) { return vary == Vary::both ? Size{v, v} : Size{fixed, v}; };
+  long lo = 1;
+  int above = 0, below = 0;
+  while (lo < hi) {
+    long mid = (lo + hi + 1) / 2;
+    if (!extent(face, glyphs, at(mid), dpi_x, dpi_y, above, below, rows)) return false;
+    if (above + below <= rows)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  found = lo;
+  return true;
+}
+
+// How tall text set in a font looks, in dot rows: a line of capitals,
+// ascenders, x-height letters and round letters; the same with a
+// descender; the x-height; the capitals.
+struct TextRows {
+  int line = 0, line_descending = 0, x_height = 0, capitals = 0;
+};
+
+// The heights of TextRows at a size; `code_base` is added to the codes as
+// for the font's map. A letter the font lacks counts as no ink.
+bool text_rows(FT_Face face, uint32_t code_base, Size size, int dpi_x, int dpi_y, TextRows& rows) {
+  if (!set_size(face, size, dpi_x, dpi_y)) return false;
+  auto ink = [&](char c, int& above, int& below) {
+    above = below = 0;
+    FT_UInt gi = FT_Get_Char_Index(face, code_base + static_cast<unsigned char>(c));
+    Rendered r;
+    if (gi && render(face, gi, r) && r.ink) {
+      above = r.above;
+      below = r.below;
+    }
+  };
+  int top = 0, bottom = 0, above = 0, below = 0;
+  for (char c : {'H', 'd', 'x', 'o'}) {
+    ink(c, above, below);
+    if (c == 'H') rows.capitals = above;
+    if (c == 'x') rows.x_height = above;
+    top = std::max(top, above);
+    bottom = std::max(bottom, below);
+  }
+  rows.line = top + bottom;
+  ink('p', above, below);
+  rows.line_descending = std::max(top, above) + std::max(bottom, below);
+  return true;
+}
+
+// How far `got` is from `want` scaled from 72 rows per inch to `dpi_y`, in
+// 1/72 row. The heights of whole lines count twice: they are what a reader
+// measures on the page.
+long text_rows_error(const TextRows& got, const TextRows& want, int dpi_y) {
+  auto off = [&](int g, int w) { return std::labs(g * 72L - static_cast<long>(w) * dpi_y); };
+  return 2 * (off(got.line, want.line) + off(got.line_descending, want.line_descending)) +
+         off(got.x_height, want.x_height) + off(got.capitals, want.capitals);
+}
+
+// The advance widths of a line of text added up, in dots.
+constexpr const char* SampleLine = "The quick brown fox jumps over the lazy dog, 1234567890 times.";
+bool line_width(FT_Face face, uint32_t code_base, Size size, int dpi_x, int dpi_y, long& width) {
+  if (!set_size(face, size, dpi_x, dpi_y)) return false;
+  width = 0;
+  for (const char* c = SampleLine; *c; ++c) {
+    FT_UInt gi = FT_Get_Char_Index(face, code_base + static_cast<unsigned char>(*c));
+    if (!gi) continue;
+    if (FT_Load_Glyph(face, gi, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO)) return false;
+    width += (face->glyph->advance.x + 32) >> 6;
+  }
+  return true;
+}
+
+// An upper bound for the size of a cell of `rows` at `dpi_y` (four times
+// the size whose em is the cell).
+long largest_size(int rows, int dpi_y) { return static_cast<long>(rows) * 64 * 4 * 72 / dpi_y; }
+
+// The size of a font of size_at_72: its namesake's, the largest whose glyphs
+// fit the cell at 120 by 72 dots per inch (o.namesake_size when known). At
+// another resolution the size
+// across is the one whose line of text is nearest the namesake's in inches,
+// and the size down the one whose lines of text, x-height and capitals are
+// nearest its rows in inches among those whose glyphs fit this cell. Hinting
+// moves the rows in whole dots at a few sizes only, so the candidates down
+// are steps of 1/256 of the size within 1/8 of it; ties go to the one
+// nearest the namesake's size.
+bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t code_base, const OutlineOptions& o,
+                   Size& size, long& namesake) {
+  long p = o.namesake_size;
+  if (p <= 0 && !largest_fit(face, glyphs, NamesakeDpiX, NamesakeDpiY, o.size_at_72,
+                             largest_size(o.size_at_72, NamesakeDpiY), Vary::both, 0, p))
+    return false;
+  namesake = p;
+  size = Size{p, p};
+  if (o.dpi_x == NamesakeDpiX && o.dpi_y == NamesakeDpiY) return true;
+
+  // Across: widths grow with the size in whole dots, so bisection finds the
+  // smallest size whose line reaches the namesake's width; it or the size
+  // just below is nearest, and the namesake's own size where it is as near.
+  long want_width = 0, width = 0;
+  if (!line_width(face, code_base, size, NamesakeDpiX, NamesakeDpiY, want_width)) return false;
+  want_width *= o.dpi_x;  // widths compared in 1/NamesakeDpiX dot
+  auto width_at = [&](long across, long& w) {
+    if (!line_width(face, code_base, Size{across, p}, o.dpi_x, o.dpi_y, w)) return false;
+    w *= NamesakeDpiX;
+    return true;
+  };
+  long lo = 1, hi = largest_size(o.size_at_72, NamesakeDpiY);
+  while (lo < hi) {
+    long mid = (lo + hi) / 2;
+    if (!width_at(mid, width)) return false;
+    if (width >= want_width)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  long above_want = 0, below_want = 0, at_p = 0;
+  if (!width_at(lo, above_want) || !width_at(lo - 1, below_want) || !width_at(p, at_p)) return false;
+  const long nearest =
+      std::labs(above_want - want_width) <= std::labs(want_width - below_want) ? above_want : below_want;
+  size.across = at_p == nearest ? p : nearest == above_want ? lo : lo - 1;
+
+  TextRows want, got;
+  if (!text_rows(face, code_base, Size{p, p}, NamesakeDpiX, NamesakeDpiY, want)) return false;
+  struct Candidate {
+    long down, miss;
+  };
+  std::vector<Candidate> candidates;
+  for (long down = p - p / 8; down <= p + p / 8; down += std::max(1L, p / 256)) {
+    if (!text_rows(face, code_base, Size{size.across, down}, o.dpi_x, o.dpi_y, got)) return false;
+    candidates.push_back({down, text_rows_error(got, want, o.dpi_y)});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [p](const Candidate& a, const Candidate& b) {
+    return a.miss != b.miss ? a.miss < b.miss : std::labs(a.down - p) < std::labs(b.down - p);
+  });
+  for (const Candidate& c : candidates) {
+    int above = 0, below = 0;
+    if (!extent(face, glyphs, Size{size.across, c.down}, o.dpi_x, o.dpi_y, above, below, o.cell_height)) return false;
+    if (above + below <= o.cell_height) {
+      size.down = c.down;
+      return true;
+    }
+  }
+  // Not even the smallest candidate fits: the largest size that does.
+  return largest_fit(face, glyphs, o.dpi_x, o.dpi_y, o.cell_height, p, Vary::down, size.across, size.down);
 }
 
 }  // namespace
@@ -85,6 +265,11 @@ bool extent(FT_Face face, const std::vector<FT_UInt>& glyphs, long size, const O
 bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& error) {
   namespace fs = std::filesystem;
   font = SourceFont{};
+  if (o.size_at_72 && (o.size_at_72 < MinCellHeight || o.size_at_72 > MaxCellHeight)) {
+    error = "size " + std::to_string(o.size_at_72) + " is impossible; it must be " + std::to_string(MinCellHeight) +
+            " to " + std::to_string(MaxCellHeight) + " rows at 72 rows per inch";
+    return false;
+  }
   if (o.cell_height < MinCellHeight || o.cell_height > MaxCellHeight) {
     error = "cell height " + std::to_string(o.cell_height) + " is impossible; it must be " +
             std::to_string(MinCellHeight) + " to " + std::to_string(MaxCellHeight) + " dots";
@@ -165,21 +350,22 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
     FT_Set_Transform(face, &slant, nullptr);
   }
 
-  // The largest size, in 1/64 point, whose inked glyphs fit the cell.
-  long lo = 1, hi = static_cast<long>(o.cell_height) * 64 * 4 * 72 / o.dpi_y;
-  int above = 0, below = 0;
-  while (lo < hi) {
-    long mid = (lo + hi + 1) / 2;
-    if (!extent(face, glyphs, mid, o, above, below)) {
-      error = "FreeType cannot render " + o.source;
-      return false;
-    }
-    if (above + below <= o.cell_height)
-      lo = mid;
-    else
-      hi = mid - 1;
+  Size size;
+  bool rendered;
+  if (o.size_at_72) {
+    rendered = namesake_size(face, glyphs, code_base, o, size, font.namesake_size);
+  } else {
+    rendered = largest_fit(face, glyphs, o.dpi_x, o.dpi_y, o.cell_height, largest_size(o.cell_height, o.dpi_y),
+                           Vary::both, 0, size.down);
+    size.across = size.down;
   }
-  if (!extent(face, glyphs, lo, o, above, below) || above + below > o.cell_height) {
+  int above = 0, below = 0;
+  rendered = rendered && extent(face, glyphs, size, o.dpi_x, o.dpi_y, above, below);
+  if (!rendered) {
+    error = "FreeType cannot render " + o.source;
+    return false;
+  }
+  if (above + below > o.cell_height) {
     error = "cell height " + std::to_string(o.cell_height) + " is too small for " + o.source;
     return false;
   }

@@ -54,6 +54,7 @@ struct SourceFont {
   std::vector<GlyphBitmap> glyphs;  // glyph i becomes glyph record i + 1
   std::array<int, 128> code_glyph{};  // per code: glyph index, -1 = none
   std::vector<KernPair> kerning;
+  long namesake_size = 0;  // outline fonts of a size_at_72: the namesake's size, 1/64 point
 
   SourceFont() { code_glyph.fill(-1); }
 };
