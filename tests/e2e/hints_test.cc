@@ -100,5 +100,29 @@ TEST(Hints, LfeditEndingOn45NamesTheLineItsLengthAndTheLimit) {
   EXPECT_EQ(test::run_program(BuildDir + "/edit/lfedit", {"fine"}, "", {FontSearch, "LUMAFOIL_SOUND=off"}).err, "");
 }
 
+TEST(Hints, LfpifNamesTheModelAStreamWasReadAs) {
+  test::TempDir dir;
+  dir.write("lfconf.dat", ".qq 1\r\n.qg c\r\n");
+  dir.write("talk.pre", ".pa\nHello\n");
+  ASSERT_EQ(test::run_program(BuildDir + "/print/lfprint", {"talk", "/o:talk"}, "", {FontSearch}).status, 0);
+  // Model 1's bytes read as the Sixel printer's, named or from lfconf.dat.
+  const std::string Wrong = "lfpif: talk.pif: byte 0: unknown escape sequence 1B 40\n";
+  test::ProgramRun r = test::run_program(BuildDir + "/tools/lfpif", {"talk.pif", "--model", "16"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, Wrong +
+                       "lfpif: read as model 16 (DEC LA50 (144 dots per inch) printer); a stream printed for another "
+                       "model needs --model with that model's number\n");
+  dir.write("lfconf.dat", ".qq 16\r\n");
+  r = test::run_program(BuildDir + "/tools/lfpif", {"talk.pif"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, Wrong +
+                       "lfpif: read as model 16 (DEC LA50 (144 dots per inch) printer), the printer of lfconf.dat; a "
+                       "stream printed for another model needs --model with that model's number\n");
+  // The right model reads it without a word on standard error.
+  r = test::run_program(BuildDir + "/tools/lfpif", {"talk.pif", "--model", "1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+}
+
 }  // namespace
 }  // namespace lf
