@@ -413,6 +413,27 @@ TEST(OutlineFonts, OwnEncodingForSymbolsAndASlantForItalic) {
   EXPECT_EQ(top, bottom);
   auto [slanted_top, slanted_bottom] = first_ink(slanted.glyphs[slanted.code_glyph['I']]);
   EXPECT_GE(slanted_top - slanted_bottom, 4);  // a fifth of the height, leaning right
+
+  // By the size of a name the slant is the same in inches on any printer:
+  // the lean of the I over its height.
+  auto lean = [&](int dpi_x, int dpi_y) {
+    OutlineOptions s;
+    s.source = UrwDir + "/NimbusSans-Regular.t1";
+    s.italic = true;
+    s.size_at_72 = 40;
+    s.cell_height = cell_rows(40, dpi_y);
+    s.dpi_x = dpi_x;
+    s.dpi_y = dpi_y;
+    SourceFont f;
+    std::string e;
+    EXPECT_TRUE(read_outline_font(s, f, e)) << e;
+    const GlyphBitmap& g = f.glyphs[f.code_glyph['I']];
+    auto [t, b] = first_ink(g);
+    return (double(t - b) / dpi_x) / (double(g.height) / dpi_y);
+  };
+  const double on_default = lean(120, 72);
+  for (auto [x, y] : {std::pair{84, 84}, std::pair{180, 72}, std::pair{140, 84}})
+    EXPECT_NEAR(lean(x, y), on_default, 0.02) << x << "x" << y;
 }
 
 // The bytes of one table of an OpenType file.

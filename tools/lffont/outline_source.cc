@@ -346,7 +346,11 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
   }
 
   if (o.italic) {
-    FT_Matrix slant{0x10000, 0x3333, 0, 0x10000};  // x += 0.2 y
+    // x += 0.2 y in dots; a font of a size_at_72 keeps its namesake's slant
+    // in inches, so its dots lean by the ratio of the resolutions.
+    FT_Fixed shear = 0x3333;
+    if (o.size_at_72) shear = FT_MulDiv(shear, long(o.dpi_x) * NamesakeDpiY, long(o.dpi_y) * NamesakeDpiX);
+    FT_Matrix slant{0x10000, shear, 0, 0x10000};
     FT_Set_Transform(face, &slant, nullptr);
   }
 
