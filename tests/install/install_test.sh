@@ -67,6 +67,15 @@ cmp -s model4/demo.pif demo.pif && fail "model 4 printed the bytes of model 1"
 
 sheets=$("$prefix/bin/lfpif" demo.pif --model 1) || fail "lfpif cannot draw demo.pif: $sheets"
 [ -s demo-1.png ] || fail "lfpif drew no sheet: $sheets"
+# Without --model lfpif reads the installed lfconf.dat, as lfprint does.
+pdf=$("$prefix/bin/lfpif" demo.pif --pdf demo.pdf 2>&1) || fail "lfpif cannot make demo.pdf: $pdf"
+qpdf --check demo.pdf >/dev/null || fail "demo.pdf is not a sound PDF"
+
+# The installed manual pages carry the version the programs give.
+version=$("$prefix/bin/lfprint" --version) || fail "lfprint --version failed"
+for page in "$prefix"/share/man/man1/*.1; do
+  grep -q "^\.TH .* \"Lumafoil ${version##* }\" " "$page" || fail "$(basename "$page") does not name ${version##* }"
+done
 
 # The installed editor starts a new presentation from the first template of
 # its F3 menu (budget.tem), which it finds in the data folder: Enter, Enter
