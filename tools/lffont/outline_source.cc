@@ -177,11 +177,12 @@ constexpr const char* SampleLine = "The quick brown fox jumps over the lazy dog,
 bool line_width(FT_Face face, uint32_t code_base, Size size, int dpi_x, int dpi_y, long& width) {
   if (!set_size(face, size, dpi_x, dpi_y)) return false;
   width = 0;
-  for (const char* c = SampleLine; *c; ++c) {
-    FT_UInt gi = FT_Get_Char_Index(face, code_base + static_cast<unsigned char>(*c));
-    if (!gi) continue;
+  std::map<FT_UInt, int> uses;  // each glyph is loaded once
+  for (const char* c = SampleLine; *c; ++c)
+    if (FT_UInt gi = FT_Get_Char_Index(face, code_base + static_cast<unsigned char>(*c))) ++uses[gi];
+  for (auto [gi, n] : uses) {
     if (FT_Load_Glyph(face, gi, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO)) return false;
-    width += (face->glyph->advance.x + 32) >> 6;
+    width += n * ((face->glyph->advance.x + 32) >> 6);
   }
   return true;
 }
@@ -220,7 +221,7 @@ bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t co
     w *= NamesakeDpiX;
     return true;
   };
-  long lo = 1, hi = largest_size(o.size_at_72, NamesakeDpiY);
+  long lo = std::max(2L, p / 2), hi = std::max(2L, p * 2);
   while (lo < hi) {
     long mid = (lo + hi) / 2;
     if (!width_at(mid, width)) return false;
