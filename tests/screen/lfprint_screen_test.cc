@@ -31,6 +31,11 @@ const std::string SourceDir = std::string(LUMAFOIL_TEST_DATA) + "/../..";
 // Every page starts with the default font; the demo's fonts are the shipped ones.
 const std::string FontSearch = std::string("LUMAFOIL_APPEND=") + LUMAFOIL_BUILD_DIR + "/data/fonts:" + SourceDir +
                                "/data/examples";
+// Runs that start SDL's video: in the sanitizer build the leak check is off
+// for them, as libdbus and the dynamic loader keep memory for the whole
+// process once SDL has started (addresses and undefined behaviour are still
+// checked).
+const std::string SdlStarts = "ASAN_OPTIONS=detect_leaks=0";
 // No display server: only a png target can be the screen.
 const std::vector<std::string> NoWindow = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
 
@@ -226,7 +231,9 @@ TEST_F(LfprintScreen, AStaleDisplayIsNoAdapter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    test::ProgramRun r = run_with({"talk", "/screen"}, "", c.settings);
+    std::vector<std::string> settings = c.settings;
+    settings.push_back(SdlStarts);
+    test::ProgramRun r = run_with({"talk", "/screen"}, "", settings);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(ends_with(r.out, Refused)) << r.out;
     EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
@@ -393,11 +400,13 @@ TEST_F(LfprintScreen, SixelOnATerminalLeavesItClean) {
 }
 
 // The window on a real X server: it opens (no 140), takes the piped key at
-// its wait and ends with the show. Skipped where Xvfb is not installed.
+// its wait and ends with the show. Skipped where Xvfb is not installed. The
+// server's number is sought from 171 up, away from the stale :99 above.
 TEST_F(LfprintScreen, TheWindowRunsAShowUnderXvfb) {
   if (::access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
   dir.write("talk.pre", ".pa\n.rule 0 100 4 0\n.wait\n.exit\n");
-  test::ProgramRun r = run_with({"talk", "/screen", "/lock"}, " ", {}, {"/usr/bin/xvfb-run", "-a"});
+  test::ProgramRun r = run_with({"talk", "/screen", "/lock"}, " ", {SdlStarts},
+                                {"/usr/bin/xvfb-run", "-a", "-n", "171"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "");
 }
