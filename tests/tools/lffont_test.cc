@@ -248,7 +248,11 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
        "lffont: cell height 257 is impossible; it must be 4 to 255 dots\n"},
       {{"--size", "x", roman, "out"}, 2, "lffont: --size needs a number of rows at 72 rows per inch\n"},
       {{"--set", "120x72,160", "sets"}, 2,
-       "lffont: --set needs ACROSSxDOWN, or several with commas, for example 120x72,160x72\n"},
+       "lffont: --set needs ACROSSxDOWN, or several with commas, for example 120x72,160x72, "
+       "each 10 to 1200 dots per inch\n"},
+      {{"--set", "120x72,5x72", "sets"}, 2,
+       "lffont: --set needs ACROSSxDOWN, or several with commas, for example 120x72,160x72, "
+       "each 10 to 1200 dots per inch\n"},
       {{"--set", "160x72", "--from", "nowhere", "sets"}, 1, "lffont: c24: cannot open font file nowhere/C059-Roman.t1\n"},
       {{"--set", "120x72", "--from", "nowhere", "sets"}, 1,
        "lffont: sets/120x72/c24: cannot open font file nowhere/C059-Roman.t1\n"},
@@ -608,6 +612,26 @@ TEST(ShippedFonts, EveryPrinterResolutionHasTheFontMenuAtItsCellHeights) {
     }
   }
   EXPECT_EQ(sets.size(), 11u);
+}
+
+// Fonts built side by side come out the same every time: a set built
+// again (named twice, built once) is the build's set byte for byte.
+TEST(ShippedFonts, ASetBuiltAgainIsTheSameSet) {
+  test::TempDir dir;
+  Result r = lffont({"--set", "84x84,84x84", "--from", UrwDir, "again"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("again/84x84: 26 fonts for 84 by 84 dots per inch"), 0u) << r.out;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;  // one set, one line
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  for (auto [name, rows] : FontMenu)
+    for (const char* ext : {".key", ".bdy"}) {
+      const std::string built = bytes(dir.path() + "/again/84x84/" + name + ext);
+      EXPECT_FALSE(built.empty()) << name << ext;
+      EXPECT_TRUE(built == bytes(ShippedFonts + "/84x84/" + name + ext)) << name << ext;
+    }
 }
 
 // The set of the default printer is built by --set as each font was built

@@ -141,12 +141,16 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
       for (std::size_t at = 0; ok && at <= v.size();) {
         std::size_t comma = std::min(v.find(',', at), v.size());
         Resolution r;
-        ok = parse_resolution(v.substr(at, comma - at), true, r.dpi_x, r.dpi_y);
-        sets.push_back(r);
+        ok = parse_resolution(v.substr(at, comma - at), true, r.dpi_x, r.dpi_y) && r.dpi_x >= 10 &&
+             r.dpi_x <= 1200 && r.dpi_y >= 10 && r.dpi_y <= 1200;
+        bool again = false;  // a resolution named twice is built once
+        for (Resolution s : sets) again = again || (s.dpi_x == r.dpi_x && s.dpi_y == r.dpi_y);
+        if (!again) sets.push_back(r);
         at = comma + 1;
       }
       if (!ok) {
-        err << "lffont: --set needs ACROSSxDOWN, or several with commas, for example 120x72,160x72\n";
+        err << "lffont: --set needs ACROSSxDOWN, or several with commas, for example 120x72,160x72, "
+               "each 10 to 1200 dots per inch\n";
         return 2;
       }
     } else if (a == "--from") {
