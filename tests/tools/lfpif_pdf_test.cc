@@ -16,6 +16,7 @@
 #include "tests/support/rgb_image.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tools/lfpif/sheet_pdf.h"
 
 namespace lf {
 namespace {
@@ -169,6 +170,54 @@ TEST_F(LfpifPdf, StandardInputAndOutputAndTheModelOfLfconf) {
   EXPECT_EQ(r.err,
             "lfpif: no --model, and lfconf.dat names no printer (Error 102: Cannot read configuration file.  File "
             "lfconf.dat)\n");
+}
+
+// Sheets made by hand: widths that are no multiple of 8 (the colour image
+// then takes a byte a component), every colour, and blank sheets, which
+// share one image.
+TEST_F(LfpifPdf, SheetsOfAnyWidthAndBlankOnes) {
+  for (bool colour : {false, true}) {
+    SCOPED_TRACE(colour ? "colour" : "monochrome");
+    const int width = 13, length = 9;
+    Sheet inked;
+    inked.number = 1;
+    inked.width = width;
+    inked.length = length;
+    inked.ink.assign(width * length, 0);
+    test::RgbImage want;
+    want.width = width;
+    want.height = length;
+    want.rgb.assign(width * length * 3, 255);
+    for (int y = 0; y < length; ++y)
+      for (int x = 0; x < width; ++x) {
+        uint8_t ink = static_cast<uint8_t>((x + 3 * y) % 9);  // 8 is black ink
+        if (ink == 8) ink = InkBlack;
+        inked.ink[static_cast<std::size_t>(y * width + x)] = ink;
+        uint8_t c = ink_colour(ink);
+        if (!colour && c) c = 7;
+        for (int k = 0; k < 3; ++k)
+          if (c & (1 << k)) want.rgb[static_cast<std::size_t>((y * width + x) * 3 + k)] = 0;
+      }
+    Sheet blank = inked;
+    blank.ink.clear();
+    SheetPdf pdf(SheetImage{72, 72, colour, false});
+    ASSERT_TRUE(pdf.add(inked));
+    ASSERT_TRUE(pdf.add(blank));
+    ASSERT_TRUE(pdf.add(blank));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(pdf.save(bytes)) << pdf.error();
+    dir.write("s.pdf", std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(std::system("qpdf --check s.pdf >/dev/null 2>&1"), 0);
+    ASSERT_EQ(std::system("pdftoppm -r 72 s.pdf s"), 0);
+    test::RgbImage got, white = want;
+    white.rgb.assign(white.rgb.size(), 255);
+    ASSERT_TRUE(test::read_pnm(dir.path() + "/s-1.ppm", got));
+    EXPECT_EQ(test::image_differences(want, got), "");
+    ASSERT_TRUE(test::read_pnm(dir.path() + "/s-3.ppm", got));
+    EXPECT_EQ(test::image_differences(white, got), "");
+    // Three pages, two images: the blank pages draw the same one.
+    EXPECT_EQ(shell("pdfimages -list s.pdf | awk 'NR > 2 { print $1, $11 }'"), "1 4\n2 9\n3 9\n");
+  }
 }
 
 // The README's recipes: lfprint's printer is a pipe into lfpif, whose PDF

@@ -57,10 +57,31 @@ std::vector<HPDF_BYTE> rgb_rows(const Sheet& sheet, int bits) {
   return light;
 }
 
+// The sheet's dots as an image of the document, or null when libharu
+// refused it.
+HPDF_Image sheet_image(HPDF_Doc pdf, const Sheet& sheet, bool colour) {
+  const auto w = static_cast<HPDF_UINT>(sheet.width), h = static_cast<HPDF_UINT>(sheet.length);
+  if (!colour) {
+    std::vector<HPDF_BYTE> bits = one_bit_rows(sheet);
+    // The G4 coder takes 1 bits as black; BlackIs1 false makes the decoder
+    // give black back as 0, which DeviceGray shows black.
+    return HPDF_Image_LoadRaw1BitImageFromMem(pdf, bits.data(), w, h, (w + 7) / 8, HPDF_FALSE, HPDF_TRUE);
+  }
+  // Three bits a dot hold the eight colours exactly; libharu packs them
+  // without row padding, which lines up with PDF's rows only when a row is
+  // whole bytes.
+  int bits = sheet.width % 8 == 0 ? 1 : 8;
+  std::vector<HPDF_BYTE> light = rgb_rows(sheet, bits);
+  return HPDF_LoadRawImageFromMem(pdf, light.data(), w, h, HPDF_CS_DEVICE_RGB, static_cast<HPDF_UINT>(bits));
+}
+
 }  // namespace
 
 struct SheetPdf::Doc {
   HPDF_Doc pdf = nullptr;
+  // The image of a sheet without ink, drawn on every blank page: a long run
+  // of form feeds costs a page each, not a picture each.
+  HPDF_Image blank = nullptr;
   ~Doc() {
     if (pdf) HPDF_Free(pdf);
   }
@@ -100,22 +121,10 @@ SheetPdf::~SheetPdf() = default;
 bool SheetPdf::add(const Sheet& sheet) {
   HPDF_Doc pdf = doc_->pdf;
   if (!pdf || sheet.width < 1 || sheet.length < 1) return false;
-  const auto w = static_cast<HPDF_UINT>(sheet.width), h = static_cast<HPDF_UINT>(sheet.length);
-  HPDF_Image image;
-  if (!how_.colour) {
-    std::vector<HPDF_BYTE> bits = one_bit_rows(sheet);
-    // The G4 coder takes 1 bits as black; BlackIs1 false makes the decoder
-    // give black back as 0, which DeviceGray shows black.
-    image = HPDF_Image_LoadRaw1BitImageFromMem(pdf, bits.data(), w, h, (w + 7) / 8, HPDF_FALSE, HPDF_TRUE);
-  } else {
-    // Three bits a dot hold the eight colours exactly; libharu packs them
-    // without row padding, which lines up with PDF's rows only when a row is
-    // whole bytes.
-    int bits = sheet.width % 8 == 0 ? 1 : 8;
-    std::vector<HPDF_BYTE> light = rgb_rows(sheet, bits);
-    image = HPDF_LoadRawImageFromMem(pdf, light.data(), w, h, HPDF_CS_DEVICE_RGB, static_cast<HPDF_UINT>(bits));
-  }
+  HPDF_Image image = sheet.ink.empty() ? doc_->blank : nullptr;
+  if (!image) image = sheet_image(pdf, sheet, how_.colour);
   if (!image) return false;
+  if (sheet.ink.empty()) doc_->blank = image;
   HPDF_Page page = HPDF_AddPage(pdf);
   if (!page) return false;
   const float page_w = page_points(sheet.width, how_.dots_per_inch_x);
