@@ -120,6 +120,27 @@ TEST_F(PageObjects, DamagedNextFieldEndsTheWalk) {
   EXPECT_EQ(read_object<RuleObject>(at).top, 0);
 }
 
+// A record that reaches past the buffer's end keeps the bytes inside it;
+// the rest is neither written nor read (it reads as 0).
+TEST_F(PageObjects, RecordsAreCutAtTheBufferEnd) {
+  const auto at = static_cast<ObjAddr>(ObjectBufferSize - 4);
+  CharRecord r{};
+  r.code = 'A';
+  r.flags = 0x0102;
+  r.glyph_top = 0x0304;
+  r.advance = 99;
+  write_object(at, r);
+  const auto back = read_object<CharRecord>(at);
+  EXPECT_EQ(back.code, 'A');
+  EXPECT_EQ(back.flags, 0x0102);
+  EXPECT_EQ(back.glyph_top.low, 0x04);  // the last byte inside
+  EXPECT_EQ(back.glyph_top.high, 0);
+  EXPECT_EQ(back.advance, 0);
+  object_list.end = ObjectBufferSize - 8;  // a smaller area, as the editor's preview has
+  EXPECT_EQ(read_object<CharRecord>(at).code, 0);
+  EXPECT_EQ(obj_type(at), ObjEnd);
+}
+
 TEST_F(PageObjects, BufferComesFromTheHeapBudget) {
   give_object_buffer();
   heap_set_budget(ObjectBufferSize - 1);
