@@ -1,6 +1,7 @@
 // lffont on the shipped set: the 26 fonts of the editor's font menu built
-// from the URW outline fonts, as the build makes them, into a temporary
-// folder. Reports the time for the whole set.
+// from the URW outline fonts into a temporary folder, one by one for the
+// default printer, and every printer resolution's set as the build makes
+// them. Reports the time for the whole of each.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -54,6 +55,23 @@ void BM_BuildShippedFonts(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_BuildShippedFonts)->Unit(benchmark::kMillisecond);
+
+// What the build runs: every set of the printer table's eleven
+// resolutions, 286 fonts, built side by side by lffont --set.
+void BM_BuildEverySet(benchmark::State& state) {
+  char tmpl[] = "/tmp/lumafoil-bench-XXXXXX";
+  std::string dir = ::mkdtemp(tmpl);
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (lf::lffont_main({"--set", "120x72,160x72,84x84,144x72,103x72,72x72,180x72,132x72,100x72,120x60,140x84",
+                         "--from", LUMAFOIL_URW_DIR, dir},
+                        out, err) != 0)
+      state.SkipWithError(err.str().c_str());
+  }
+  state.counters["fonts"] = 286;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BuildEverySet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
