@@ -223,10 +223,15 @@ void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
   int phase = x & 1;
   if (mode == 1 && (bit & 1)) phase ^= 1;
   if (first > x) phase ^= (first - x) & 1;
-  for (int col = first; col <= end; ++col, phase ^= 1) {
-    if ((mode == 1 || mode == 2) && !phase) continue;
-    band_request(PrinterPlot, {mask, mode, hue}, run_state.band_buffer + col);
+  // The half-tones draw every other column, from the first whose phase is
+  // set. The run goes to the driver in one request, not one per column.
+  int step = 1;
+  if (mode == 1 || mode == 2) {
+    step = 2;
+    if (!phase) ++first;
+    if (first > end) return;
   }
+  band_request(PrinterPlotRun, {mask, mode, hue, end - first + 1, step}, run_state.band_buffer + first);
 }
 
 void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {

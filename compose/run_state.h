@@ -42,6 +42,7 @@ enum PrinterOp : int {
   PrinterAdvance = 6,  // value[0]: dot rows
   PrinterPlot = 7,     // pointer: band byte; value[0..2]: mask, mode, hue
   PrinterFill = 8,     // value[0..4]: hue, first column (or -1), end column, first and last pin row
+  PrinterPlotRun = 9,  // pointer: first band byte; value[0..4]: mask, mode, hue, columns, step (1 or 2)
 };
 
 // Arguments of a printer operation; which fields count depends on the code.

@@ -100,6 +100,43 @@ void plot_mono(uint8_t* byte, int16_t mask, int16_t mode) {
   }
 }
 
+uint64_t run_word(uint8_t mask, int step) {
+  uint8_t lanes[8] = {};
+  for (int i = 0; i < 8; i += step) lanes[i] = mask;
+  uint64_t word;
+  std::memcpy(&word, lanes, sizeof word);
+  return word;
+}
+
+namespace {
+// The bytes from `at` on that a run of `step` draws, eight at a time while
+// whole words last (each word starts on a drawn byte, as 8 is a multiple of
+// the step), then one by one.
+template <typename Op>
+void each_run_word(uint8_t* first, int columns, int step, uint8_t mask, Op op) {
+  const uint64_t m = run_word(mask, step);
+  int c = 0;
+  for (; c + 8 <= columns; c += 8) {
+    uint64_t w;
+    std::memcpy(&w, first + c, sizeof w);
+    w = op(w, m);
+    std::memcpy(first + c, &w, sizeof w);
+  }
+  for (; c < columns; c += step) first[c] = static_cast<uint8_t>(op(first[c], mask));
+}
+}  // namespace
+
+void plot_mono_run(uint8_t* first, int columns, int step, int16_t mask, int16_t mode) {
+  if (!first || (step != 1 && step != 2)) return;
+  auto m = static_cast<uint8_t>(mask);
+  switch (mode) {
+    case 0: each_run_word(first, columns, step, m, [](uint64_t w, uint64_t k) { return w & ~k; }); break;
+    case 1: case 2: case 3: each_run_word(first, columns, step, m, [](uint64_t w, uint64_t k) { return w | k; }); break;
+    case 4: each_run_word(first, columns, step, m, [](uint64_t w, uint64_t k) { return w ^ k; }); break;
+    default: break;
+  }
+}
+
 void format_digits(char* buffer, int16_t value, int16_t width) {
   int v = value & 0x7FFF;
   if (width < 1) {

@@ -39,6 +39,12 @@ void discard_output();
 // Band byte drawing of the monochrome drivers: mode 0 clears the mask bits,
 // 1..3 set them, 4 inverts them, others change nothing (low 8 mask bits).
 void plot_mono(uint8_t* byte, int16_t mask, int16_t mode);
+// plot_mono on every `step`th byte (1 or 2) of the `columns` bytes from
+// `first`: a run of dots in one call, eight bytes at a time.
+void plot_mono_run(uint8_t* first, int columns, int step, int16_t mask, int16_t mode);
+// Eight band bytes as one word, with `mask` in the bytes a run of `step`
+// (1 or 2) draws, counting from the word's first byte.
+uint64_t run_word(uint8_t mask, int step);
 
 // The value's low 15 bits as decimal digits into `buffer`: with width >= 1
 // exactly `width` digits with leading zeros (higher digits dropped), else

@@ -51,8 +51,16 @@ FamilyHandler family_handler(DriverFamily family) { return FamilyHandlers[static
 
 int printer_request(int op, const PrinterArgs& args) {
   if (print_options.screen || print_options.list) return 0;
+  // The renderer asks once or twice for every run of dots: the handler of
+  // the model last seen is kept rather than looked up in the table again.
+  static const PrinterModel* seen_model = nullptr;
+  static FamilyHandler seen_handler = nullptr;
   const PrinterModel* model = format_state.printer_entry;
-  FamilyHandler handler = family_handler(driver_family(model ? model->driver_type : 0));
+  if (!model || model != seen_model) {
+    seen_model = model;
+    seen_handler = family_handler(driver_family(model ? model->driver_type : 0));
+  }
+  FamilyHandler handler = seen_handler;
   if (!handler) fatal_error(MsgNoDriver);
   int result = handler(op, args);
   return op == PrinterPinBit ? result : 0;

@@ -1,5 +1,7 @@
 #include "print/drivers/colour.h"
 
+#include <cstring>
+
 #include "compose/format_state.h"
 #include "compose/renderer.h"
 #include "print/output_channel.h"
@@ -53,6 +55,31 @@ void plot_colour(uint8_t* byte, int16_t mask, int16_t mode, int16_t hue) {
   }
 }
 
+void plot_colour_run(const PrinterArgs& args) {
+  const int16_t mask = args.value[0], mode = args.value[1], hue = args.value[2];
+  const int columns = args.value[3], step = args.value[4];
+  uint8_t* first = args.pointer;
+  if (!first || mode < 0 || mode > 4 || (step != 1 && step != 2)) return;
+  const uint64_t m = run_word(static_cast<uint8_t>(mask), step);
+  int c = 0;
+  for (; c + 8 <= columns; c += 8) {
+    for (int k = 0; k < 3; ++k) {
+      uint8_t* at = first + k * BandPlaneSize + c;
+      const bool inked = (~hue >> k) & 1;
+      uint64_t w;
+      std::memcpy(&w, at, sizeof w);
+      if (mode == 0)
+        w &= ~m;
+      else if (mode == 4)
+        w = inked ? w ^ m : w;
+      else
+        w = inked ? w | m : w & ~m;
+      std::memcpy(at, &w, sizeof w);
+    }
+  }
+  for (; c < columns; c += step) plot_colour(first + c, mask, mode, hue);
+}
+
 void fill_colour(const PrinterArgs& args, int row_shift) {
   int hue = args.value[0], first = args.value[1], end = args.value[2];
   if (hue == Neutral) return;
@@ -98,10 +125,8 @@ void ribbon_band(uint8_t* band, int16_t last_column, SelectRibbon select, bool l
     put_byte(static_cast<uint8_t>(count & 0xFF));
     put_byte(static_cast<uint8_t>(count >> 8));
     uint8_t* bytes = plane[pass.plane];
-    for (int c = 0; c < count; ++c) {
-      put_byte(bytes[c]);
-      bytes[c] = 0;
-    }
+    put_bytes(bytes, static_cast<std::size_t>(count));
+    std::memset(bytes, 0, static_cast<std::size_t>(count));
     put_byte('\r');
   }
   if (line_feed) put_byte('\n');

@@ -2,6 +2,8 @@
 // the two ways a plane goes to the printer.
 #include "print/drivers/drivers.h"
 
+#include <cstring>
+
 #include "compose/format_state.h"
 #include "print/output_channel.h"
 #include "compose/printer_table.h"
@@ -13,10 +15,9 @@ int configured_driver_type() { return format_state.printer_entry ? format_state.
 int configured_pins() { return format_state.printer_entry ? format_state.printer_entry->pins : 8; }
 
 void send_plane(uint8_t* band, int16_t last_column) {
-  for (int c = 0; c <= last_column; ++c) {
-    put_byte(band[c]);
-    band[c] = 0;
-  }
+  if (last_column < 0) return;
+  put_bytes(band, static_cast<std::size_t>(last_column) + 1);
+  std::memset(band, 0, static_cast<std::size_t>(last_column) + 1);
 }
 
 int band_rows(const PrinterArgs& args) {
@@ -25,13 +26,17 @@ int band_rows(const PrinterArgs& args) {
 }
 
 void send_escaped_plane(uint8_t* band, int16_t last_column, int) {
-  for (int c = 0; c <= last_column; ++c) {
-    if (band[c] == 0x03) put_byte(0x03);
-    put_byte(band[c]);
+  // At worst every byte is doubled; the band ends with 03 0E.
+  uint8_t out[2 * BandPlaneSize + 2];
+  std::size_t n = 0;
+  for (int c = 0; c <= last_column && c < BandPlaneSize; ++c) {
+    if (band[c] == 0x03) out[n++] = 0x03;
+    out[n++] = band[c];
     band[c] = 0;
   }
-  put_byte(0x03);
-  put_byte(0x0E);
+  out[n++] = 0x03;
+  out[n++] = 0x0E;
+  put_bytes(out, n);
 }
 
 int mono_request(const MonoFamily& family, int op, const PrinterArgs& args) {
@@ -42,6 +47,9 @@ int mono_request(const MonoFamily& family, int op, const PrinterArgs& args) {
     case PrinterPinBit: return family.pin_bit(args.value[0]);
     case PrinterAdvance: family.advance(args.value[0]); break;
     case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
+    case PrinterPlotRun:
+      plot_mono_run(args.pointer, args.value[3], args.value[4], args.value[0], args.value[1]);
+      break;
     default: break;
   }
   return 0;

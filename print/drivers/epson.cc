@@ -79,10 +79,13 @@ void start() {
 // table and prints the columns blank.
 void send_expanded(uint8_t* band, int16_t last_column, int width) {
   const uint8_t* table = epson_driver_state.expansion_table;
-  for (int c = 0; c <= last_column; ++c) {
-    for (int k = 0; k < width; ++k) put_byte(table ? table[width * band[c] + k] : 0);
+  uint8_t out[3 * BandPlaneSize];
+  std::size_t n = 0;
+  for (int c = 0; c <= last_column && c < BandPlaneSize; ++c) {
+    for (int k = 0; k < width; ++k) out[n++] = table ? table[width * band[c] + k] : 0;
     band[c] = 0;
   }
+  put_bytes(out, n);
 }
 
 // A band moves the paper by its rows: a whole band by the spacing start set,

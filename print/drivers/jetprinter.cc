@@ -76,6 +76,29 @@ void put_raster_header(int length, uint8_t mode0, uint8_t mode1) {
   put_byte(0x48);
 }
 
+// Byte j of Spread[v] is 0x80 when v has bit 7 - j (the band's row j):
+// shifted right by t it puts that row's dot of column t at 0x80 >> t, so
+// eight columns OR-ed together are the eight raster rows of their group.
+constexpr auto Spread = [] {
+  struct {
+    uint64_t rows[256] = {};
+  } table;
+  for (int v = 0; v < 256; ++v)
+    for (int j = 0; j < 8; ++j)
+      if (v & (0x80 >> j)) table.rows[v] |= uint64_t{0x80} << (8 * j);
+  return table;
+}();
+
+// The raster row bytes of one plane: row j, group i at rows[j][i], a 0 bit
+// printing a dot, columns 8i to 8i + 7 in bits 7 to 0.
+void raster_rows(const uint8_t* plane, int groups, uint8_t (*rows)[BandPlaneSize / 8]) {
+  for (int i = 0; i < groups; ++i) {
+    uint64_t acc = 0;
+    for (int t = 0; t < 8; ++t) acc |= Spread.rows[plane[8 * i + t]] >> t;
+    for (int j = 0; j < 8; ++j) rows[j][i] = static_cast<uint8_t>(~(acc >> (8 * j)));
+  }
+}
+
 uint16_t classify(const uint8_t* p0, const uint8_t* p1, const uint8_t* p2, int columns, uint8_t& used) {
   uint16_t flags = 0xFFF;
   used = 0;
@@ -114,13 +137,15 @@ void band(uint8_t* buffer, int16_t last_column, int rows) {
   if (const SinglePass* pass = single_pass(band_class)) {
     select_colours(pass->a, pass->b);
     put_raster_header(columns + 5, 0x10, 0x03);
-    for (int c = 0; c < columns; ++c) put_byte(plane[pass->plane][c]);
+    put_bytes(plane[pass->plane], static_cast<std::size_t>(columns));
     put_byte('\r');
     feed_rows(static_cast<uint8_t>(rows));
   } else {
     // Eight raster rows of three planes, eight columns a byte, the leftmost
     // column in bit 7 and a 0 bit printing a dot.
     int groups = (columns - 1) / 8 + 1;
+    static uint8_t raster[3][8][BandPlaneSize / 8];
+    for (int p = 0; p < 3; ++p) raster_rows(plane[p], groups, raster[p]);
     for (int j = 0; j < rows; ++j) {
       auto e = static_cast<uint8_t>(0x80 >> j);
       if (!(used & e)) {
@@ -129,13 +154,7 @@ void band(uint8_t* buffer, int16_t last_column, int rows) {
         continue;
       }
       put_raster_header(3 * groups + 5, 0x80, 0x1F);
-      for (const uint8_t* p : plane)
-        for (int i = 0; i < groups; ++i) {
-          auto out = static_cast<uint8_t>(0xFF);
-          for (int t = 0; t < 8; ++t)
-            if (p[8 * i + t] & e) out = static_cast<uint8_t>(out & ~(0x80 >> t));
-          put_byte(out);
-        }
+      for (int p = 0; p < 3; ++p) put_bytes(raster[p][j], static_cast<std::size_t>(groups));
       put_byte('\r');
     }
   }
@@ -157,6 +176,7 @@ int jetprinter_request(int op, const PrinterArgs& args) {
     case PrinterPinBit: return 7 - args.value[0];
     case PrinterAdvance: advance(args.value[0]); break;
     case PrinterPlot: plot_colour(args.pointer, args.value[0], args.value[1], args.value[2]); break;
+    case PrinterPlotRun: plot_colour_run(args); break;
     case PrinterFill: fill_colour(args, 0); break;
     default: break;  // start sends nothing
   }

@@ -20,11 +20,14 @@ void start() { put_text("\x1b[0\"z\x1b[0w\x1b[01 \x1bPq"); }
 // length is not a multiple of 6 dots) cannot be printed, as its move cannot.
 void band(uint8_t* buffer, int16_t last_column, int rows) {
   if (rows < BandRows) fatal_error(MsgInternalError);
-  for (int c = 0; c <= last_column; ++c) {
-    put_byte(static_cast<uint8_t>(buffer[c] + 0x3F));
+  uint8_t out[BandPlaneSize + 1];
+  std::size_t n = 0;
+  for (int c = 0; c <= last_column && c < BandPlaneSize; ++c) {
+    out[n++] = static_cast<uint8_t>(buffer[c] + 0x3F);
     buffer[c] = 0;
   }
-  put_byte('-');
+  out[n++] = '-';
+  put_bytes(out, n);
 }
 
 // ESC \ leaves sixel graphics.

@@ -28,9 +28,10 @@ namespace {
 FormatState& fs = format_state;
 CompositionState& cs = composition_state;
 
-// A printer family stand-in: pin row r is bit 7 - r, plots change the band
-// byte like a monochrome driver, and each operation is written down; a band
-// is recorded as the columns holding ink, then cleared.
+// A printer family stand-in: pin row r is bit 7 - r, plots (one column or a
+// run of them) change the band bytes like a monochrome driver, and each
+// other operation is written down; a band is recorded as the columns
+// holding ink, then cleared.
 struct Op {
   int op;
   std::vector<int> values;
@@ -38,13 +39,18 @@ struct Op {
 };
 std::vector<Op> ops;
 
+void plot(uint8_t* byte, int mask, int mode) {
+  if (mode == 0) *byte &= static_cast<uint8_t>(~mask);
+  else if (mode == 4) *byte ^= static_cast<uint8_t>(mask);
+  else *byte |= static_cast<uint8_t>(mask);
+}
+
 int record_request(int op, const PrinterArgs& a) {
   switch (op) {
     case PrinterPinBit: return 7 - a.value[0];
-    case PrinterPlot:
-      if (a.value[1] == 0) *a.pointer &= static_cast<uint8_t>(~a.value[0]);
-      else if (a.value[1] == 4) *a.pointer ^= static_cast<uint8_t>(a.value[0]);
-      else *a.pointer |= static_cast<uint8_t>(a.value[0]);
+    case PrinterPlot: plot(a.pointer, a.value[0], a.value[1]); return 0;
+    case PrinterPlotRun:
+      for (int c = 0; c < a.value[3]; c += a.value[4]) plot(a.pointer + c, a.value[0], a.value[1]);
       return 0;
     case PrinterBand: {
       Op o{op, {a.value[0]}, ""};

@@ -148,10 +148,36 @@ TEST_F(ColourShared, StartAndFinish) {
   EXPECT_TRUE(all_zero());
 }
 
+// A run in one request leaves the planes as plotting each of its columns
+// would: every mode and hue, both steps, runs that start anywhere in a word
+// and end anywhere after it.
+TEST_F(ColourShared, ARunPlotsWhatItsColumnsWouldOneByOne) {
+  auto pattern = [](std::vector<uint8_t>& b) {
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + 11);
+  };
+  for (int model : {20, 22, 27}) {
+    use_model(model);
+    for (int mode = -1; mode <= 5; ++mode)
+      for (int hue = 0; hue <= 8; ++hue)
+        for (int step : {1, 2})
+          for (int start = 100; start < 109; ++start)
+            for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30}) {
+              pattern(buffer);
+              std::vector<uint8_t> expected = buffer;
+              for (int c = 0; c < columns; c += step)
+                plot_colour(expected.data() + start + c, 0x1A5, static_cast<int16_t>(mode), static_cast<int16_t>(hue));
+              request(PrinterPlotRun, {0x1A5, mode, hue, columns, step}, &buffer[start]);
+              ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " hue " << hue << " step "
+                                          << step << " from " << start << ", " << columns << " columns";
+            }
+  }
+  EXPECT_EQ(sent(), "");
+}
+
 TEST_F(ColourShared, UnknownOperationsAreIgnored) {
   for (int model : {20, 22, 27}) {
     use_model(model);
-    for (int op : {0, 1, 9, -1}) EXPECT_EQ(request(op, {1, 2, 3, 4, 5}, buffer.data()), 0);
+    for (int op : {0, 1, 10, -1}) EXPECT_EQ(request(op, {1, 2, 3, 4, 5}, buffer.data()), 0);
   }
   EXPECT_EQ(sent(), "");
   EXPECT_TRUE(all_zero());

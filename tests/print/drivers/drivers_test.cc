@@ -62,10 +62,31 @@ TEST_F(MonoFamilies, PlotClearsSetsOrInvertsTheMaskBitsWhateverTheHue) {
   EXPECT_EQ(printer.bytes, "");
 }
 
+// A run in one request leaves plane 0 as plotting each of its columns
+// would: every mode, both steps, runs that start anywhere in a word and end
+// anywhere after it.
+TEST_F(MonoFamilies, ARunPlotsWhatItsColumnsWouldOneByOne) {
+  for (int model : EveryFamily) {
+    fresh(model);
+    for (int mode = -1; mode <= 5; ++mode)
+      for (int step : {1, 2})
+        for (int start = 100; start < 109; ++start)
+          for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30}) {
+            for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(i * 37 + 11);
+            std::vector<uint8_t> expected = buffer;
+            for (int c = 0; c < columns; c += step) plot_mono(&expected[start + c], 0x1A5, static_cast<int16_t>(mode));
+            request(PrinterPlotRun, {0x1A5, mode, 3, columns, step}, &buffer[start]);
+            ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " step " << step << " from "
+                                        << start << ", " << columns << " columns";
+          }
+  }
+  EXPECT_EQ(printer.bytes, "");
+}
+
 TEST_F(MonoFamilies, FillAndUnknownOperationsDoNothing) {
   for (int model : EveryFamily) {
     fresh(model);
-    for (int op : {0, 1, int{PrinterFill}, 9, -1}) EXPECT_EQ(request(op, {0, -1, 100, 0, 7}), 0) << model << " op " << op;
+    for (int op : {0, 1, int{PrinterFill}, 10, -1}) EXPECT_EQ(request(op, {0, -1, 100, 0, 7}), 0) << model << " op " << op;
     EXPECT_TRUE(plane_zero(0) && plane_zero(1) && plane_zero(2) && plane_zero(3)) << model;
     EXPECT_EQ(printer.bytes, "") << model;
   }
