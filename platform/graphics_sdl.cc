@@ -255,10 +255,7 @@ class SdlPresenter final : public GraphicsPresenter {
   bool audio_failed_ = false;
 };
 
-}  // namespace
-
-namespace {
-
+// A setting of the environment, or null when it is unset or empty.
 const char* setting(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
