@@ -141,13 +141,9 @@ struct TextRows {
 bool text_rows(FT_Face face, uint32_t code_base, Size size, int dpi_x, int dpi_y, TextRows& rows) {
   if (!set_size(face, size, dpi_x, dpi_y)) return false;
   auto ink = [&](char c, int& above, int& below) {
-    above = below = 0;
+    bool inked = false;
     FT_UInt gi = FT_Get_Char_Index(face, code_base + static_cast<unsigned char>(c));
-    Rendered r;
-    if (gi && render(face, gi, r) && r.ink) {
-      above = r.above;
-      below = r.below;
-    }
+    if (!gi || !ink_rows(face, gi, inked, above, below) || !inked) above = below = 0;
   };
   int top = 0, bottom = 0, above = 0, below = 0;
   for (char c : {'H', 'd', 'x', 'o'}) {
@@ -193,13 +189,12 @@ long largest_size(int rows, int dpi_y) { return static_cast<long>(rows) * 64 * 4
 
 // The size of a font of size_at_72: its namesake's, the largest whose glyphs
 // fit the cell at 120 by 72 dots per inch (o.namesake_size when known). At
-// another resolution the size
-// across is the one whose line of text is nearest the namesake's in inches,
-// and the size down the one whose lines of text, x-height and capitals are
-// nearest its rows in inches among those whose glyphs fit this cell. Hinting
-// moves the rows in whole dots at a few sizes only, so the candidates down
-// are steps of 1/256 of the size within 1/8 of it; ties go to the one
-// nearest the namesake's size.
+// another resolution the size across is the one whose line of text is
+// nearest the namesake's in inches, and the size down the one whose lines of
+// text, x-height and capitals are nearest its rows in inches among those
+// whose glyphs fit this cell. Hinting moves the rows in whole dots at a few
+// sizes only, so the candidates down are steps of 1/256 of the size within
+// 1/8 of it; ties go to the one nearest the namesake's size.
 bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t code_base, const OutlineOptions& o,
                    Size& size, long& namesake) {
   long p = o.namesake_size;
@@ -257,7 +252,7 @@ bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t co
       return true;
     }
   }
-  // Not even the smallest candidate fits: the largest size that does.
+  // No candidate fits the cell: the largest size down that does.
   return largest_fit(face, glyphs, o.dpi_x, o.dpi_y, o.cell_height, p, Vary::down, size.across, size.down);
 }
 
