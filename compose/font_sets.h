@@ -8,7 +8,8 @@
 namespace lf {
 
 // The subfolder of the configured printer's set: across by down dots per
-// inch, "120x72"; empty while no printer is configured.
+// inch, "120x72"; empty while no printer is configured, and in a screen
+// show, whose dots are the screen's (the default set, as ever).
 std::string font_set_folder();
 
 // The name to open a font file (".key" or ".bdy") by: the name itself when

@@ -12,6 +12,7 @@
 #include "compose/font_format.h"
 #include "compose/font_table.h"
 #include "compose/format_state.h"
+#include "compose/run_state.h"
 #include "platform/heap.h"
 #include "tests/support/format_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -34,6 +35,10 @@ TEST_F(FontSets, TheFolderIsTheConfiguredResolution) {
   EXPECT_EQ(font_set_folder(), "160x72");
   test::fresh_format_state(140, 84);
   EXPECT_EQ(font_set_folder(), "140x84");
+  // A screen show is set in the screen's dots, the same on every printer.
+  run_state.show_mode = 1;
+  EXPECT_EQ(font_set_folder(), "");
+  run_state.show_mode = 0;
   format_state.dots_per_inch_x = format_state.dots_per_inch_y = 0;  // before .qq
   EXPECT_EQ(font_set_folder(), "");
 }

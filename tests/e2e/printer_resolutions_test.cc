@@ -1,8 +1,8 @@
 // The shipped fonts on every printer resolution, through the built lfprint
 // and the lfpif decoder: a line prints the same size in inches as on the
 // default printer, the shipped presentation and templates compose without
-// a diagnostic on every printer, and the editor measures a line as long in
-// inches on any printer.
+// a diagnostic on every printer, the editor measures a line as long in
+// inches on any printer, and a screen show is the same on every printer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "compose/printer_table.h"
 #include "platform/key_source.h"
 #include "tests/support/editor_run.h"
+#include "tests/support/png_image.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tools/lfpif/print_image.h"
@@ -130,6 +131,41 @@ TEST(PrinterResolutions, TheShippedFilesComposeWithoutADiagnosticOnEveryPrinter)
       EXPECT_GT(pages_without_errors(r.out), 0) << r.out;
     }
   }
+}
+
+// The lit box of a screen show's first snapshot, in pixels: width, height.
+std::pair<int, int> shown_box(int model, const std::string& page) {
+  test::TempDir dir;
+  dir.write("lfconf.dat", configuration(model));
+  dir.write("talk.pre", page);
+  const std::string shots = dir.path() + "/shots";
+  test::ProgramRun r =
+      test::run_program(LfprintPath, {"talk", "/screen", "/lock"}, " ",
+                        {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "LUMAFOIL_SOUND=off", FontSearch,
+                         "LUMAFOIL_DISPLAY=png:" + shots});
+  EXPECT_EQ(r.status, 0) << r.out;
+  test::GreyImage image;
+  if (!test::read_png(shots + "/screen-0001.png", image)) {
+    ADD_FAILURE() << "no snapshot on model " << model;
+    return {};
+  }
+  int left = image.width, right = -1, top = image.height, bottom = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.lit(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  return {right - left + 1, bottom - top + 1};
+}
+
+TEST(PrinterResolutions, AScreenShowLooksTheSameWhateverThePrinter) {
+  // The screen's dots are the same on every printer, so a show keeps the
+  // default printer's fonts: the line takes the same pixels.
+  const std::string page = ".page screen\r\n.font c24\r\n.left\r\nLumafoil slides\r\n.wait\r\n.exit\r\n";
+  const auto on_1 = shown_box(1, page);
+  EXPECT_GT(on_1.first, 100);
+  for (int model : {4, 6, 17, 23, 27}) EXPECT_EQ(shown_box(model, page), on_1) << "model " << model;
 }
 
 // The editor's row 1 with the counting in dots: the line length of the
