@@ -4,7 +4,9 @@
 // of the sheet becoming one paper advance.
 #include "compose/renderer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "compose/composition_mode.h"
 #include "compose/composition_state.h"
@@ -218,7 +220,14 @@ void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
   if (end > BandPlaneSize - 1) end = BandPlaneSize - 1;
   if (first > end || !run_state.band_buffer) return;
   if (end > render_state.last_used_column) render_state.last_used_column = s16(end);
-  int bit = band_request(PrinterPinBit, {band_row});
+  int bit;
+  if (band_row < 16) {
+    int8_t& known = render_state.pin_bit_of_row[band_row];
+    if (known < 0) known = static_cast<int8_t>(band_request(PrinterPinBit, {band_row}) & 7);
+    bit = known;
+  } else {
+    bit = band_request(PrinterPinBit, {band_row});
+  }
   int mask = 1 << (bit & 7);
   int phase = x & 1;
   if (mode == 1 && (bit & 1)) phase ^= 1;
@@ -357,6 +366,7 @@ void layout_page() {
 
 void PRSCAN() {
   if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", run_state.page_number);
+  std::fill(std::begin(render_state.pin_bit_of_row), std::end(render_state.pin_bit_of_row), int8_t{-1});
   // A show keeps the band height the previous page left with carried rows;
   // its first band is fixed in the loop below.
   if (!show_mode()) {

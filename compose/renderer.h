@@ -21,6 +21,9 @@ struct RenderState {
   int16_t pending_advance = 0;
   // The show scroll offset is run_state.show_scroll_offset.
   int16_t carried_rows = 0;  // rows the previous page left on the screen
+  // The printer's pin_bit answer for band rows 0 to 15, asked at a row's
+  // first run of dots on a page (-1: not asked yet), not at every run.
+  int8_t pin_bit_of_row[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 extern RenderState render_state;
