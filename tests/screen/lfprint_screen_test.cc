@@ -94,7 +94,8 @@ class LfprintScreen : public ::testing::Test {
 TEST_F(LfprintScreen, NoDisplayAndNoPngTargetIsNoAdapter) {
   dir.write("talk.pre", ".pa\nOne\n");
   const std::string refused = "Error 140: Color/Graphics Adapter not installed.\r\n";
-  for (const std::string& display : std::vector<std::string>{"", "png:", "png:" + dir.path() + "/missing/folder"}) {
+  for (const std::string& display : std::vector<std::string>{"", "png:", "png:" + dir.path() + "/missing/folder",
+                                                              "sixel:", "sixel:" + dir.path() + "/missing/frames"}) {
     test::ProgramRun r = run({"talk", "/screen"}, "", display);
     EXPECT_EQ(r.status, 2) << display;
     ASSERT_GE(r.out.size(), refused.size()) << display;
