@@ -51,31 +51,4 @@ long glyph_file_size(const uint8_t* index) {
   return static_cast<long>(glyph_record(index, last).data_offset) + 512;
 }
 
-GlyphReader::GlyphReader(const uint8_t* data, std::size_t size, std::size_t offset)
-    : data_(data), size_(data ? size : 0), pos_(offset) {
-  if (pos_ < size_ && data_[pos_] == 0xFF) ++pos_;
-  if (pos_ >= size_ || data_[pos_] == 0xFF) ended_ = true;
-}
-
-bool GlyphReader::next_row() {
-  if (ended_) return false;
-  if (!started_) {
-    started_ = true;
-    return true;
-  }
-  while (pos_ < size_ && data_[pos_] != 0xFF) ++pos_;
-  ++pos_;  // past the row's 0xFF
-  if (pos_ >= size_ || data_[pos_] == 0xFF) {
-    ended_ = true;
-    return false;
-  }
-  return true;
-}
-
-bool GlyphReader::next_run(GlyphRun& run) {
-  if (ended_ || !started_ || pos_ >= size_ || data_[pos_] == 0xFF) return false;
-  run = decode_run_byte(data_[pos_++]);
-  return true;
-}
-
 }  // namespace lf

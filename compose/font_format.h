@@ -110,14 +110,37 @@ constexpr GlyphRun decode_run_byte(uint8_t b) {
 // A first 0xFF is skipped, a further 0xFF there means an empty glyph; each
 // row ends at 0xFF and a second 0xFF ends the glyph. The end of the data
 // ends the row and the glyph, so an offset outside the data is an empty glyph.
+// Defined here so that the renderer's glyph loop, which walks every run of
+// every character it draws, has them inline.
 class GlyphReader {
  public:
-  GlyphReader(const uint8_t* data, std::size_t size, std::size_t offset);
+  GlyphReader(const uint8_t* data, std::size_t size, std::size_t offset)
+      : data_(data), size_(data ? size : 0), pos_(offset) {
+    if (pos_ < size_ && data_[pos_] == 0xFF) ++pos_;
+    if (pos_ >= size_ || data_[pos_] == 0xFF) ended_ = true;
+  }
   // Moves to the next row (the first row on the first call); false when the
   // glyph has no more rows.
-  bool next_row();
+  bool next_row() {
+    if (ended_) return false;
+    if (!started_) {
+      started_ = true;
+      return true;
+    }
+    while (pos_ < size_ && data_[pos_] != 0xFF) ++pos_;
+    ++pos_;  // past the row's 0xFF
+    if (pos_ >= size_ || data_[pos_] == 0xFF) {
+      ended_ = true;
+      return false;
+    }
+    return true;
+  }
   // The next run of the current row; false at the row's end.
-  bool next_run(GlyphRun& run);
+  bool next_run(GlyphRun& run) {
+    if (ended_ || !started_ || pos_ >= size_ || data_[pos_] == 0xFF) return false;
+    run = decode_run_byte(data_[pos_++]);
+    return true;
+  }
 
  private:
   const uint8_t* data_;
