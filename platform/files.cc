@@ -47,16 +47,19 @@ long long now_ns() {
 // The names of one folder by their case-folded form (the first in the
 // folder's order where several fold alike). A listing is used again while
 // the folder's identity is unchanged: adding, removing or renaming a name
-// moves its modification time. A listing read within two seconds of the
+// moves its modification time. A listing read within a moment of the
 // folder's last change may have missed a name added in the same tick of the
-// file system's clock, so it is read again at the next lookup.
+// file system's clock, which would leave that time as it was, so it is read
+// again at the next lookup. A file this program creates goes into the
+// listing at once.
 struct FolderNames {
   FileIdentity identity;
   bool settled = false;
   std::unordered_map<std::string, std::string> by_folded;
 };
 
-constexpr long long SettleNs = 2000000000LL;
+// Far longer than a tick of the clock that stamps changes (at most 10 ms).
+constexpr long long SettleNs = 100000000LL;
 constexpr std::size_t MaxFoldersKept = 256;  // a bound for a long editor session
 
 std::unordered_map<std::string, FolderNames> folder_names;
@@ -78,6 +81,23 @@ const FolderNames* names_of(const std::string& base) {
   while (dirent* e = ::readdir(d)) names.by_folded.emplace(folded(e->d_name), e->d_name);
   ::closedir(d);
   return &names;
+}
+
+// A file just created at `path`: its folder's kept listing takes the name and
+// the folder's new identity, so the creation does not cost a new listing.
+void note_created(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::string base = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  auto it = folder_names.find(base);
+  if (it == folder_names.end()) return;
+  FileIdentity id;
+  if (!it->second.settled || !identify_host_file(base, id)) {
+    folder_names.erase(it);
+    return;
+  }
+  it->second.identity = id;
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  it->second.by_folded.emplace(folded(name), name);
 }
 
 // The entry of `dir` whose name equals `name` without regard to case, or
@@ -287,6 +307,7 @@ std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
   }
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return nullptr;
+  note_created(path);
   return std::make_unique<DosFile>(f, mode, path);
 }
 
