@@ -236,7 +236,7 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
        "lffont: dots per inch must be 10 to 1200 across and down\n"},
       {{"--height", "24", "--afm", "none.afm", roman, "out"}, 1, "lffont: cannot open metrics file none.afm\n"},
       {{"--height", "24", roman, "nodir/out"}, 1,
-       "lffont: cannot create nodir/out.key.tmp: No such file or directory\n"},
+       "lffont: cannot create nodir/out.key: No such file or directory\n"},
       {{"--height", "9", TinyBdf, "out"}, 1,
        "lffont: " + TinyBdf + " has a cell of 8 dots; a BDF font is not scaled to 9\n"},
       {{"broken.bdf", "out"}, 1, "lffont: broken.bdf:8: the font ends inside a character\n"},
@@ -276,6 +276,22 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "lffont: short.key is not a font index: it has 2047 bytes, not 2048\n");
   EXPECT_EQ(lffont({"--bogus"}).status, 2);
+}
+
+// The new files are made under fresh names: a link where an old build wrote
+// its temporary files, or at the font's own names, is never followed.
+TEST_F(FontBuild, LinksBesideTheFontAreNotFollowed) {
+  dir.write("victim", "keep me");
+  dir.write("tiny.bdy.tmp", "not ours");
+  std::filesystem::create_symlink(dir.path() + "/victim", dir.path() + "/tiny.key.tmp");
+  std::filesystem::create_symlink(dir.path() + "/victim", dir.path() + "/tiny.key");
+  Result r = lffont({TinyBdf, "tiny"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("victim"), "keep me");
+  EXPECT_EQ(dir.read("tiny.bdy.tmp"), "not ours");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/tiny.key.tmp"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() + "/tiny.key"));
+  EXPECT_EQ(dir.read("tiny.key").size(), 2048u);
 }
 
 // Pairs as a matrix of `n` glyphs: value(l, r).

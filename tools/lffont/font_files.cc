@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "compose/font_format.h"
+#include "platform/replacement_file.h"
 #include "tools/lffont/glyph_coding.h"
 
 namespace lf {
@@ -13,18 +13,19 @@ namespace {
 
 bool fits16(int v) { return v >= -32768 && v <= 32767; }
 
-bool write_whole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
+// Writes `bytes` under a new temporary name beside `path` (nothing existing
+// there is followed or replaced), ready to be put in place.
+bool write_whole(ReplacementFile& file, const std::string& path, const std::vector<uint8_t>& bytes,
+                 std::string& error) {
+  if (int e = file.create(path, FileMode::write_binary, ReplacementFile::Links::replace); e != 0) {
+    error = "cannot create " + path + ": " + std::strerror(e);
     return false;
   }
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  int saved = errno;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) error = "cannot write " + path + ": " + std::strerror(saved ? saved : errno);
-  return ok;
+  if ((!bytes.empty() && !file.file().write(bytes.data(), bytes.size())) || !file.close()) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,24 +85,13 @@ bool make_font_files(const SourceFont& font, FontFiles& files, std::string& erro
 }
 
 bool write_font_files(const FontFiles& files, const std::string& base, std::string& error) {
-  namespace fs = std::filesystem;
   const std::string key = base + ".key", bdy = base + ".bdy";
-  const std::string key_tmp = key + ".tmp", bdy_tmp = bdy + ".tmp";
-  auto discard = [&] {
-    std::error_code ec;
-    fs::remove(key_tmp, ec);
-    fs::remove(bdy_tmp, ec);
-  };
-  if (!write_whole(key_tmp, files.key, error) || !write_whole(bdy_tmp, files.bdy, error)) {
-    discard();
-    return false;
-  }
-  std::error_code ec;
-  fs::rename(bdy_tmp, bdy, ec);
-  if (!ec) fs::rename(key_tmp, key, ec);
-  if (ec) {
-    error = "cannot rename into " + base + ": " + ec.message();
-    discard();
+  // Both files are complete before either is put in place; an unplaced
+  // temporary file is removed when its ReplacementFile goes.
+  ReplacementFile key_file, bdy_file;
+  if (!write_whole(key_file, key, files.key, error) || !write_whole(bdy_file, bdy, files.bdy, error)) return false;
+  if (!bdy_file.put_in_place() || !key_file.put_in_place()) {
+    error = "cannot rename into " + base + ": " + std::strerror(errno);
     return false;
   }
   return true;
