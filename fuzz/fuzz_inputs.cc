@@ -23,16 +23,17 @@ namespace lf::fuzz {
 namespace {
 
 // What one input may make is bounded so that a run covers many inputs: the
-// ways that draw pages stop after the third (pages are what cost: each is
-// composed, drawn band by band and printed), one copy is printed, and waits
-// cost nothing (the keys have run out and the clock stands still). Listing
-// draws nothing and reads the presentation to its end.
+// ways that draw pages stop after the second (pages are what cost: each is
+// composed, drawn band by band and printed; two still go from one page to
+// the next), one copy is printed, and waits cost nothing (the keys have run
+// out and the clock stands still). Listing draws nothing and reads the
+// presentation to its end.
 const std::vector<std::vector<std::string>> Ways = {
-    {"talk", "/p:1:3"},
-    {"talk", "/d1", "/p:1:3"},
+    {"talk", "/p:1:2"},
+    {"talk", "/d1", "/p:1:2"},
     {"talk", "/list"},
-    {"talk", "/screen", "/p:1:3"},
-    {"talk", "/screen/preview", "/p:1:3"},
+    {"talk", "/screen", "/p:1:2"},
+    {"talk", "/screen/preview", "/p:1:2"},
     {"talk", "/o:talk.pif", "/p:2:3"},
 };
 

@@ -8,7 +8,7 @@
 namespace lf::fuzz {
 
 // Byte 0 picks the printer model, byte 1 the way of running lfprint
-// (print, print with /d1, show and preview of pages 1..3, a listing of
+// (print, print with /d1, show and preview of pages 1..2, a listing of
 // every page, a print image of pages 2..3); the rest is the presentation
 // file.
 void presentation_input(const uint8_t* data, std::size_t size);
