@@ -4,13 +4,13 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "edit/edit_main.h"
 #include "edit/editor_state.h"
 #include "platform/key_source.h"
+#include "platform/program_info.h"
 #include "platform/terminal_ncurses.h"
 #include "screen/text_screen.h"
 
@@ -29,14 +29,7 @@ constexpr const char* Usage =
 int main(int argc, char** argv) {
   // Only as the sole argument: anything else is a presentation's name, and
   // a new name would start a new presentation.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(Usage, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("lfedit (Lumafoil) " LUMAFOIL_VERSION "\n", stdout);
-    return 0;
-  }
+  if (lf::answer_help_or_version(argc, argv, "lfedit", Usage)) return 0;
   std::setlocale(LC_ALL, "");
   // The key source first: its terminal mode is restored after curses'.
   std::unique_ptr<lf::KeySource> keys = lf::make_stdin_key_source();

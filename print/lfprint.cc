@@ -1,7 +1,7 @@
 // lfprint: prints, verifies, lists or shows one presentation.
 #include <cstdio>
-#include <cstring>
 
+#include "platform/program_info.h"
 #include "print/run_loop.h"
 
 namespace {
@@ -26,13 +26,6 @@ constexpr const char* Usage =
 int main(int argc, char** argv) {
   // Only as the sole argument: anything else is a presentation's name and
   // its options, as always.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(Usage, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("lfprint (Lumafoil) " LUMAFOIL_VERSION "\n", stdout);
-    return 0;
-  }
+  if (lf::answer_help_or_version(argc, argv, "lfprint", Usage)) return 0;
   return lf::run_print(argc, argv);
 }

@@ -9,24 +9,20 @@
 #include <string>
 
 #include "print/printer_request.h"
+#include "tests/support/file_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace lf {
 namespace {
 
+using test::read_file;
+
 const std::string LfprintPath = std::string(LUMAFOIL_BUILD_DIR) + "/print/lfprint";
 const std::string FontSearch = std::string("LUMAFOIL_APPEND=") + LUMAFOIL_BUILD_DIR + "/data/fonts";
 const std::string ExamplePath = std::string(LUMAFOIL_TEST_DATA) + "/../../data/examples/colour.pre";
 
 constexpr int Pages = 3;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The print image of the example for one model, and what lfprint said.
 struct Printed {
@@ -61,17 +57,43 @@ RibbonRun read_ribbon_stream(const std::string& s, int type) {
   run.travel = 0;
   for (size_t i = 0; i < s.size();) {
     uint8_t c = at(s, i);
-    if (c == 0x0D) { ++i; continue; }
-    if (c == 0x0A) { run.travel += type == 27 ? 12 : spacing; ++i; continue; }
-    if (c == 0x0C) { run.travel += form * spacing; ++i; continue; }
-    if (c != 0x1B) { run.error = "byte " + std::to_string(c) + " at " + std::to_string(i); return run; }
+    if (c == 0x0D) {
+      ++i;
+      continue;
+    }
+    if (c == 0x0A) {
+      run.travel += type == 27 ? 12 : spacing;
+      ++i;
+      continue;
+    }
+    if (c == 0x0C) {
+      run.travel += form * spacing;
+      ++i;
+      continue;
+    }
+    if (c != 0x1B) {
+      run.error = "byte " + std::to_string(c) + " at " + std::to_string(i);
+      return run;
+    }
     uint8_t e = at(s, i + 1);
     i += 2;
     if (e == '@' || e == '2') continue;
-    if (e == 'A') { spacing = at(s, i++); continue; }
-    if (e == 'C') { form = at(s, i++); continue; }
-    if (e == 'n' && type == 27) { ++i; continue; }
-    if (e == 'J' && type == 27) { run.travel += at(s, i++); continue; }
+    if (e == 'A') {
+      spacing = at(s, i++);
+      continue;
+    }
+    if (e == 'C') {
+      form = at(s, i++);
+      continue;
+    }
+    if (e == 'n' && type == 27) {
+      ++i;
+      continue;
+    }
+    if (e == 'J' && type == 27) {
+      run.travel += at(s, i++);
+      continue;
+    }
     if (e == 'r' && type == 22) {
       uint8_t code = at(s, i++);
       ink = code == 4 ? 0 : code == 1 ? 1 : code == 2 ? 2 : 3;
@@ -86,7 +108,10 @@ RibbonRun read_ribbon_stream(const std::string& s, int type) {
     if (e == 'L') {
       size_t n = at(s, i) | at(s, i + 1) << 8;
       i += 2;
-      if (i + n > s.size()) { run.error = "graphics line past the end"; return run; }
+      if (i + n > s.size()) {
+        run.error = "graphics line past the end";
+        return run;
+      }
       for (size_t k = 0; k < n; ++k) run.dots[ink] += __builtin_popcount(at(s, i + k));
       i += n;
       continue;
@@ -121,8 +146,24 @@ TEST_F(ColourExample, RibbonPrintersUseEveryInkAndMoveThreeSheets) {
   } cases[] = {
       // The last band is the red line of page 3, its last pass magenta: the
       // finish puts the black ribbon back.
-      {22, "\x1b@\x1b" "A\x08", "\x1b" "A\x0c\x1b" "C\x42\x1br" + std::string(1, '\0'), 792},
-      {27, "\x1b" "A\x06\x1b" "2\x1bn" + std::string(1, '\0'), "\x1b" "A\x0c\x1b" "2\x1b" "b", 924 * 12 / 7},
+      {22,
+       "\x1b@\x1b"
+       "A\x08",
+       "\x1b"
+       "A\x0c\x1b"
+       "C\x42\x1br" +
+           std::string(1, '\0'),
+       792},
+      {27,
+       "\x1b"
+       "A\x06\x1b"
+       "2\x1bn" +
+           std::string(1, '\0'),
+       "\x1b"
+       "A\x0c\x1b"
+       "2\x1b"
+       "b",
+       924 * 12 / 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model));
@@ -147,13 +188,22 @@ TEST_F(ColourExample, InkJetUsesBothBandFormsAndMovesThreeSheets) {
   int a = 0, b = 7;
   std::string error;
   for (size_t i = 0; i < s.size() && error.empty();) {
-    if (at(s, i) == 0x0D) { ++i; continue; }
-    if (at(s, i) != 0x1B || at(s, i + 1) != '[') { error = "byte at " + std::to_string(i); break; }
+    if (at(s, i) == 0x0D) {
+      ++i;
+      continue;
+    }
+    if (at(s, i) != 0x1B || at(s, i + 1) != '[') {
+      error = "byte at " + std::to_string(i);
+      break;
+    }
     uint8_t letter = at(s, i + 2);
     size_t n = at(s, i + 3) | at(s, i + 4) << 8;
     size_t body = i + 5;
     i = body + n;
-    if (i > s.size()) { error = "command past the end"; break; }
+    if (i > s.size()) {
+      error = "command past the end";
+      break;
+    }
     switch (letter) {
       case 'M': a = at(s, body); break;
       case 'N': b = at(s, body); break;
@@ -176,8 +226,8 @@ TEST_F(ColourExample, InkJetUsesBothBandFormsAndMovesThreeSheets) {
   EXPECT_TRUE(pairs.count({0, 7})) << "black on white";
   EXPECT_TRUE(pairs.count({2, 7})) << "red on white";
   EXPECT_EQ(travel + raster_rows, Pages * 792);
-  const std::string finish = "\x1b[M\x01" + std::string(1, '\0') + std::string(1, '\0') + "\x1b[N\x01" +
-                             std::string(1, '\0') + "\x07";
+  const std::string finish =
+      "\x1b[M\x01" + std::string(1, '\0') + std::string(1, '\0') + "\x1b[N\x01" + std::string(1, '\0') + "\x07";
   EXPECT_EQ(s.substr(s.size() - finish.size()), finish);
 }
 

@@ -17,6 +17,7 @@
 #include "compose/printer_table.h"
 #include "platform/key_source.h"
 #include "tests/support/editor_run.h"
+#include "tests/support/file_text.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -25,17 +26,12 @@
 namespace lf {
 namespace {
 
+using test::read_file;
+
 const std::string Build = LUMAFOIL_BUILD_DIR;
 const std::string Source = std::string(LUMAFOIL_TEST_DATA) + "/../..";
 const std::string LfprintPath = Build + "/print/lfprint";
 const std::string FontSearch = "LUMAFOIL_APPEND=" + Build + "/data/fonts";
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Pages whose count reads "0 errors detected."; -1 when a page had any.
 int pages_without_errors(const std::string& out) {
@@ -139,10 +135,9 @@ std::pair<int, int> shown_box(int model, const std::string& page) {
   dir.write("lfconf.dat", configuration(model));
   dir.write("talk.pre", page);
   const std::string shots = dir.path() + "/shots";
-  test::ProgramRun r =
-      test::run_program(LfprintPath, {"talk", "/screen", "/lock"}, " ",
-                        {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "LUMAFOIL_SOUND=off", FontSearch,
-                         "LUMAFOIL_DISPLAY=png:" + shots});
+  test::ProgramRun r = test::run_program(LfprintPath, {"talk", "/screen", "/lock"}, " ",
+                                         {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "LUMAFOIL_SOUND=off",
+                                          FontSearch, "LUMAFOIL_DISPLAY=png:" + shots});
   EXPECT_EQ(r.status, 0) << r.out;
   test::GreyImage image;
   if (!test::read_png(shots + "/screen-0001.png", image)) {

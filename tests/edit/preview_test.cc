@@ -17,6 +17,7 @@
 #include "platform/key_source.h"
 #include "platform/video.h"
 #include "tests/support/editor_run.h"
+#include "tests/support/file_text.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/test_font.h"
 
@@ -31,13 +32,6 @@ const std::string Enter_ = EnterSymbol;
 std::vector<int> idle() { return std::vector<int>(200, KeyNone); }
 std::vector<int> rights(int n) { return std::vector<int>(static_cast<std::size_t>(n), Right); }
 const std::vector<int> SaveAndExit = {Esc, Enter, Enter};
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // An editor with a graphics display. c40 is the test font (every glyph 10
 // dots wide, blank 6, cell 20 high) or the shipped one.
@@ -266,10 +260,10 @@ TEST(Preview, F2AfterEachKindOfFormattingErrorShowsMessage49) {
       Editor editor(256000, true);
       std::string text = std::string(custom ? "" : ".section A\r\n") + "Hello\r\n" + c.line + "\r\n";
       // Custom mode warns with a beep until "Warning with message" is set.
-      std::vector<int> option = custom ? std::vector<int>{F10} + rights(6) + std::vector<int>{Enter}
-                                       : std::vector<int>{};
-      auto keys = option + idle() + std::vector<int>{F2} + idle() + std::vector<int>{Enter} + idle() +
-                  std::vector<int>{Enter};
+      std::vector<int> option =
+          custom ? std::vector<int>{F10} + rights(6) + std::vector<int>{Enter} : std::vector<int>{};
+      auto keys =
+          option + idle() + std::vector<int>{F2} + idle() + std::vector<int>{Enter} + idle() + std::vector<int>{Enter};
       EXPECT_EQ(editor.edit(custom, text, keys), text);
       EXPECT_TRUE(showed_rows(editor, {message_row(message),
                                        "Type " + Enter_ + ", use Verify Presentation in Main Menu to locate errors."}));
@@ -297,11 +291,13 @@ TEST(Preview, StopsInsideTheCompositionComeBackToTheEditorInTextMode) {
   } cases[] = {
       {"Esc at the preview frame", "Body\r\n", idle() + std::vector<int>{F2} + idle() + std::vector<int>{Esc}, {}},
       // Opening the page already reports the font (and turns counting off).
-      {"a font that cannot be read", ".font nofont\r\nBody\r\n",
+      {"a font that cannot be read",
+       ".font nofont\r\nBody\r\n",
        std::vector<int>{Enter} + idle() + std::vector<int>{F2} + idle() + std::vector<int>{Enter},
        // The name ends its line; the blank lines follow.
        {"Error 26: Font file not found. File b:nofont.key", "", "", "Type " + Enter_ + " to continue."}},
-      {"Esc at the failure's wait", ".font nofont\r\nBody\r\n",
+      {"Esc at the failure's wait",
+       ".font nofont\r\nBody\r\n",
        std::vector<int>{Enter} + idle() + std::vector<int>{F2} + idle() + std::vector<int>{Esc},
        {"Error 26: Font file not found. File b:nofont.key", "", "", "Type " + Enter_ + " to continue."}},
   };

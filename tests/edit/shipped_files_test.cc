@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/editor_run.h"
+#include "tests/support/file_text.h"
 
 namespace lf::test {
 namespace {
@@ -21,22 +22,6 @@ namespace {
 const std::string Source = std::string(LUMAFOIL_TEST_DATA) + "/../..";
 const std::vector<int> SaveAndExit = {Esc, Enter, Enter};
 constexpr int F1 = 182;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string with_crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
@@ -92,7 +77,8 @@ TEST(ShippedFiles, EachOpensInBothModesAndIsSavedAsItWasRead) {
       SCOPED_TRACE(file + (custom ? " in custom mode" : " in section mode"));
       BuildTreeEditor editor;
       editor.dir.write("talk.pre", text);
-      std::vector<std::string> args = custom ? std::vector<std::string>{"/e", "talk"} : std::vector<std::string>{"talk"};
+      std::vector<std::string> args =
+          custom ? std::vector<std::string>{"/e", "talk"} : std::vector<std::string>{"talk"};
       EXPECT_EQ(editor.run(args, SaveAndExit), 0);
       EXPECT_EQ(editor.keys_left, 0);
       EXPECT_FALSE(showed_a_message(editor));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/editor_run.h"
+#include "tests/support/file_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,23 +25,7 @@ const std::string Build = LUMAFOIL_BUILD_DIR;
 const std::string ShippedSearch = Build + "/data/templates:" + Build + "/data/fonts";
 const std::vector<int> SaveAndExit = {Esc, Enter, Enter};
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string shipped(const std::string& name) { return read_file(Build + "/data/templates/" + name + ".tem"); }
-
-std::string with_crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // Keys from the F3 menu (open): the Lumafoil templates, then the n-th one.
 std::vector<int> choose(std::size_t n) {
@@ -114,8 +99,8 @@ TEST(ShippedTemplates, AtStartUpATemplateBeginningWithFontIsRefusedAndTitleIsTak
   EditorRun editor;
   ::setenv("LUMAFOIL_APPEND", ShippedSearch.c_str(), 1);
   editor.dir.write("fonts.tem", ".font c24\r\n.page\r\nText\r\n");
-  auto keys = std::vector<int>{Right, Enter} + keys_of("fonts") + std::vector<int>{Enter, Enter} + choose(5) +
-              SaveAndExit;
+  auto keys =
+      std::vector<int>{Right, Enter} + keys_of("fonts") + std::vector<int>{Enter, Enter} + choose(5) + SaveAndExit;
   EXPECT_EQ(editor.run({"talk"}, keys), 0);
   EXPECT_EQ(editor.keys_left, 0);
   EXPECT_TRUE(editor.screen.showed("Error 14: Template must start with .pa command. File fonts.tem"));

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "compose/font_format.h"
+#include "platform/program_info.h"
 #include "tools/lffont/font_files.h"
 #include "tools/lffont/font_show.h"
 #include "tools/lffont/font_sources.h"
@@ -73,9 +74,7 @@ bool parse_resolution(const std::string& text, bool pair_only, int& across, int&
 }
 
 // "1 dot", "2 dots".
-std::string count(int n, const char* thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
+std::string count(int n, const char* thing) { return std::to_string(n) + " " + thing + (n == 1 ? "" : "s"); }
 
 int show(const std::string& name, std::ostream& out, std::ostream& err) {
   const std::string base = font_base(name);
@@ -85,8 +84,8 @@ int show(const std::string& name, std::ostream& out, std::ostream& err) {
     return 1;
   }
   if (key.size() < static_cast<std::size_t>(FontIndexSize)) {
-    err << "lffont: " << base << ".key is not a font index: it has " << key.size()
-        << " bytes, not " << FontIndexSize << "\n";
+    err << "lffont: " << base << ".key is not a font index: it has " << key.size() << " bytes, not " << FontIndexSize
+        << "\n";
     return 1;
   }
   key.resize(FontIndexSize);
@@ -141,8 +140,8 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
       for (std::size_t at = 0; ok && at <= v.size();) {
         std::size_t comma = std::min(v.find(',', at), v.size());
         Resolution r;
-        ok = parse_resolution(v.substr(at, comma - at), true, r.dpi_x, r.dpi_y) && r.dpi_x >= 10 &&
-             r.dpi_x <= 1200 && r.dpi_y >= 10 && r.dpi_y <= 1200;
+        ok = parse_resolution(v.substr(at, comma - at), true, r.dpi_x, r.dpi_y) && r.dpi_x >= 10 && r.dpi_x <= 1200 &&
+             r.dpi_y >= 10 && r.dpi_y <= 1200;
         bool again = false;  // a resolution named twice is built once
         for (Resolution s : sets) again = again || (s.dpi_x == r.dpi_x && s.dpi_y == r.dpi_y);
         if (!again) sets.push_back(r);
@@ -175,7 +174,7 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
       out << Usage;
       return 0;
     } else if (a == "--version") {
-      out << "lffont (Lumafoil) " LUMAFOIL_VERSION "\n";
+      out << version_line("lffont");
       return 0;
     } else if (!a.empty() && a[0] == '-') {
       err << "lffont: unknown option " << a << "\n" << Usage;
@@ -213,8 +212,8 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
   if (ends_with(o.source, ".bdf")) {
     ok = read_bdf_font(o.source, font, error);
     if (ok && height_given && o.cell_height != font.cell_height) {
-      error = o.source + " has a cell of " + std::to_string(font.cell_height) +
-              " dots; a BDF font is not scaled to " + std::to_string(o.cell_height);
+      error = o.source + " has a cell of " + std::to_string(font.cell_height) + " dots; a BDF font is not scaled to " +
+              std::to_string(o.cell_height);
       ok = false;
     }
   } else if (!height_given) {
@@ -233,14 +232,14 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
     return 1;
   }
   const KerningFit& k = built.kerning;
-  out << base << ": cell height " << font.cell_height << ", ascent " << font.ascent << ", "
-      << font.glyphs.size() << " glyphs, " << built.bdy.size() << " bytes of glyph data\n";
+  out << base << ": cell height " << font.cell_height << ", ascent " << font.ascent << ", " << font.glyphs.size()
+      << " glyphs, " << built.bdy.size() << " bytes of glyph data\n";
   if (moves.glyphs)
     out << base << ": " << count(moves.glyphs, "glyph") << " with ink left of the start moved right by up to "
         << count(moves.largest, "dot") << ", kerning pairs moving them back\n";
   out << base << ": kerning: " << k.pairs << " pairs, " << k.exact
-      << " given exactly by the 26 classes, largest difference " << k.worst << " dots, "
-      << k.spurious << " more pairs kerned by the classes\n";
+      << " given exactly by the 26 classes, largest difference " << k.worst << " dots, " << k.spurious
+      << " more pairs kerned by the classes\n";
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "compose/fatal_error.h"
 #include "compose/format_state.h"
 #include "compose/printer_table.h"
+#include "platform/program_info.h"
 #include "platform/replacement_file.h"
 #include "tools/lfpif/print_image.h"
 #include "tools/lfpif/sheet_pdf.h"
@@ -139,8 +140,8 @@ bool configured_printer(int& model, int& paper_length, std::ostream& err) {
     result = stop.message;
   }
   if (result != 0) {
-    err << "lfpif: no --model, and lfconf.dat names no printer (Error " << result << ": "
-        << fatal_message_text(result) << " lfconf.dat)\n";
+    err << "lfpif: no --model, and lfconf.dat names no printer (Error " << result << ": " << fatal_message_text(result)
+        << " lfconf.dat)\n";
     return false;
   }
   model = format_state.printer_number;
@@ -177,8 +178,8 @@ bool write_pdf(const std::string& path, const std::vector<uint8_t>& bytes, std::
 
 void print_summary(const std::string& name, const PrinterModel& model, const PifSummary& s, int sheet_length,
                    std::ostream& out) {
-  out << name << ": model " << model.model_number << ", " << model.name << ", " << model.dots_per_inch_x
-      << " by " << model.dots_per_inch_y << " dots per inch\n";
+  out << name << ": model " << model.model_number << ", " << model.name << ", " << model.dots_per_inch_x << " by "
+      << model.dots_per_inch_y << " dots per inch\n";
   out << "sheets: " << s.sheets << " of " << model.max_width << " by " << sheet_length << " dots\n";
   out << "bands: " << s.bands << "\n";
   out << "graphics bytes: " << s.graphics_bytes << "\n";
@@ -201,9 +202,9 @@ constexpr int MaxSheets = 100000;
 
 // Every sheet a page of one PDF, written when the whole document is made. A
 // stream that printed nothing gives no PDF.
-int print_pdf(const Options& o, const std::string& name, const std::vector<uint8_t>& bytes,
-              const PrinterModel& model, int sheet_length, const SheetImage& how, const PifSummary& summary,
-              std::ostream& out, std::ostream& err) {
+int print_pdf(const Options& o, const std::string& name, const std::vector<uint8_t>& bytes, const PrinterModel& model,
+              int sheet_length, const SheetImage& how, const PifSummary& summary, std::ostream& out,
+              std::ostream& err) {
   // With the PDF on standard output, the report goes to standard error.
   std::ostream& report = o.pdf == Standard ? err : out;
   if (summary.sheets == 0) {
@@ -251,7 +252,7 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 0;
   }
   if (o.version) {
-    out << "lfpif (Lumafoil) " LUMAFOIL_VERSION "\n";
+    out << version_line("lfpif");
     return 0;
   }
   int page_length = o.page_length;
