@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up Lumafoil on a Debian machine and runs one of its jobs.
 #   ./setup.sh demo    install packages, build, run the main job on the shipped demo
-#   ./setup.sh test    install packages, build, run the whole test suite
+#   ./setup.sh test    install packages, check the format, build, run the whole test suite
 #   ./setup.sh build   install packages and build only
 #   ./setup.sh asan    build with AddressSanitizer + UBSan in build-asan/ and run the suite
 # The Debian package list lives here and only here.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libpng-dev libsdl2-dev libncurses-dev fonts-urw-base35
           libsixel-dev libhpdf-dev
-          clang libclang-rt-14-dev
+          clang libclang-rt-14-dev clang-format
           tmux groff-base man-db poppler-utils qpdf xvfb xauth libsixel-bin)
 
 install_packages() {
@@ -60,6 +60,7 @@ case "$job" in
     build build dev
     bash scripts/demo.sh build ;;
   test)
+    scripts/check_format.sh
     build build dev
     ctest --test-dir build --output-on-failure -j"$(nproc)"
     # The same suite under AddressSanitizer and UBSan; the install tests

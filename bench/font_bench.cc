@@ -23,19 +23,19 @@ struct ShippedFont {
 
 // As tools/CMakeLists.txt builds them.
 constexpr ShippedFont Shipped[] = {
-    {"c24", "C059-Roman", "24", false},          {"c24i", "C059-Italic", "24", false},
-    {"p24", "P052-Roman", "24", false},          {"p24i", "P052-Italic", "24", false},
-    {"m24", "NimbusSans-Regular", "24", false},  {"m24i", "NimbusSans-Italic", "24", false},
-    {"m18", "NimbusSans-Regular", "18", false},  {"m18i", "NimbusSans-Italic", "18", false},
-    {"s24", "Z003-MediumItalic", "24", false},   {"symbol", "StandardSymbolsPS", "24", true},
-    {"c40", "C059-Roman", "40", false},          {"c40i", "C059-Italic", "40", false},
-    {"p40", "P052-Roman", "40", false},          {"p40i", "P052-Italic", "40", false},
-    {"m40", "NimbusSans-Regular", "40", false},  {"m40i", "NimbusSans-Italic", "40", false},
-    {"m75", "NimbusSans-Regular", "75", false},  {"m75i", "NimbusSans-Italic", "75", false},
-    {"s40", "Z003-MediumItalic", "40", false},   {"c60", "C059-Roman", "60", false},
-    {"c60i", "C059-Italic", "60", false},        {"p60", "P052-Roman", "60", false},
-    {"p60i", "P052-Italic", "60", false},        {"m60", "NimbusSans-Regular", "60", false},
-    {"m60i", "NimbusSans-Italic", "60", false},  {"s60", "Z003-MediumItalic", "60", false},
+    {"c24", "C059-Roman", "24", false},         {"c24i", "C059-Italic", "24", false},
+    {"p24", "P052-Roman", "24", false},         {"p24i", "P052-Italic", "24", false},
+    {"m24", "NimbusSans-Regular", "24", false}, {"m24i", "NimbusSans-Italic", "24", false},
+    {"m18", "NimbusSans-Regular", "18", false}, {"m18i", "NimbusSans-Italic", "18", false},
+    {"s24", "Z003-MediumItalic", "24", false},  {"symbol", "StandardSymbolsPS", "24", true},
+    {"c40", "C059-Roman", "40", false},         {"c40i", "C059-Italic", "40", false},
+    {"p40", "P052-Roman", "40", false},         {"p40i", "P052-Italic", "40", false},
+    {"m40", "NimbusSans-Regular", "40", false}, {"m40i", "NimbusSans-Italic", "40", false},
+    {"m75", "NimbusSans-Regular", "75", false}, {"m75i", "NimbusSans-Italic", "75", false},
+    {"s40", "Z003-MediumItalic", "40", false},  {"c60", "C059-Roman", "60", false},
+    {"c60i", "C059-Italic", "60", false},       {"p60", "P052-Roman", "60", false},
+    {"p60i", "P052-Italic", "60", false},       {"m60", "NimbusSans-Regular", "60", false},
+    {"m60i", "NimbusSans-Italic", "60", false}, {"s60", "Z003-MediumItalic", "60", false},
 };
 
 void BM_BuildShippedFonts(benchmark::State& state) {

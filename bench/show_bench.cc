@@ -59,7 +59,7 @@ void BM_ShowDeck(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(DeckPages) * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["frames_per_pass"] = static_cast<double>(waits);
   state.counters["time_per_page"] = benchmark::Counter(static_cast<double>(DeckPages) * state.iterations(),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   if (::chdir(old.c_str()) != 0) state.SkipWithError("cannot return");
   std::filesystem::remove_all(dir);
 }

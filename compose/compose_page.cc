@@ -115,35 +115,19 @@ void apply_dot_command(const char* line) {
   int type = format_state.command_type;
   const char* quoted = message_copy_for(line);
   switch (type) {
-    case CmdIllegal:
-      report_warning(202, 1, quoted);
-      break;
-    case CmdFont:
-      select_fonts(format_state.font_list, composition_state.font_slots);
-      break;
-    case CmdInclude:
-      open_include_file(format_state.include_name);
-      break;
-    case CmdUp:
-      move_current_line(-format_state.move_up, quoted);
-      break;
-    case CmdDown:
-      move_current_line(format_state.move_down, quoted);
-      break;
-    case CmdGoto:
-      share_free_space(format_state.goto_x, format_state.goto_y, quoted);
-      break;
-    case CmdBullet:
-      composition_state.bullet_state = format_state.bullet_end ? 0 : 1;
-      break;
+    case CmdIllegal: report_warning(202, 1, quoted); break;
+    case CmdFont: select_fonts(format_state.font_list, composition_state.font_slots); break;
+    case CmdInclude: open_include_file(format_state.include_name); break;
+    case CmdUp: move_current_line(-format_state.move_up, quoted); break;
+    case CmdDown: move_current_line(format_state.move_down, quoted); break;
+    case CmdGoto: share_free_space(format_state.goto_x, format_state.goto_y, quoted); break;
+    case CmdBullet: composition_state.bullet_state = format_state.bullet_end ? 0 : 1; break;
     case CmdElastic:
     case CmdBox:
     case CmdRule:
     case CmdBlock:
     case CmdHue:
-    case CmdText:
-      build_line_object(type, line);
-      break;
+    case CmdText: build_line_object(type, line); break;
     case CmdWait:
     case CmdReverse:
       // lfprint's show and preview pause and reverse; the editor's preview
@@ -151,18 +135,13 @@ void apply_dot_command(const char* line) {
       if (print_options.screen && composition_mode == CompositionPrint) build_line_object(type, line);
       report_warning(205, 0, quoted);
       break;
-    case CmdScroll:
-      report_warning(205, 0, quoted);
-      break;
+    case CmdScroll: report_warning(205, 0, quoted); break;
     case CmdExit:
       run_state.show_exit = 1;
       report_warning(205, 0, quoted);
       break;
-    case CmdKe:
-      keyboard_line();
-      break;
-    default:
-      break;
+    case CmdKe: keyboard_line(); break;
+    default: break;
   }
 }
 

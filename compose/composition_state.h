@@ -18,9 +18,9 @@ struct CompositionState {
   int16_t elastic_start = 0;         // lowest position used since page start or last .go
   int16_t last_line_bottom = 1;      // bottom of the last text line: waits stand there
   int16_t last_used_y = 0;
-  int16_t page_start_flag = 0;       // 1 until the first line after .page is done
-  int16_t page_start_hue_flag = 0;   // 1 once a hue band was placed at the page start
-  int16_t bullet_state = 0;          // 0 none, 1 next line starts an item, 2 in an item
+  int16_t page_start_flag = 0;      // 1 until the first line after .page is done
+  int16_t page_start_hue_flag = 0;  // 1 once a hue band was placed at the page start
+  int16_t bullet_state = 0;         // 0 none, 1 next line starts an item, 2 in an item
   ObjAddr open_block = NoObject;
   int16_t open_box_count = 0;
   ObjAddr open_boxes[MaxOpenBoxes] = {};
@@ -28,10 +28,10 @@ struct CompositionState {
   ObjAddr last_box_start = NoObject;
   ObjAddr last_box_end = NoObject;
   ObjAddr last_rule = NoObject;
-  int16_t current_font_slot = 1;    // the font slot text is set in
-  FontSlots font_slots = {};         // slot i: font table entry of the i-th .font name
-  int16_t error_count = 0;           // counted diagnostics on this page
-  int16_t preview_error_flag = 0;    // a counted diagnostic while showing a preview
+  int16_t current_font_slot = 1;   // the font slot text is set in
+  FontSlots font_slots = {};       // slot i: font table entry of the i-th .font name
+  int16_t error_count = 0;         // counted diagnostics on this page
+  int16_t preview_error_flag = 0;  // a counted diagnostic while showing a preview
 };
 
 extern CompositionState composition_state;

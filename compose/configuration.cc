@@ -8,9 +8,9 @@
 #include "compose/dot_commands.h"
 #include "compose/format_state.h"
 #include "compose/measure.h"
+#include "compose/printer_table.h"
 #include "compose/screen_size.h"
 #include "platform/files.h"
-#include "compose/printer_table.h"
 
 namespace lf {
 
@@ -63,7 +63,8 @@ int read_configuration_text(const char* text, int length) {
   format_state.max_page_width = model->max_width;
   if (format_state.paper_width > format_state.max_page_width) format_state.paper_width = format_state.max_page_width;
   format_state.band_height = model->pins;
-  format_state.configured_snapshot = {format_state.paper_width, format_state.paper_length, format_state.default_left_margin, format_state.default_top_margin};
+  format_state.configured_snapshot = {format_state.paper_width, format_state.paper_length,
+                                      format_state.default_left_margin, format_state.default_top_margin};
   format_state.page_width = format_state.paper_width;
   format_state.page_length = format_state.paper_length;
   format_state.display_adapter = format_state.graphics_adapter;

@@ -24,7 +24,6 @@ constexpr uint16_t key(char a, char b) {
   return static_cast<uint16_t>((static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b));
 }
 
-
 int16_t measure_x(const char* t) { return parse_measure(t, MeasureHorizontal); }
 int16_t measure_y(const char* t) { return parse_measure(t, MeasureVertical); }
 int16_t count(const char* t) { return parse_measure(t, MeasureCount); }
@@ -44,9 +43,8 @@ char one_of(const char* arg, const char* allowed) {
 
 bool is_end(int i) { return format_state.arg_count == 1 && std::strcmp(format_state.args[i], "end") == 0; }
 
-const char* DefaultTabTexts[MaxTabStops] = {"0.8i", "1.6i", "2.4i", "3.2i", "4.0i",
-                                            "4.8i", "5.6i", "6.4i", "7.2i", "8.0i",
-                                            "8.8i", "9.6i", "10.4i", "11.2i", "12.0i"};
+const char* DefaultTabTexts[MaxTabStops] = {"0.8i", "1.6i", "2.4i", "3.2i", "4.0i",  "4.8i",  "5.6i", "6.4i",
+                                            "7.2i", "8.0i", "8.8i", "9.6i", "10.4i", "11.2i", "12.0i"};
 
 void apply_page() {
   int argc = format_state.arg_count;
@@ -151,7 +149,8 @@ void apply_bullet(const char* written) {
 void apply_margins() {
   int argc = format_state.arg_count;
   if (argc > 2) return fail();
-  int16_t left = format_state.default_left_margin, right = s16(format_state.page_width - format_state.default_left_margin);
+  int16_t left = format_state.default_left_margin,
+          right = s16(format_state.page_width - format_state.default_left_margin);
   if (argc >= 1) left = measure_x(format_state.args[0]);
   if (argc >= 2) right = measure_x(format_state.args[1]);
   if (failed()) return;
@@ -210,9 +209,10 @@ void apply_rule() {
 void apply_define() {
   int argc = format_state.arg_count;
   if (argc > 4) return fail();
-  int16_t v[4] = {format_state.default_vertical_line, format_state.default_horizontal_line, format_state.default_space_beside,
-                  format_state.default_space_below};
-  for (int i = 0; i < argc; ++i) v[i] = (i % 2 == 0) ? measure_x(format_state.args[i]) : measure_y(format_state.args[i]);
+  int16_t v[4] = {format_state.default_vertical_line, format_state.default_horizontal_line,
+                  format_state.default_space_beside, format_state.default_space_below};
+  for (int i = 0; i < argc; ++i)
+    v[i] = (i % 2 == 0) ? measure_x(format_state.args[i]) : measure_y(format_state.args[i]);
   if (failed() || v[0] < 0 || v[1] < 0) return fail();
   format_state.define_vertical_line = v[0];
   format_state.define_horizontal_line = v[1];
@@ -244,11 +244,14 @@ void apply_block() {
 void apply_hue() {
   int argc = format_state.arg_count;
   if (argc > 3) return fail();
-  int16_t fg = format_state.default_hue_foreground, fill = format_state.default_hue_box_fill, bg = format_state.default_hue_background;
+  int16_t fg = format_state.default_hue_foreground, fill = format_state.default_hue_box_fill,
+          bg = format_state.default_hue_background;
   if (argc > 0) {
-    const int16_t defaults[3] = {format_state.default_hue_foreground, format_state.default_hue_box_fill, format_state.default_hue_background};
+    const int16_t defaults[3] = {format_state.default_hue_foreground, format_state.default_hue_box_fill,
+                                 format_state.default_hue_background};
     int16_t v[3] = {0, format_state.hue_box_fill, -1};
-    for (int i = 0; i < argc; ++i) v[i] = std::strcmp(format_state.args[i], "?") == 0 ? defaults[i] : count(format_state.args[i]);
+    for (int i = 0; i < argc; ++i)
+      v[i] = std::strcmp(format_state.args[i], "?") == 0 ? defaults[i] : count(format_state.args[i]);
     fg = v[0];
     fill = v[1];
     bg = v[2];
@@ -355,11 +358,8 @@ void apply_command(int type, const char* written) {
     case CmdScroll: return apply_scroll();
     case CmdReverse:
     case CmdExit:
-    case CmdNull:
-      return;
-    case CmdKe:
-      format_state.keyboard_prompt = argc == 0 ? nullptr : written + (a[0] - format_state.line_copy);
-      return;
+    case CmdNull: return;
+    case CmdKe: format_state.keyboard_prompt = argc == 0 ? nullptr : written + (a[0] - format_state.line_copy); return;
     case CmdQq:
       if (!wrong_count(1)) format_state.printer_number = count(a[0]);
       return;
@@ -405,8 +405,7 @@ void apply_command(int type, const char* written) {
       format_state.default_hue_box_fill = count(a[1]);
       format_state.default_hue_background = count(a[2]);
       return;
-    default:
-      return fail();
+    default: return fail();
   }
 }
 

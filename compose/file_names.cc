@@ -24,8 +24,8 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int check_file_name(std::string_view name, std::string& dest, std::string_view extension,
-                    std::string_view forbidden, int mode) {
+int check_file_name(std::string_view name, std::string& dest, std::string_view extension, std::string_view forbidden,
+                    int mode) {
   if (name.size() >= 64) return 1;
   for (char c : name)
     if (!allowed_char(c)) return 2;

@@ -13,8 +13,8 @@ constexpr int KeepExtension = 2;
 // Checks `name` and copies it to `dest` with its extension settled.
 // Returns 0 when acceptable, 1 when its form is wrong, 2 when it holds a
 // character that is not allowed or its extension is `forbidden`.
-int check_file_name(std::string_view name, std::string& dest, std::string_view extension,
-                    std::string_view forbidden, int mode);
+int check_file_name(std::string_view name, std::string& dest, std::string_view extension, std::string_view forbidden,
+                    int mode);
 
 // When `name` holds no colon and `drive` is not empty, puts `drive` in front.
 void add_default_drive(std::string& name, std::string_view drive);

@@ -13,9 +13,7 @@ uint16_t field_u16(const uint8_t* index, int offset) {
 
 }  // namespace
 
-int16_t index_field(const uint8_t* index, int offset) {
-  return static_cast<int16_t>(field_u16(index, offset));
-}
+int16_t index_field(const uint8_t* index, int offset) { return static_cast<int16_t>(field_u16(index, offset)); }
 
 int glyph_number(const uint8_t* index, int code) {
   if (code < 0 || code >= FontCodeCount) return 0;
@@ -37,8 +35,7 @@ GlyphRecord glyph_record(const uint8_t* index, int glyph) {
 }
 
 int kerning_value(const uint8_t* index, int left_class, int right_class) {
-  if (left_class < 0 || left_class >= KerningClassCount || right_class < 0 ||
-      right_class >= KerningClassCount)
+  if (left_class < 0 || left_class >= KerningClassCount || right_class < 0 || right_class >= KerningClassCount)
     return 0;
   return static_cast<int8_t>(index[KerningOffset + left_class * KerningClassCount + right_class]);
 }

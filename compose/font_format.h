@@ -10,7 +10,7 @@
 namespace lf {
 
 constexpr int FontIndexSize = 2048;
-constexpr int FontCodeCount = 128;     // character codes 0..127 have a map entry
+constexpr int FontCodeCount = 128;  // character codes 0..127 have a map entry
 constexpr int KerningClassCount = 26;
 constexpr int GlyphRecordSize = 10;
 // Records from offset 964 that fit whole in the 2048 bytes: numbers 0..107.
@@ -27,17 +27,17 @@ struct Le16 {
 };
 
 struct GlyphRecordFile {
-  Le16 data_offset;  // in the glyph file, unsigned
-  Le16 advance;      // dots, signed
-  Le16 baseline;     // cell top to baseline; the capital A's is the font's ascent
-  Le16 top;          // first row of the glyph below the cell top, signed
+  Le16 data_offset;     // in the glyph file, unsigned
+  Le16 advance;         // dots, signed
+  Le16 baseline;        // cell top to baseline; the capital A's is the font's ascent
+  Le16 top;             // first row of the glyph below the cell top, signed
   uint8_t right_class;  // kerning class as the right character of a pair
   uint8_t left_class;   // kerning class as the left character of a pair
 };
 
 struct FontIndexFile {
   uint8_t unused_0[8];
-  Le16 last_glyph;           // number of the last glyph record
+  Le16 last_glyph;  // number of the last glyph record
   uint8_t unused_10[4];
   Le16 cell_height;          // line height in dots
   Le16 underline_offset;     // from the cell top
@@ -45,7 +45,7 @@ struct FontIndexFile {
   Le16 must_be_zero;         // a non-zero value marks the index as unusable
   Le16 glyph_file_size;      // unsigned; 0: last record's offset + 512
   uint8_t unused_24[8];
-  Le16 char_map[FontCodeCount];  // glyph number per code, 0 = none
+  Le16 char_map[FontCodeCount];                          // glyph number per code, 0 = none
   int8_t kerning[KerningClassCount][KerningClassCount];  // [left class][right class]
   GlyphRecordFile glyphs[MaxGlyphRecords];
   uint8_t unused_2044[4];

@@ -197,10 +197,9 @@ void clear_font_table() {
   forget_cached_files();
 }
 
-std::string font_not_found_prompt(const std::string& file_name,
-                                  const std::string& continue_key_name) {
-  return "\r\nFont file " + file_name + " not found.\r\n" + "Enter space or " +
-         continue_key_name + " to try again, ESC to abort.\r\n";
+std::string font_not_found_prompt(const std::string& file_name, const std::string& continue_key_name) {
+  return "\r\nFont file " + file_name + " not found.\r\n" + "Enter space or " + continue_key_name +
+         " to try again, ESC to abort.\r\n";
 }
 
 }  // namespace lf

@@ -12,7 +12,7 @@ constexpr int FontTableSize = 30;
 constexpr int FontFileBufferSize = 200;  // what opening a file needs besides its data
 
 struct FontEntry {
-  std::string name;  // as used for the files, drive included; empty = free entry
+  std::string name;               // as used for the files, drive included; empty = free entry
   uint8_t* index_data = nullptr;  // the ".key" contents, or null
   uint8_t* glyph_data = nullptr;  // the ".bdy" contents, or null
   long glyph_data_size = 0;       // set when the index is loaded
@@ -20,8 +20,8 @@ struct FontEntry {
   int16_t ascent = 0;             // cell top to baseline
   int16_t underline_offset = 0;   // from the cell top
   int16_t underline_thickness = 0;
-  long last_use = 0;              // font use counter when last selected or loaded
-  bool index_lent = false;        // index_data is a block of the index source: never given back
+  long last_use = 0;        // font use counter when last selected or loaded
+  bool index_lent = false;  // index_data is a block of the index source: never given back
 };
 
 struct FontTable {
@@ -105,7 +105,6 @@ extern FontIndexSource font_index_source;
 // The prompt shown outside screen mode before waiting for a key:
 // "\r\nFont file %s not found.\r\n" and
 // "Enter space or %s to try again, ESC to abort.\r\n" with the continue key's name.
-std::string font_not_found_prompt(const std::string& file_name,
-                                  const std::string& continue_key_name);
+std::string font_not_found_prompt(const std::string& file_name, const std::string& continue_key_name);
 
 }  // namespace lf

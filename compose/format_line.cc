@@ -91,7 +91,8 @@ void emit(uint8_t c) {
     line_state.line_x = s16(line_state.line_x - (r + w) / 2);
   }
   if (line_state.recent_count > 0) line_state.recent[line_state.recent_count - 1].kerning_adjust = s16(w - raw);
-  if (line_state.recent_count < static_cast<int>(std::size(line_state.recent))) line_state.recent[line_state.recent_count++] = {raw, 0};
+  if (line_state.recent_count < static_cast<int>(std::size(line_state.recent)))
+    line_state.recent[line_state.recent_count++] = {raw, 0};
   int16_t start = s16(line_state.line_x - raw);
   line_state.emit_as_letter = !overlay;
   GETKEY(stored, s16(start - line_state.prev_start_x));
@@ -164,7 +165,8 @@ void backslash_command(const char*& p) {
       ++line_state.column_count;
       break;
     case 'e':
-      if (line_state.elastic_point_count < MaxElasticPoints) line_state.elastic_points[line_state.elastic_point_count++] = line_state.emitted_count;
+      if (line_state.elastic_point_count < MaxElasticPoints)
+        line_state.elastic_points[line_state.elastic_point_count++] = line_state.emitted_count;
       line_state.recent_count = 0;
       break;
     case 'f': {
@@ -478,8 +480,9 @@ void build_text_line(const char* line) {
   char text[MaxLineChars * 2 + 16];
   int n = 0;
   if (composition_state.bullet_state == 1) {
-    const char prefix[] = {'\\', 'T', '\\', 'F', static_cast<char>('0' + format_state.bullet_font), format_state.bullet_symbol,
-                           '\\', 'T', '\\', 'F', '1'};
+    const char prefix[] = {
+        '\\', 'T',  '\\', 'F', static_cast<char>('0' + format_state.bullet_font), format_state.bullet_symbol, '\\',
+        'T',  '\\', 'F',  '1'};
     std::memcpy(text, prefix, sizeof prefix);
     n = sizeof prefix;
     composition_state.bullet_state = 2;

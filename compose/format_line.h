@@ -9,10 +9,10 @@
 
 namespace lf {
 
-constexpr int MaxLineChars = 255;      // after special-character expansion
+constexpr int MaxLineChars = 255;  // after special-character expansion
 constexpr int MaxElasticPoints = 40;
-constexpr int MaxLetterGap = 10;       // most extra dots per letter gap in full justification
-constexpr int BlankWeight = 2;         // a word space against a letter gap
+constexpr int MaxLetterGap = 10;  // most extra dots per letter gap in full justification
+constexpr int BlankWeight = 2;    // a word space against a letter gap
 
 // Marker codes made by the backslash commands.
 constexpr uint8_t MarkColumn = 170;         // \c: invisible column separator
@@ -21,8 +21,7 @@ constexpr uint8_t MarkVisibleColumn = 172;  // \v: visible column separator
 constexpr uint8_t MarkUnderlineEnd = 173;   // \u switched off
 
 // Bits of a character record's flags (the record is in page_objects.h).
-constexpr int FlagFontMask = 0x1F, FlagUnderline = 1 << 5, FlagShadingShift = 6, FlagLetter = 1 << 9,
-              FlagHueShift = 10;
+constexpr int FlagFontMask = 0x1F, FlagUnderline = 1 << 5, FlagShadingShift = 6, FlagLetter = 1 << 9, FlagHueShift = 10;
 
 // A character on the recent-character stack, which \b and \o step back over.
 struct RecentChar {
@@ -59,8 +58,8 @@ struct LineState {
   const int16_t* tab_stops = nullptr;
   RecentChar recent[MaxLineChars + 16] = {};
   int16_t recent_count = 0;
-  uint8_t prev_char = 0;        // the character the next one kerns against; 0 = none
-  bool emit_as_letter = true;   // false while an overlaid character is recorded
+  uint8_t prev_char = 0;       // the character the next one kerns against; 0 = none
+  bool emit_as_letter = true;  // false while an overlaid character is recorded
 };
 
 extern LineState line_state;

@@ -12,16 +12,49 @@ struct PrinterModel;
 // 128 a text line.
 enum DotCommand : int16_t {
   CmdIllegal = 0,
-  CmdPage = 1, CmdFont, CmdTab, CmdInclude, CmdUp, CmdDown, CmdGoto, CmdElastic,
-  CmdSpacing, CmdBullet, CmdMargins, CmdLeft, CmdRight, CmdFull, CmdCenter, CmdBox,
-  CmdRule, CmdDefine, CmdSection, CmdBlock, CmdHue, CmdWait, CmdScroll, CmdReverse,
-  CmdExit, CmdNull, CmdKe, CmdQq, CmdQs, CmdQg, CmdQf, CmdQd, CmdQn, CmdQm, CmdQb,
-  CmdQc, CmdQh, CmdComment = 38,
+  CmdPage = 1,
+  CmdFont,
+  CmdTab,
+  CmdInclude,
+  CmdUp,
+  CmdDown,
+  CmdGoto,
+  CmdElastic,
+  CmdSpacing,
+  CmdBullet,
+  CmdMargins,
+  CmdLeft,
+  CmdRight,
+  CmdFull,
+  CmdCenter,
+  CmdBox,
+  CmdRule,
+  CmdDefine,
+  CmdSection,
+  CmdBlock,
+  CmdHue,
+  CmdWait,
+  CmdScroll,
+  CmdReverse,
+  CmdExit,
+  CmdNull,
+  CmdKe,
+  CmdQq,
+  CmdQs,
+  CmdQg,
+  CmdQf,
+  CmdQd,
+  CmdQn,
+  CmdQm,
+  CmdQb,
+  CmdQc,
+  CmdQh,
+  CmdComment = 38,
   CmdText = 128,
 };
 
 constexpr int MaxArgs = 15;
-constexpr int LineCopySize = 100;   // 99 characters and a NUL
+constexpr int LineCopySize = 100;  // 99 characters and a NUL
 constexpr int MaxTabStops = 15;
 constexpr int MaxFonts = 15;
 constexpr int MaxDefaultFontName = 70;

@@ -14,8 +14,13 @@ namespace {
 
 bool moves_with_free_space(uint8_t type) {
   switch (type) {
-    case ObjTextLine: case ObjRule: case ObjBox: case ObjBoxEnd:
-    case ObjWait: case ObjScreenOp: case ObjHueBand: return true;
+    case ObjTextLine:
+    case ObjRule:
+    case ObjBox:
+    case ObjBoxEnd:
+    case ObjWait:
+    case ObjScreenOp:
+    case ObjHueBand: return true;
     default: return false;
   }
 }
@@ -120,7 +125,8 @@ void lower_text_bottom(ObjAddr text_at, int bottom) {
 void share_free_space(int16_t x, int16_t y, const char* line) {
   int16_t unit = 0;
   if (composition_state.elastic_start < format_state.bottom_limit_y && composition_state.elastic_weight_total > 0)
-    unit = s16((format_state.bottom_limit_y - composition_state.elastic_start - 1) / composition_state.elastic_weight_total);
+    unit = s16((format_state.bottom_limit_y - composition_state.elastic_start - 1) /
+               composition_state.elastic_weight_total);
   int shift = 0;
   ObjAddr at = live_from(object_list.go_from);
   for (uint8_t type = obj_type(at); type != ObjEnd; type = next_object(at)) {
@@ -198,11 +204,8 @@ void layout_objects() {
         delete_object(at);
         break;
       }
-      case ObjHueBand:
-        cut_hue_band(at);
-        break;
-      default:
-        break;
+      case ObjHueBand: cut_hue_band(at); break;
+      default: break;
     }
   }
 }

@@ -64,7 +64,8 @@ void build_box_start() {
     format_state.left_margin_x = s16((format_state.left_margin_x + format_state.right_margin_x) / 2);
     format_state.right_margin_x = s16(format_state.left_margin_x + 1);
   }
-  composition_state.current_y = s16(composition_state.current_y + format_state.box_horizontal_line + format_state.box_space_below);
+  composition_state.current_y =
+      s16(composition_state.current_y + format_state.box_horizontal_line + format_state.box_space_below);
   composition_state.last_used_y = s16(composition_state.current_y - 1);
   format_state.pending_line_x = 0;
   end_object(ObjBox);
@@ -161,15 +162,20 @@ void build_block() {
 
 void finish_line_object(uint8_t type) {
   finish_object(type);
-  if (composition_state.elastic_start < composition_state.current_y) composition_state.elastic_start = composition_state.current_y;
+  if (composition_state.elastic_start < composition_state.current_y)
+    composition_state.elastic_start = composition_state.current_y;
 }
 
 CurrentLineValues current_line_values() {
   if (composition_state.open_box_count == 0)
-    return {format_state.define_vertical_line, format_state.define_horizontal_line, format_state.define_space_beside,
-            format_state.define_space_below, 0, format_state.hue_foreground};
+    return {format_state.define_vertical_line,
+            format_state.define_horizontal_line,
+            format_state.define_space_beside,
+            format_state.define_space_below,
+            0,
+            format_state.hue_foreground};
   const auto box = read_object<BoxObject>(composition_state.open_boxes[composition_state.open_box_count - 1]);
-  return {box.vertical_line, box.horizontal_line, box.space_beside,
+  return {box.vertical_line, box.horizontal_line,         box.space_beside,
           box.space_below,   static_cast<char>(box.kind), box.foreground};
 }
 
@@ -200,7 +206,8 @@ void build_screen_object(int type) {
     top = quarter;
     composition_state.page_start_hue_flag = 1;
   }
-  int16_t bottom = composition_state.page_start_hue_flag ? s16(format_state.page_length - quarter - 1) : s16(format_state.bottom_limit_y - 1);
+  int16_t bottom = composition_state.page_start_hue_flag ? s16(format_state.page_length - quarter - 1)
+                                                         : s16(format_state.bottom_limit_y - 1);
   band.top = top;
   band.bottom = bottom;
   band.hue = format_state.hue_background;

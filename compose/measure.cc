@@ -47,8 +47,7 @@ int16_t parse_measure(const char* text, int mode) {
     return 0;
   }
   int16_t signed_integer = static_cast<int16_t>(integer);
-  if (mode == MeasureCount)
-    return negative ? static_cast<int16_t>(-signed_integer) : signed_integer;
+  if (mode == MeasureCount) return negative ? static_cast<int16_t>(-signed_integer) : signed_integer;
 
   float magnitude = static_cast<float>(std::abs(static_cast<int>(signed_integer)));
   if (*p == '.') {

@@ -146,7 +146,7 @@ void write_object(ObjAddr at, const Record& record) {
 }
 
 // The records the rest of the library reads and writes.
-#define LF_PAGE_RECORD(Record)                      \
+#define LF_PAGE_RECORD(Record)                     \
   template Record read_object<Record>(ObjAddr at); \
   template void write_object<Record>(ObjAddr at, const Record& record);
 LF_PAGE_RECORD(ElasticObject)

@@ -56,7 +56,7 @@ struct ElasticObject {  // .elastic: a share of the free space
 
 struct TextLineObject {  // followed by its character records
   uint8_t type, unused;
-  ObjWord next;        // the first object after the character records
+  ObjWord next;         // the first object after the character records
   ObjWord top, bottom;  // top joins the object above after the layout pass
   ObjWord left, right;  // the line's ink: left is -1 for an empty line
   ObjWord own_top;      // the line's own top, which the glyphs hang from
@@ -69,7 +69,7 @@ struct RuleObject {
   ObjWord top, bottom;
   ObjWord left, right;  // -1: an open end, given the box's inner edge by the layout
   ObjWord thickness;
-  ObjWord zero;         // written 0
+  ObjWord zero;  // written 0
   ObjWord hue;
 };
 
@@ -81,9 +81,9 @@ struct BoxObject {
   uint8_t kind;         // 'f' fitted to its contents, 'm' drawn to the margins
   ObjWord vertical_line, horizontal_line;
   ObjWord space_beside, space_below;
-  ObjWord foreground;   // hue of the frame
-  ObjWord fill;         // hue inside the frame
-  uint8_t zero;         // written 0
+  ObjWord foreground;  // hue of the frame
+  ObjWord fill;        // hue inside the frame
+  uint8_t zero;        // written 0
 };
 
 struct BlockStartObject {  // removed by the layout pass
@@ -154,8 +154,7 @@ struct CharRecord {
 
 // Today's layout, which the exhaustion limits are counted in.
 static_assert(sizeof(ObjWord) == 2 && alignof(ObjWord) == 1);
-static_assert(sizeof(ElasticObject) == 6 && offsetof(ElasticObject, next) == 2 &&
-              offsetof(ElasticObject, weight) == 4);
+static_assert(sizeof(ElasticObject) == 6 && offsetof(ElasticObject, next) == 2 && offsetof(ElasticObject, weight) == 4);
 static_assert(sizeof(TextLineObject) == 16 && offsetof(TextLineObject, top) == 4 &&
               offsetof(TextLineObject, bottom) == 6 && offsetof(TextLineObject, left) == 8 &&
               offsetof(TextLineObject, right) == 10 && offsetof(TextLineObject, own_top) == 12 &&
@@ -170,8 +169,8 @@ static_assert(sizeof(BoxObject) == 26 && offsetof(BoxObject, left) == 8 && offse
               offsetof(BoxObject, fill) == 23 && offsetof(BoxObject, zero) == 25);
 static_assert(sizeof(BlockStartObject) == 8 && offsetof(BlockStartObject, left) == 4 &&
               offsetof(BlockStartObject, right) == 6);
-static_assert(sizeof(BoxEndObject) == 10 && offsetof(BoxEndObject, top) == 4 &&
-              offsetof(BoxEndObject, bottom) == 6 && offsetof(BoxEndObject, box) == 8);
+static_assert(sizeof(BoxEndObject) == 10 && offsetof(BoxEndObject, top) == 4 && offsetof(BoxEndObject, bottom) == 6 &&
+              offsetof(BoxEndObject, box) == 8);
 static_assert(sizeof(BlockEndObject) == 6 && offsetof(BlockEndObject, start) == 4);
 static_assert(sizeof(WaitObject) == 10 && offsetof(WaitObject, top) == 4 && offsetof(WaitObject, bottom) == 6 &&
               offsetof(WaitObject, seconds) == 8);
@@ -207,9 +206,9 @@ struct ObjectList {
   ObjAddr current = 0;        // where the next object goes; holds the end marker
   ObjAddr start = 0;
   int end = ObjectBufferSize;
-  ObjAddr high_water = 0;     // highest address written on this page
-  ObjAddr go_from = 0;        // where the next .go begins its walk
-  ObjAddr char_pos = 0;       // write position of the next character record
+  ObjAddr high_water = 0;  // highest address written on this page
+  ObjAddr go_from = 0;     // where the next .go begins its walk
+  ObjAddr char_pos = 0;    // write position of the next character record
 };
 
 extern ObjectList object_list;

@@ -12,7 +12,7 @@ struct PrinterModel {
   int16_t pins;          // dot rows per band: 6, 7 or 8
   int16_t dots_per_inch_x;
   int16_t dots_per_inch_y;
-  const char* name;      // shown in the configuration information
+  const char* name;  // shown in the configuration information
 };
 
 // 27 models in model-number order, then one record of zeros.

@@ -65,7 +65,8 @@ void draw_box(ObjAddr at) {
   }
   for (int16_t edge : {top, s16(bottom - t + 1)}) {
     clip_rows(edge, s16(edge + t - 1));
-    for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row) draw_run(left, row, s16(right - left + 1), 3, hue);
+    for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row)
+      draw_run(left, row, s16(right - left + 1), 3, hue);
   }
   clip_rows(s16(top + t), s16(bottom - t));
   fill(box.fill, left + s, right + 1 - s);
@@ -91,7 +92,12 @@ void draw_object(ObjAddr at, uint8_t type) {
 
 bool renderable(uint8_t type) {
   switch (type) {
-    case ObjTextLine: case ObjRule: case ObjBox: case ObjWait: case ObjScreenOp: case ObjHueBand:
+    case ObjTextLine:
+    case ObjRule:
+    case ObjBox:
+    case ObjWait:
+    case ObjScreenOp:
+    case ObjHueBand:
     case ObjDeleted: return true;
     default: return false;
   }
@@ -130,7 +136,8 @@ void show_band(int state, int16_t carried) {
   if (state == 1 && format_state.scroll_clear == 'n') {
     render_state.carried_rows = carried;
     offset = s16(offset + carried);
-    if (offset + render_state.band_height > format_state.screen_height) render_state.band_height = s16(format_state.screen_height - offset);
+    if (offset + render_state.band_height > format_state.screen_height)
+      render_state.band_height = s16(format_state.screen_height - offset);
   }
   if (state != 2) return;
   offset = s16(offset + render_state.band_height);
@@ -305,7 +312,8 @@ void render_text_line(ObjAddr line_at) {
         write_object(at, r);
       }
       clip_rows(line.top, line.bottom);
-      for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row) draw_run(x, row, length, 3, hue);
+      for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row)
+        draw_run(x, row, length, 3, hue);
       continue;
     }
     int16_t cell_top = s16(own_top + baseline - font.ascent);
@@ -325,7 +333,8 @@ void render_text_line(ObjAddr line_at) {
       int16_t from = s16(cell_top + font.underline_offset);
       clip_rows(from, s16(from + font.underline_thickness));
       int16_t length = read_object<CharRecord>(static_cast<ObjAddr>(at + CharRecordSize)).advance;
-      for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row) draw_run(x, row, length, mode, hue);
+      for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row)
+        draw_run(x, row, length, mode, hue);
     }
   }
 }
@@ -348,7 +357,8 @@ void end_printed_page() {
   if (format_state.page_length > 0) {
     render_state.rows_since_page_boundary = s16(render_state.rows_since_page_boundary % format_state.page_length);
     if (render_state.rows_since_page_boundary > 0)
-      render_state.pending_advance = s16(render_state.pending_advance + format_state.page_length - render_state.rows_since_page_boundary);
+      render_state.pending_advance =
+          s16(render_state.pending_advance + format_state.page_length - render_state.rows_since_page_boundary);
   }
   // The counts are cleared before the advance goes out: a driver that stops
   // the run on it (a Sixel page not a multiple of 6 rows) must not see the

@@ -68,27 +68,27 @@ struct TextSource {
 
 struct RunState {
   std::unique_ptr<DosFile> presentation_file;
-  std::string presentation_name;     // as opened, for the progress line
+  std::string presentation_name;  // as opened, for the progress line
   std::unique_ptr<DosFile> include_file;
   DosFile* current_input = nullptr;  // the presentation or the include file
   TextSource text_source;            // set by the editor: its open page
   int16_t include_flag = 0;          // 1 while reading an included file; -1 disabled
   std::unique_ptr<DosFile> print_image_file;
-  std::string print_image_name;      // as opened, for messages
-  int16_t write_failed = 0;          // a print image write failed: no more bytes go there
-  int16_t printer_failed = 0;        // the printer device refused a byte: no more go there
-  int16_t printer_open = 0;          // printer_request start has been sent
+  std::string print_image_name;  // as opened, for messages
+  int16_t write_failed = 0;      // a print image write failed: no more bytes go there
+  int16_t printer_failed = 0;    // the printer device refused a byte: no more go there
+  int16_t printer_open = 0;      // printer_request start has been sent
   int16_t end_of_input = 0;
-  int16_t pending_line = 0;          // the line buffer holds a line not yet consumed
-  int32_t page_number = 0;           // 1-based, skipped pages included; a deck may pass 32767
-  int16_t input_line = 0;            // line within the current page, shown in messages
-  int16_t show_mode = 0;             // ShowMode: screen flag set, preview flag not
-  int16_t position_mode = 0;         // the editor's exact position: compose, do not draw
-  int16_t show_exit = 0;             // .ex ended the show
-  int16_t show_repeat = 0;           // clear the screen before the next shown page
+  int16_t pending_line = 0;   // the line buffer holds a line not yet consumed
+  int32_t page_number = 0;    // 1-based, skipped pages included; a deck may pass 32767
+  int16_t input_line = 0;     // line within the current page, shown in messages
+  int16_t show_mode = 0;      // ShowMode: screen flag set, preview flag not
+  int16_t position_mode = 0;  // the editor's exact position: compose, do not draw
+  int16_t show_exit = 0;      // .ex ended the show
+  int16_t show_repeat = 0;    // clear the screen before the next shown page
   int16_t show_scroll_offset = 0;
-  std::string font_command_line;     // ".fo " and the configured default font
-  uint8_t* band_buffer = nullptr;    // BandBufferSize bytes, taken once
+  std::string font_command_line;   // ".fo " and the configured default font
+  uint8_t* band_buffer = nullptr;  // BandBufferSize bytes, taken once
   PrinterPort printer;
 };
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "compose/dot_commands.h"
 #include "compose/fatal_error.h"
 #include "compose/file_names.h"
 #include "compose/font_table.h"
 #include "compose/format_state.h"
-#include "compose/dot_commands.h"
 #include "compose/run_state.h"
 #include "compose/warnings.h"
 #include "platform/heap.h"

@@ -9,7 +9,7 @@
 
 namespace lf {
 
-constexpr int LineBufferSize = 256;  // 255 characters and the NUL
+constexpr int LineBufferSize = 256;    // 255 characters and the NUL
 constexpr int IncludeProbeSize = 200;  // heap a file buffer needs
 
 // The pending line, zero-terminated, without its line feed.

@@ -23,8 +23,8 @@
 #include "edit/save_exit_dialog.h"
 #include "edit/set_options.h"
 #include "edit/special_chars.h"
-#include "edit/status_line.h"
 #include "edit/start_template.h"
+#include "edit/status_line.h"
 #include "edit/text_buffer.h"
 #include "platform/heap.h"
 #include "screen/text_screen.h"
@@ -61,9 +61,12 @@ void change_page(int step) {
 void run_selection() {
   const std::string s = editor_state.menu_selection;
   if (s.empty()) return;
-  if (s[0] == '!') do_editor_action(s);
-  else if (s[0] == '.') insert_command_line(s.c_str());
-  else if (s[0] == '\\') insert_inline(s.c_str());
+  if (s[0] == '!')
+    do_editor_action(s);
+  else if (s[0] == '.')
+    insert_command_line(s.c_str());
+  else if (s[0] == '\\')
+    insert_inline(s.c_str());
 }
 
 }  // namespace
@@ -106,8 +109,10 @@ void command_pass() {
     case EdDeleteToEnd: delete_to_line_end(); break;
     case EdRepeatMenu: {
       const std::string& s = editor_state.menu_selection;
-      if (!s.empty() && s[0] == '.') insert_command_line(s.c_str());
-      else if (!s.empty() && s[0] == '\\') insert_inline(s.c_str());
+      if (!s.empty() && s[0] == '.')
+        insert_command_line(s.c_str());
+      else if (!s.empty() && s[0] == '\\')
+        insert_inline(s.c_str());
       break;
     }
     case EdMenuKey:
@@ -115,16 +120,17 @@ void command_pass() {
       if (run_menu(editor_state.top_menu, editor_state.last_key) == nullptr) run_selection();
       redraw_menu_bar();
       break;
-    case EdHelp:
-      show_help(editor_state.top_menu, nullptr);
-      break;
+    case EdHelp: show_help(editor_state.top_menu, nullptr); break;
     case EdCopyLine: {
       const LineRecord& r = line_record(cursor_record());
       editor_state.copy_line.assign(line_text(r), r.length);
       break;
     }
     case EdInsertCopy: insert_command_line(editor_state.copy_line.c_str()); break;
-    case EdAlt1: case EdAlt2: case EdAlt3: case EdAlt4: break;
+    case EdAlt1:
+    case EdAlt2:
+    case EdAlt3:
+    case EdAlt4: break;
     default: beep(); break;
   }
   if (editor_state.mode == EditMode::custom) left_line(before);

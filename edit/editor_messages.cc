@@ -182,21 +182,22 @@ bool report_dos_error() {
 void note_host_error(bool writing) {
   int code;
   switch (errno) {
-    case EROFS: case EACCES: case EPERM:
+    case EROFS:
+    case EACCES:
+    case EPERM:
       if (!writing) return;
       code = 0;
       break;
-    case ENODEV: case ENXIO: case ENOMEDIUM:
-      code = 2;
-      break;
-    case EIO:
-      code = writing ? 10 : 11;
-      break;
-    case EMEDIUMTYPE: case ESTALE: case EREMOTEIO: case ETIMEDOUT: case ENOTCONN:
-      code = 12;
-      break;
-    default:
-      return;
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM: code = 2; break;
+    case EIO: code = writing ? 10 : 11; break;
+    case EMEDIUMTYPE:
+    case ESTALE:
+    case EREMOTEIO:
+    case ETIMEDOUT:
+    case ENOTCONN: code = 12; break;
+    default: return;
   }
   editor_state.critical_error_word = static_cast<int16_t>(0xFF00 | code);
 }

@@ -24,8 +24,8 @@ constexpr ScreenLayout SectionLayout = {20, 77, 4, 20, 1, 18, 22};
 constexpr ScreenLayout CustomLayout = {1, 77, 3, 18, -1, -1, 20};
 
 // Frame characters (code page 437).
-constexpr uint8_t Horizontal = 205, Vertical = 186, TopLeft = 201, TopRight = 187,
-                  BottomLeft = 200, BottomRight = 188, TeeDown = 203, TeeUp = 202;
+constexpr uint8_t Horizontal = 205, Vertical = 186, TopLeft = 201, TopRight = 187, BottomLeft = 200, BottomRight = 188,
+                  TeeDown = 203, TeeUp = 202;
 
 void put_at(int col, int row, const std::string& text, int attribute) {
   set_cursor(col, row);
@@ -38,9 +38,12 @@ void draw_frame() {
   int divider = s.section_column >= 0 ? s.window_left - 1 : -1;
   for (int col = 0; col <= right; ++col) {
     uint8_t top = Horizontal, bottom = Horizontal;
-    if (col == 0) top = TopLeft, bottom = BottomLeft;
-    else if (col == right) top = TopRight, bottom = BottomRight;
-    else if (col == divider) top = TeeDown, bottom = TeeUp;
+    if (col == 0)
+      top = TopLeft, bottom = BottomLeft;
+    else if (col == right)
+      top = TopRight, bottom = BottomRight;
+    else if (col == divider)
+      top = TeeDown, bottom = TeeUp;
     set_cursor(col, s.window_top - 1);
     write_cell(top, 0);
     set_cursor(col, s.window_bottom + 1);
@@ -66,9 +69,7 @@ std::string section_name_of(const LineRecord& r) {
 
 }  // namespace
 
-void set_screen_layout() {
-  screen_layout = editor_state.mode == EditMode::section ? SectionLayout : CustomLayout;
-}
+void set_screen_layout() { screen_layout = editor_state.mode == EditMode::section ? SectionLayout : CustomLayout; }
 
 int line_width() { return screen_layout.window_right - screen_layout.window_left; }
 

@@ -97,8 +97,7 @@ int help_page_footer(bool last) {
   if (last)
     std::snprintf(text, sizeof text, "%s to go back to %s", EnterSymbol, viewer.topic_title.c_str());
   else
-    std::snprintf(text, sizeof text, "%s for page %d (%s)", EnterSymbol, viewer.page_number,
-                  viewer.page_title.c_str());
+    std::snprintf(text, sizeof text, "%s for page %d (%s)", EnterSymbol, viewer.page_number, viewer.page_title.c_str());
   console_text(text);
   set_cursor(63 - static_cast<int>(std::strlen(EscName)), 24);
   std::snprintf(text, sizeof text, "%s to Cancel", EscName);

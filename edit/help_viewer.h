@@ -25,8 +25,8 @@ void console_text(const char* text);
 // With a format: the cursor goes to (column, row) and the format is printed
 // with the arguments. Then keys are read until the low 8 bits of one are a
 // character of `keys`, which is returned; other keys give the error beep.
-int prompt_keys(int column, int row, const char* keys, const char* format = nullptr,
-                const char* argument1 = "", const char* argument2 = "");
+int prompt_keys(int column, int row, const char* keys, const char* format = nullptr, const char* argument1 = "",
+                const char* argument2 = "");
 
 // A help text line: a tab moves the cursor to the next column that is a
 // multiple of 8, every other character goes out through console_out; then a

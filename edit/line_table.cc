@@ -22,8 +22,8 @@ LineTable line_table;
 LoadedFonts loaded_fonts;
 
 namespace {
-FontTabEntry* ring = nullptr;               // the first entry, or null
-std::vector<FontTabEntry*> entry_numbers;   // entry n at index n - 1
+FontTabEntry* ring = nullptr;              // the first entry, or null
+std::vector<FontTabEntry*> entry_numbers;  // entry n at index n - 1
 
 constexpr int MaxLoadedFonts = 10;
 }  // namespace

@@ -23,7 +23,9 @@ char hue_digit(int hue) { return static_cast<char>('0' + (hue < 0 ? 0 : hue > 9 
 // " 1=C24 2=P40I " for the cursor line's fonts, or " undefined.".
 void fill_font_list() {
   std::string text = " ";
-  FontTabEntry* e = text_buffer.page_open && line_table.last_line >= 0 ? font_tab_entry(line_record(cursor_record()).font_entry) : nullptr;
+  FontTabEntry* e = text_buffer.page_open && line_table.last_line >= 0
+                        ? font_tab_entry(line_record(cursor_record()).font_entry)
+                        : nullptr;
   if (!e || e->count == 0) {
     text += "undefined.";
   } else {

@@ -7,15 +7,14 @@
 namespace lf {
 
 // Section mode.
-extern const MenuItem qtop[], qf3[], qtem[], qappf[], qf4[], qf5[], qfval[], qf6[], qdval[],
-    qhval[], qf7[], qf8[], qf10[], qexit[], qsave[];
+extern const MenuItem qtop[], qf3[], qtem[], qappf[], qf4[], qf5[], qfval[], qf6[], qdval[], qhval[], qf7[], qf8[],
+    qf10[], qexit[], qsave[];
 // Custom mode. efo_after_font is the font menu once a font was chosen: the
 // same items behind an "Exit from font selection"; efo is those items alone.
-extern const MenuItem etop[], ef3[], etem[], eappf[], egetf[], einval[], ef4[], eseval[], ef5[],
-    efo_after_font[], efval[], ef6[], ebuval[], ebusym[], edval[], eboval[], ebopar[],
-    elival[], ehue[], ehudt[], ehval[], eblval[], edepar[], ef7[], evsval[], egoval[], ef8[],
-    epaval[], etaval[], emaval[], espval[], ef9[], ewaval[], escpg[], esctyp[], escval[], ef10[],
-    eexit[], esave[];
+extern const MenuItem etop[], ef3[], etem[], eappf[], egetf[], einval[], ef4[], eseval[], ef5[], efo_after_font[],
+    efval[], ef6[], ebuval[], ebusym[], edval[], eboval[], ebopar[], elival[], ehue[], ehudt[], ehval[], eblval[],
+    edepar[], ef7[], evsval[], egoval[], ef8[], epaval[], etaval[], emaval[], espval[], ef9[], ewaval[], escpg[],
+    esctyp[], escval[], ef10[], eexit[], esave[];
 extern const MenuItem* const efo;
 
 // The save dialog's copy of file_name, shown in qsave and esave (30

@@ -4,6 +4,8 @@
 
 namespace lf {
 
+// The menus are tables laid out a row an item, as they stand on the screen.
+// clang-format off
 #define ENTER_SYMBOL "\x11\xC4\xD9"
 #define CUSTOM_LEGENDS                                                    \
   {10, 4, 0, 13, nullptr, nullptr, ENTER_SYMBOL " Select Item"},          \
@@ -358,4 +360,6 @@ const MenuItem esave[] = {
     {0, 3, 0, ItemLabel, nullptr, nullptr, " \x11\xC4\xD9 for current file name "},
     CUSTOM_LEGENDS,
 };
+// clang-format on
+
 }  // namespace lf

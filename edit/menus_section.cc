@@ -10,6 +10,8 @@ char font_list_text[80] = " undefined.";
 char default_hues_text[40] = "";
 char current_hue_text[40] = "";
 
+// The menus are tables laid out a row an item, as they stand on the screen.
+// clang-format off
 #define ENTER_SYMBOL "\x11\xC4\xD9"
 #define SECTION_LEGENDS                                                   \
   {10, 2, 0, 13, nullptr, nullptr, ENTER_SYMBOL " Select Item"},          \
@@ -142,4 +144,6 @@ const MenuItem qsave[] = {
     {0, 1, 0, ItemLetter, nullptr, "*", " Save file name is:                               "},
     SECTION_LEGENDS,
 };
+// clang-format on
+
 }  // namespace lf

@@ -193,9 +193,7 @@ int measure_page(const char* end, bool want_largest) {
       case CmdMargins:
         if (up_to_cursor) left = fs.left_margin_x, right = fs.right_margin_x;
         break;
-      case CmdUp:
-        y = std::max(0, y - fs.move_up);
-        break;
+      case CmdUp: y = std::max(0, y - fs.move_up); break;
       case CmdDown:
         y += fs.move_down;
         if (y > INT16_MAX) y = 0;
@@ -232,9 +230,7 @@ int measure_page(const char* end, bool want_largest) {
         y += (fs.rule_thickness == -1 ? values.horizontal_line : fs.rule_thickness) +
              (fs.rule_space_below == -1 ? values.space_below : fs.rule_space_below);
         break;
-      case CmdDefine:
-        values = define_values();
-        break;
+      case CmdDefine: values = define_values(); break;
       case CmdHue:
         if (up_to_cursor) page_measure_values.current_hue = fs.hue_foreground;
         break;
@@ -249,8 +245,7 @@ int measure_page(const char* end, bool want_largest) {
         if (h > 0) y += h + fs.line_spacing_adjust;
         break;
       }
-      default:
-        break;
+      default: break;
     }
     if (!section_mode || own_line) ++record;
     y_largest = std::max(y_largest, y);

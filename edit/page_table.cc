@@ -24,9 +24,7 @@ namespace {
 long heap_at_open = 0;
 uint16_t current_font_entry = 0, current_tab_entry = 0;
 
-bool is_page_line(const char* p) {
-  return p[0] == '.' && (p[1] == 'p' || p[1] == 'P') && (p[2] == 'a' || p[2] == 'A');
-}
+bool is_page_line(const char* p) { return p[0] == '.' && (p[1] == 'p' || p[1] == 'P') && (p[2] == 'a' || p[2] == 'A'); }
 
 char* end_of_line(char* p, char* limit) {
   void* lf = std::memchr(p, '\n', static_cast<std::size_t>(limit - p));

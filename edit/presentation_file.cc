@@ -297,8 +297,8 @@ int make_backup(const std::string& name) {
   // old backup when complete, so a link named like the backup is replaced,
   // never written through. It keeps the presentation's mode and owner.
   ReplacementFile replacement;
-  int created = replacement.create(host_path(backup), FileMode::write_binary, ReplacementFile::Links::replace,
-                                   in->host_name());
+  int created =
+      replacement.create(host_path(backup), FileMode::write_binary, ReplacementFile::Links::replace, in->host_name());
   if (created != 0) {
     errno = replacement.read_only() ? 0 : created;
     return fail(5, true);

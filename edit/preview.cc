@@ -251,8 +251,8 @@ void composition_failure(int message, const std::string& name) {
   set_text_mode();
   if (message == StopQuietly) return;
   if (message != StopWithTerminationLine) {
-    const char* text = message >= 1 && message <= LastEditorMessage ? editor_message_text(message)
-                                                                     : fatal_message_text(message);
+    const char* text =
+        message >= 1 && message <= LastEditorMessage ? editor_message_text(message) : fatal_message_text(message);
     char head[32];
     std::snprintf(head, sizeof head, "Error %d: ", message);
     console_text(head);

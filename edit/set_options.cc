@@ -73,13 +73,13 @@ void set_warn_with_message(bool on) {
 void show_memory_limits() {
   set_text_mode();
   usage_line("Using %5lu out of %5lu characters in presentation file.", count(used_text_space()),
-              count(text_buffer.text_limit - text_buffer.text_start));
+             count(text_buffer.text_limit - text_buffer.text_start));
   usage_line("Using %5lu out of %5lu commands and lines on this page.", count(line_table.last_line + 1L),
-              count(work_areas.line_capacity));
+             count(work_areas.line_capacity));
   usage_line("Using %5lu out of %5lu fonts in presentation file.", count(loaded_fonts.count),
-              count(work_areas.font_blocks));
+             count(work_areas.font_blocks));
   usage_line("Using %5lu out of %5lu bytes memory for screen preview.", count(preview_bytes_used),
-              count(work_areas.preview_size));
+             count(work_areas.preview_size));
   console_text("\r\n");
   amount_line("Total memory available  = %lu bytes", count(heap_before_work_areas));
   amount_line("Remaining memory        = %lu bytes", count(heap_free()));

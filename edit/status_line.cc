@@ -70,9 +70,7 @@ std::string format_measure(int dots, bool horizontal) {
   int resolution = horizontal ? format_state.dots_per_inch_x : format_state.dots_per_inch_y;
   char text[32];
   switch (editor_state.counting_unit) {
-    case 'd':
-      std::snprintf(text, sizeof text, "%7d", std::clamp(dots, -9999, 9999));
-      break;
+    case 'd': std::snprintf(text, sizeof text, "%7d", std::clamp(dots, -9999, 9999)); break;
     case 'm': {
       double mm = resolution > 0 ? dots * 25.4 / resolution : 0.0;
       std::snprintf(text, sizeof text, "%7.1f", std::clamp(mm, -9999.9, 9999.9));

@@ -24,7 +24,8 @@ int allocate_work_areas() {
   if (free < 5000) return 1;
   unsigned long u = static_cast<unsigned long>(free) / 100;
   work_areas.font_blocks = static_cast<int>((u * 45) / FontKeyBlock);
-  work_areas.font_keys = static_cast<uint8_t*>(take_zeroed(static_cast<std::size_t>(work_areas.font_blocks) * FontKeyBlock));
+  work_areas.font_keys =
+      static_cast<uint8_t*>(take_zeroed(static_cast<std::size_t>(work_areas.font_blocks) * FontKeyBlock));
   if (!work_areas.font_keys) return 2;
   std::size_t text_size = u * 22;
   auto* text = static_cast<char*>(take_zeroed(text_size));
@@ -32,7 +33,8 @@ int allocate_work_areas() {
   text_buffer = TextBuffer{};
   text_buffer.text_start = text;  // so that release_work_areas finds it
   work_areas.line_capacity = static_cast<int>((u * 17) / 12);
-  work_areas.lines = static_cast<LineRecord*>(take_zeroed(static_cast<std::size_t>(work_areas.line_capacity) * sizeof(LineRecord)));
+  work_areas.lines =
+      static_cast<LineRecord*>(take_zeroed(static_cast<std::size_t>(work_areas.line_capacity) * sizeof(LineRecord)));
   if (!work_areas.lines) return 4;
   work_areas.preview_size = static_cast<long>(u * 13);
   work_areas.preview = static_cast<uint8_t*>(take_zeroed(u * 13));

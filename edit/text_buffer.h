@@ -25,9 +25,9 @@ struct TextBuffer {
 struct WorkAreas {
   uint8_t* font_keys = nullptr;  // one 2048-byte block per loaded font
   int font_blocks = 0;
-  LineRecord* lines = nullptr;   // the LineTable of the open page
+  LineRecord* lines = nullptr;  // the LineTable of the open page
   int line_capacity = 0;
-  uint8_t* preview = nullptr;    // object memory of a preview composition
+  uint8_t* preview = nullptr;  // object memory of a preview composition
   long preview_size = 0;
 };
 

@@ -8,15 +8,15 @@
 #include "compose/fatal_error.h"
 #include "compose/font_format.h"
 #include "compose/format_state.h"
+#include "compose/printer_table.h"
 #include "edit/editor_state.h"
 #include "edit/help_index.h"
 #include "edit/help_viewer.h"
 #include "edit/menus.h"
 #include "fuzz/fuzz_run.h"
-#include "compose/printer_table.h"
-#include "tools/lfpif/print_image.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/scripted_keys.h"
+#include "tools/lfpif/print_image.h"
 
 namespace lf::fuzz {
 

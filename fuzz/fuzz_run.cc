@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "compose/printer_table.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/printer_device.h"
-#include "compose/printer_table.h"
 #include "print/run_loop.h"
 #include "tests/support/memory_display.h"
 #include "tests/support/scripted_keys.h"
@@ -133,8 +133,10 @@ int run_lfprint(const std::vector<std::string>& args) {
   set_printer_device(nullptr);
   set_clock(nullptr);
   set_console(nullptr);
-  if (append) ::setenv("LUMAFOIL_APPEND", old_append.c_str(), 1);
-  else ::unsetenv("LUMAFOIL_APPEND");
+  if (append)
+    ::setenv("LUMAFOIL_APPEND", old_append.c_str(), 1);
+  else
+    ::unsetenv("LUMAFOIL_APPEND");
   if (::chdir(old_cwd.c_str()) != 0) std::abort();
   return status;
 }

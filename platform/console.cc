@@ -55,8 +55,7 @@ std::string_view ansi_colour(int attribute) {
   // The seven text attributes: 07h normal, 70h reverse, 0Fh bright white,
   // 0Ch bright red, 0Fh, 07h, 02h green. The background stays the
   // terminal's own except for the reverse attribute.
-  static constexpr std::string_view Sgr[7] = {"", "\x1b[30;47m", "\x1b[97m", "\x1b[91m",
-                                              "\x1b[97m", "", "\x1b[32m"};
+  static constexpr std::string_view Sgr[7] = {"", "\x1b[30;47m", "\x1b[97m", "\x1b[91m", "\x1b[97m", "", "\x1b[32m"};
   if (attribute < 0 || attribute > 6) return {};
   return Sgr[attribute];
 }

@@ -27,9 +27,7 @@ void set_console(Console* c);
 
 // Formatted plain output to the console (printf rules, at most 1023 bytes).
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
-inline void console_write(std::string_view text, int attribute = PlainText) {
-  console().write(text, attribute);
-}
+inline void console_write(std::string_view text, int attribute = PlainText) { console().write(text, attribute); }
 
 // The SGR colour sequence for an attribute index, or empty for normal text
 // (light grey on black) and for PlainText.

@@ -155,9 +155,7 @@ std::string host_path(std::string_view dos_name) {
 
 namespace {
 // A data folder and the folders of its fonts, templates and help.
-std::string data_folders(const std::string& d) {
-  return d + ":" + d + "/fonts:" + d + "/templates:" + d + "/help";
-}
+std::string data_folders(const std::string& d) { return d + ":" + d + "/fonts:" + d + "/templates:" + d + "/help"; }
 
 // share/lumafoil beside the running program's bin/ folder: an installation
 // moved to another prefix (cmake --install --prefix) still finds its data.

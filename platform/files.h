@@ -21,9 +21,9 @@ std::string host_path(std::string_view dos_name);
 std::string append_path();
 
 enum class FileMode {
-  read_text,     // CR dropped, byte 26 ends the file
+  read_text,  // CR dropped, byte 26 ends the file
   read_binary,
-  write_text,    // LF written as CR LF
+  write_text,  // LF written as CR LF
   write_binary,
 };
 

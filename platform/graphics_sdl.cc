@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -27,17 +27,24 @@ namespace lf {
 namespace {
 
 constexpr int PictureWidth = 960, PictureHeight = 720;  // the window's first size, 4:3
-constexpr int PollFrameMs = 30;  // a poll shows a new frame at most this often
-constexpr int PointerShownMs = 2000;  // the pointer hides again this long after the mouse stops
+constexpr int PollFrameMs = 30;                         // a poll shows a new frame at most this often
+constexpr int PointerShownMs = 2000;                    // the pointer hides again this long after the mouse stops
 constexpr int AudioRate = 22050;
 constexpr uint32_t Lit = 0xFFFFFFFF, Dark = 0xFF000000;
 
 // Keys that give no character: 123 + their PC scan code.
 int extended_key(SDL_Keycode key) {
   switch (key) {
-    case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5:
-    case SDLK_F6: case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10:
-      return 182 + (key - SDLK_F1);
+    case SDLK_F1:
+    case SDLK_F2:
+    case SDLK_F3:
+    case SDLK_F4:
+    case SDLK_F5:
+    case SDLK_F6:
+    case SDLK_F7:
+    case SDLK_F8:
+    case SDLK_F9:
+    case SDLK_F10: return 182 + (key - SDLK_F1);
     case SDLK_HOME: return 194;
     case SDLK_UP: return 195;
     case SDLK_PAGEUP: return 196;
@@ -56,7 +63,8 @@ int extended_key(SDL_Keycode key) {
 int control_key(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE: return 27;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return 9;
     default: return -1;
@@ -189,9 +197,7 @@ class SdlPresenter final : public GraphicsPresenter {
           if (!pointer_shown_) SDL_ShowCursor(SDL_ENABLE);
           pointer_shown_ = true;
           break;
-        case SDL_QUIT:
-          keys_.push_back(27);
-          break;
+        case SDL_QUIT: keys_.push_back(27); break;
         case SDL_KEYDOWN: {
           SDL_Keycode key = e.key.keysym.sym;
           if (key == SDLK_F11) {
@@ -218,11 +224,11 @@ class SdlPresenter final : public GraphicsPresenter {
             last_frame_ = {};
           }
           break;
-        default:
-          break;
+        default: break;
       }
     }
-    if (pointer_shown_ && std::chrono::steady_clock::now() - pointer_moved_ >= std::chrono::milliseconds(PointerShownMs)) {
+    if (pointer_shown_ &&
+        std::chrono::steady_clock::now() - pointer_moved_ >= std::chrono::milliseconds(PointerShownMs)) {
       SDL_ShowCursor(SDL_DISABLE);
       pointer_shown_ = false;
     }

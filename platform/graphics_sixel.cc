@@ -190,8 +190,7 @@ bool encode_sixel_frame(const uint8_t* memory, int adapter_code, SixelScale scal
       unsigned char lit = (row[x / 8] & (0x80 >> (x % 8))) ? 1 : 0;
       for (int i = 0; i < scale.sx; ++i) line[x * scale.sx + i] = lit;
     }
-    for (int r = 1; r < scale.sy; ++r)
-      std::copy(line, line + width, line + static_cast<std::size_t>(r) * width);
+    for (int r = 1; r < scale.sy; ++r) std::copy(line, line + width, line + static_cast<std::size_t>(r) * width);
   }
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;

@@ -21,10 +21,9 @@ namespace {
 constexpr int EscapeWaitMs = 30;  // bytes of one sequence arrive together
 
 // Scan codes + 123 of the keys the terminal decoding knows.
-constexpr int KeyF1 = 182, KeyHome = 194, KeyUp = 195, KeyPgUp = 196, KeyLeft = 198,
-              KeyRight = 200, KeyEnd_ = 202, KeyDown = 203, KeyPgDn = 204, KeyIns = 205,
-              KeyDel = 206, KeyCtrlEnd = 240, KeyCtrlPgDn = 241, KeyCtrlHome = 242,
-              KeyAlt1 = 243, KeyCtrlPgUp = 255;
+constexpr int KeyF1 = 182, KeyHome = 194, KeyUp = 195, KeyPgUp = 196, KeyLeft = 198, KeyRight = 200, KeyEnd_ = 202,
+              KeyDown = 203, KeyPgDn = 204, KeyIns = 205, KeyDel = 206, KeyCtrlEnd = 240, KeyCtrlPgDn = 241,
+              KeyCtrlHome = 242, KeyAlt1 = 243, KeyCtrlPgUp = 255;
 
 // Reads one byte, waiting at most wait_ms (negative: without limit).
 // Returns the byte, KeyNone when none came, KeyEnd at the end of input.
@@ -157,19 +156,32 @@ class TerminalKeys : public KeySource {
       case 'D': return KeyLeft;
       case 'H': return ctrl ? KeyCtrlHome : KeyHome;
       case 'F': return ctrl ? KeyCtrlEnd : KeyEnd_;
-      case 'P': case 'Q': case 'R': case 'S': return KeyF1 + (final - 'P');
+      case 'P':
+      case 'Q':
+      case 'R':
+      case 'S': return KeyF1 + (final - 'P');
       case '~': break;
       default: return KeyNone;
     }
     switch (number) {
-      case 1: case 7: return ctrl ? KeyCtrlHome : KeyHome;
+      case 1:
+      case 7: return ctrl ? KeyCtrlHome : KeyHome;
       case 2: return KeyIns;
       case 3: return KeyDel;
-      case 4: case 8: return ctrl ? KeyCtrlEnd : KeyEnd_;
+      case 4:
+      case 8: return ctrl ? KeyCtrlEnd : KeyEnd_;
       case 5: return ctrl ? KeyCtrlPgUp : KeyPgUp;
       case 6: return ctrl ? KeyCtrlPgDn : KeyPgDn;
-      case 11: case 12: case 13: case 14: case 15: return KeyF1 + (number - 11);
-      case 17: case 18: case 19: case 20: case 21: return KeyF1 + 5 + (number - 17);
+      case 11:
+      case 12:
+      case 13:
+      case 14:
+      case 15: return KeyF1 + (number - 11);
+      case 17:
+      case 18:
+      case 19:
+      case 20:
+      case 21: return KeyF1 + 5 + (number - 17);
       default: return KeyNone;
     }
   }

@@ -58,8 +58,7 @@ ReplacementFile::~ReplacementFile() {
   if (!placed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
-int ReplacementFile::create(const std::string& target, FileMode mode, Links links,
-                            const std::string& attributes_from) {
+int ReplacementFile::create(const std::string& target, FileMode mode, Links links, const std::string& attributes_from) {
   target_ = links == Links::write_through ? resolve_links(target) : target;
   if (target_.empty()) return ELOOP;
 

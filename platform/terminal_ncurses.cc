@@ -42,8 +42,8 @@ void install_signal_handlers() {
 }
 
 // PC colour numbers (blue = 1, red = 4) to curses' (red = 1, blue = 4).
-constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                   COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 bool colours = false;
 
 attr_t curses_attribute(uint8_t attribute, short& pair) {
@@ -51,8 +51,10 @@ attr_t curses_attribute(uint8_t attribute, short& pair) {
   attr_t a = (attribute & 8) ? A_BOLD : A_NORMAL;
   pair = 0;
   if (bg == 7 && fg == 0) return a | A_REVERSE;  // the reverse-video attribute 70h
-  if (colours && !(fg == 7 && bg == 0)) pair = static_cast<short>(1 + bg * 8 + fg);
-  else if (bg != 0) a |= A_REVERSE;
+  if (colours && !(fg == 7 && bg == 0))
+    pair = static_cast<short>(1 + bg * 8 + fg);
+  else if (bg != 0)
+    a |= A_REVERSE;
   return a;
 }
 
@@ -86,8 +88,8 @@ bool NcursesTerminal::start(std::string& error) {
   if (LINES < TextRows || COLS < TextColumns) {
     int rows = LINES, cols = COLS;
     stop();
-    error = "lfedit needs a terminal of at least 80 by 25 characters; this one has " +
-            std::to_string(cols) + " by " + std::to_string(rows) + ".";
+    error = "lfedit needs a terminal of at least 80 by 25 characters; this one has " + std::to_string(cols) + " by " +
+            std::to_string(rows) + ".";
     return false;
   }
   std::atexit(stop);
@@ -98,8 +100,7 @@ bool NcursesTerminal::start(std::string& error) {
   if (has_colors() && start_color() == OK && COLOR_PAIRS > 64) {
     colours = true;
     for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 8; ++fg)
-        init_pair(static_cast<short>(1 + bg * 8 + fg), CursesColour[fg], CursesColour[bg]);
+      for (int fg = 0; fg < 8; ++fg) init_pair(static_cast<short>(1 + bg * 8 + fg), CursesColour[fg], CursesColour[bg]);
   }
   return true;
 }

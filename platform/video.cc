@@ -18,8 +18,8 @@ uint8_t memory[DisplayMemorySize];
 int adapter = CgaAdapter;
 int mode = 2;
 
-std::unique_ptr<GraphicsPresenter> owned;   // made from the environment
-GraphicsPresenter* installed = nullptr;     // a test's
+std::unique_ptr<GraphicsPresenter> owned;  // made from the environment
+GraphicsPresenter* installed = nullptr;    // a test's
 
 GraphicsPresenter* current() { return installed ? installed : owned.get(); }
 

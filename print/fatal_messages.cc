@@ -52,8 +52,8 @@ int stop_run(const FatalStop& stop) {
     console().flush();
     return 0;
   }
-  console_print("\n\n\n\rLumafoil print program terminated at input line %d, output page %d\r\n",
-                rs.input_line, rs.page_number);
+  console_print("\n\n\n\rLumafoil print program terminated at input line %d, output page %d\r\n", rs.input_line,
+                rs.page_number);
   if (stop.message != StopWithTerminationLine) {
     console_print("Error %d: ", stop.message);
     console_write(fatal_message_text(stop.message), ErrorAttribute);

@@ -94,7 +94,9 @@ void plot_mono(uint8_t* byte, int16_t mask, int16_t mode) {
   auto m = static_cast<uint8_t>(mask);
   switch (mode) {
     case 0: *byte = static_cast<uint8_t>(*byte & ~m); break;
-    case 1: case 2: case 3: *byte = static_cast<uint8_t>(*byte | m); break;
+    case 1:
+    case 2:
+    case 3: *byte = static_cast<uint8_t>(*byte | m); break;
     case 4: *byte = static_cast<uint8_t>(*byte ^ m); break;
     default: break;
   }
@@ -131,7 +133,9 @@ void plot_mono_run(uint8_t* first, int columns, int step, int16_t mask, int16_t 
   auto m = static_cast<uint8_t>(mask);
   switch (mode) {
     case 0: each_run_word(first, columns, step, m, [](uint64_t w, uint64_t k) { return w & ~k; }); break;
-    case 1: case 2: case 3: each_run_word(first, columns, step, m, [](uint64_t w, uint64_t k) { return w | k; }); break;
+    case 1:
+    case 2:
+    case 3: each_run_word(first, columns, step, m, [](uint64_t w, uint64_t k) { return w | k; }); break;
     case 4: each_run_word(first, columns, step, m, [](uint64_t w, uint64_t k) { return w ^ k; }); break;
     default: break;
   }

@@ -2,9 +2,9 @@
 
 #include "compose/fatal_error.h"
 #include "compose/format_state.h"
+#include "compose/printer_table.h"
 #include "print/drivers/colour.h"
 #include "print/drivers/drivers.h"
-#include "compose/printer_table.h"
 
 namespace lf {
 
@@ -25,19 +25,18 @@ constexpr FamilyHandler FamilyHandlers[] = {
     epson_colour_request,  // Epson colour
     ibm_colour_request,    // IBM colour
 };
-static_assert(sizeof FamilyHandlers / sizeof FamilyHandlers[0] ==
-              static_cast<int>(DriverFamily::IbmColour) + 1);
+static_assert(sizeof FamilyHandlers / sizeof FamilyHandlers[0] == static_cast<int>(DriverFamily::IbmColour) + 1);
 
 }  // namespace
 
 const DriverTypeEntry DriverTypeTable[22] = {
-    {1, DriverFamily::Epson},        {2, DriverFamily::Epson},       {3, DriverFamily::Epson},
-    {21, DriverFamily::Epson},       {23, DriverFamily::Epson},      {25, DriverFamily::Epson},
-    {26, DriverFamily::Epson},       {4, DriverFamily::CItoh},       {5, DriverFamily::CItoh},
-    {12, DriverFamily::CItoh},       {6, DriverFamily::Ids},         {7, DriverFamily::Ids},
-    {8, DriverFamily::Okidata8},     {9, DriverFamily::Okidata7},    {10, DriverFamily::Okidata7},
-    {11, DriverFamily::Okidata7},    {16, DriverFamily::Sixel},      {17, DriverFamily::Sixel},
-    {18, DriverFamily::Sixel},       {20, DriverFamily::Jetprinter}, {22, DriverFamily::EpsonColour},
+    {1, DriverFamily::Epson},      {2, DriverFamily::Epson},       {3, DriverFamily::Epson},
+    {21, DriverFamily::Epson},     {23, DriverFamily::Epson},      {25, DriverFamily::Epson},
+    {26, DriverFamily::Epson},     {4, DriverFamily::CItoh},       {5, DriverFamily::CItoh},
+    {12, DriverFamily::CItoh},     {6, DriverFamily::Ids},         {7, DriverFamily::Ids},
+    {8, DriverFamily::Okidata8},   {9, DriverFamily::Okidata7},    {10, DriverFamily::Okidata7},
+    {11, DriverFamily::Okidata7},  {16, DriverFamily::Sixel},      {17, DriverFamily::Sixel},
+    {18, DriverFamily::Sixel},     {20, DriverFamily::Jetprinter}, {22, DriverFamily::EpsonColour},
     {27, DriverFamily::IbmColour},
 };
 

@@ -10,7 +10,15 @@ namespace lf {
 
 enum class DriverFamily : uint8_t {
   None,  // no driver: the run stops with message 114
-  Epson, CItoh, Ids, Okidata8, Okidata7, Sixel, Jetprinter, EpsonColour, IbmColour,
+  Epson,
+  CItoh,
+  Ids,
+  Okidata8,
+  Okidata7,
+  Sixel,
+  Jetprinter,
+  EpsonColour,
+  IbmColour,
 };
 
 struct DriverTypeEntry {

@@ -13,7 +13,7 @@
 #include "compose/font_table.h"
 #include "compose/format_state.h"
 #include "compose/page_objects.h"
-#include "compose/renderer.h"
+#include "compose/printer_table.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
@@ -26,7 +26,6 @@
 #include "print/options.h"
 #include "print/output_channel.h"
 #include "print/printer_request.h"
-#include "compose/printer_table.h"
 #include "screen/screen_show.h"
 
 namespace lf {
@@ -136,8 +135,7 @@ void start_up(int argc, const char* const* argv) {
 void announce_copy() {
   const PrintOptions& po = print_options;
   console_print("%s file %s from page %d", verify_mode() ? "Verifying" : "Printing",
-                run_state.presentation_name.c_str(),
-                po.first_page);
+                run_state.presentation_name.c_str(), po.first_page);
   if (po.last_page == OpenEnd)
     console_write(" to last page.\r\n");
   else

@@ -9,11 +9,11 @@ namespace lf {
 
 // How a line primitive changes the pixels it covers.
 enum LineMode : int {
-  LineClear = 0,          // also every value not listed here
+  LineClear = 0,  // also every value not listed here
   LineSet = 1,
-  LineInvert = 128,       // a vertical run inverts for every value with bit 7 set
-  LineCheckerboard = 129, // pattern 55h in even rows, AAh in odd rows
-  LineStripes = 130,      // pattern 55h in every row (every odd x)
+  LineInvert = 128,        // a vertical run inverts for every value with bit 7 set
+  LineCheckerboard = 129,  // pattern 55h in even rows, AAh in odd rows
+  LineStripes = 130,       // pattern 55h in every row (every odd x)
 };
 
 // A horizontal run from x0 to x1 (either order) on row y, clipped to the

@@ -47,8 +47,7 @@ void set_text_presenter(TextPresenter* p) { presenter = p; }
 
 void present_text_screen() {
   if (presenter)
-    presenter->present(text_screen.memory, text_screen.cursor_col, text_screen.cursor_row,
-                       !text_screen.cursor_hidden);
+    presenter->present(text_screen.memory, text_screen.cursor_col, text_screen.cursor_row, !text_screen.cursor_hidden);
 }
 
 void set_text_mode() {

@@ -49,9 +49,7 @@ void clear_window(int left, int top, int right, int bottom);
 
 // The character and attribute of a cell.
 inline uint8_t cell_char(int col, int row) { return text_screen.memory[(row * TextColumns + col) * 2]; }
-inline uint8_t cell_attribute(int col, int row) {
-  return text_screen.memory[(row * TextColumns + col) * 2 + 1];
-}
+inline uint8_t cell_attribute(int col, int row) { return text_screen.memory[(row * TextColumns + col) * 2 + 1]; }
 
 // A tone of `frequency` Hz for `ticks` clock ticks, through the text
 // presenter, or without one (lfprint) through the graphics presenter or the

@@ -48,8 +48,12 @@ void plot_colour(uint8_t* byte, int16_t mask, int16_t mode, int16_t hue) {
     bool inked = (inv >> k) & 1;
     switch (mode) {
       case 0: b = static_cast<uint8_t>(b & ~m); break;
-      case 1: case 2: case 3: b = static_cast<uint8_t>(inked ? b | m : b & ~m); break;
-      case 4: if (inked) b = static_cast<uint8_t>(b ^ m); break;
+      case 1:
+      case 2:
+      case 3: b = static_cast<uint8_t>(inked ? b | m : b & ~m); break;
+      case 4:
+        if (inked) b = static_cast<uint8_t>(b ^ m);
+        break;
       default: return;
     }
   }

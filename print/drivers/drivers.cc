@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "compose/format_state.h"
-#include "print/output_channel.h"
 #include "compose/printer_table.h"
+#include "print/output_channel.h"
 
 namespace lf {
 
@@ -47,9 +47,7 @@ int mono_request(const MonoFamily& family, int op, const PrinterArgs& args) {
     case PrinterPinBit: return family.pin_bit(args.value[0]);
     case PrinterAdvance: family.advance(args.value[0]); break;
     case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
-    case PrinterPlotRun:
-      plot_mono_run(args.pointer, args.value[3], args.value[4], args.value[0], args.value[1]);
-      break;
+    case PrinterPlotRun: plot_mono_run(args.pointer, args.value[3], args.value[4], args.value[0], args.value[1]); break;
     default: break;
   }
   return 0;

@@ -39,7 +39,8 @@ int epson_colour_request(int op, const PrinterArgs& args) {
   switch (op) {
     // Type 22 is a plain 8-pin type to the Epson family: reset, ESC A 08,
     // no ESC 2.
-    case PrinterStart: case PrinterAdvance: return epson_request(op, args);
+    case PrinterStart:
+    case PrinterAdvance: return epson_request(op, args);
     case PrinterFinish: finish(args); break;
     case PrinterBand: band(args); break;
     case PrinterPinBit: return 7 - args.value[0];

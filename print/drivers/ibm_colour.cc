@@ -11,9 +11,7 @@ namespace {
 constexpr int16_t Black = 0;
 
 // ESC y, ESC m, ESC c, ESC b select the yellow, magenta, cyan and black ink.
-void select_ribbon(int16_t colour) {
-  put_escape(colour == 3 ? 'y' : colour == 5 ? 'm' : colour == 6 ? 'c' : 'b');
-}
+void select_ribbon(int16_t colour) { put_escape(colour == 3 ? 'y' : colour == 5 ? 'm' : colour == 6 ? 'c' : 'b'); }
 
 // ESC A 06 and ESC 2: the line spacing of one seven-row band; then ESC n 00.
 void start() {

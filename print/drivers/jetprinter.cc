@@ -14,10 +14,18 @@ namespace {
 
 // Bits of the band's class: each holds while every column keeps its relation.
 enum : uint16_t {
-  CyanEmpty = 1 << 11, MagentaEmpty = 1 << 10, YellowEmpty = 1 << 9,
-  CyanFull = 1 << 8, MagentaFull = 1 << 7, YellowFull = 1 << 6,
-  CyanIsMagenta = 1 << 5, CyanIsYellow = 1 << 4, MagentaIsYellow = 1 << 3,
-  CyanIsNotMagenta = 1 << 2, CyanIsNotYellow = 1 << 1, MagentaIsNotYellow = 1 << 0,
+  CyanEmpty = 1 << 11,
+  MagentaEmpty = 1 << 10,
+  YellowEmpty = 1 << 9,
+  CyanFull = 1 << 8,
+  MagentaFull = 1 << 7,
+  YellowFull = 1 << 6,
+  CyanIsMagenta = 1 << 5,
+  CyanIsYellow = 1 << 4,
+  MagentaIsYellow = 1 << 3,
+  CyanIsNotMagenta = 1 << 2,
+  CyanIsNotYellow = 1 << 1,
+  MagentaIsNotYellow = 1 << 0,
 };
 
 constexpr uint16_t EmptyBand = 0xE38;

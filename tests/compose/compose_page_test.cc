@@ -14,8 +14,8 @@
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
 #include "tests/support/fake_console.h"
-#include "tests/support/page_fixture.h"
 #include "tests/support/format_fixture.h"
+#include "tests/support/page_fixture.h"
 #include "tests/support/scripted_keys.h"
 #include "tests/support/temp_dir.h"
 

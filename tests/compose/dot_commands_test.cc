@@ -90,7 +90,8 @@ TEST(InterpretLine, SplitsArguments) {
 
 TEST(InterpretLine, Page) {
   run_cases({
-      {".PAGE 1I -1I", CmdPage, [] {
+      {".PAGE 1I -1I", CmdPage,
+       [] {
          EXPECT_EQ(fs.top_limit_y, 72);
          EXPECT_EQ(fs.bottom_limit_y, 720);
        }},
@@ -98,7 +99,8 @@ TEST(InterpretLine, Page) {
       {".page", CmdPage, expect_fresh_page},
       {".page 3i 2i", CmdIllegal, expect_fresh_page},
       {".page 1i 20i", CmdPage, [] { EXPECT_EQ(fs.bottom_limit_y, 792); }},
-      {".page 0 0 6i 8i", CmdPage, [] {
+      {".page 0 0 6i 8i", CmdPage,
+       [] {
          EXPECT_EQ(fs.page_width, 720);
          EXPECT_EQ(fs.page_length, 576);
          EXPECT_EQ(fs.right_margin_x, 660);
@@ -109,7 +111,8 @@ TEST(InterpretLine, Page) {
       {".page -20i", CmdIllegal, expect_fresh_page},
       {".page 1 2 3 4 5", CmdIllegal, expect_fresh_page},
       {".page x", CmdIllegal, expect_fresh_page},
-      {".page screen", CmdPage, [] {
+      {".page screen", CmdPage,
+       [] {
          EXPECT_EQ(fs.page_width, 640);
          EXPECT_EQ(fs.page_length, 200);
          EXPECT_EQ(fs.top_limit_y, 0);
@@ -138,7 +141,8 @@ TEST(InterpretLine, PageOnTheEditorsFirstLine) {
 
 TEST(InterpretLine, FontsTabsAndMoves) {
   run_cases({
-      {".font p24 ?60 m40", CmdFont, [] {
+      {".font p24 ?60 m40", CmdFont,
+       [] {
          EXPECT_STREQ(fs.font_list[0], "p24");
          EXPECT_STREQ(fs.font_list[1], "c60");
          EXPECT_STREQ(fs.font_list[2], "m40");
@@ -146,14 +150,16 @@ TEST(InterpretLine, FontsTabsAndMoves) {
          EXPECT_EQ(fs.bullet_symbol, '@');
        }},
       {".font", CmdIllegal, [] { EXPECT_STREQ(fs.font_list[0], "c40"); }},
-      {".tab 3i 1i", CmdTab, [] {
+      {".tab 3i 1i", CmdTab,
+       [] {
          EXPECT_EQ(fs.tab_stops[0], 360);
          EXPECT_EQ(fs.tab_stops[1], 120);
          EXPECT_EQ(fs.tab_stops[2], 0);
        }},
       {".tab 0", CmdIllegal, [] { EXPECT_EQ(fs.tab_stops[0], 96); }},
       {".tab 1i -1i", CmdIllegal, [] { EXPECT_EQ(fs.tab_stops[1], 192); }},
-      {".tab", CmdTab, [] {
+      {".tab", CmdTab,
+       [] {
          EXPECT_EQ(fs.tab_stops[0], 96);
          EXPECT_EQ(fs.tab_stops[14], 1440);
          EXPECT_EQ(fs.tab_stops[15], 0);
@@ -164,7 +170,8 @@ TEST(InterpretLine, FontsTabsAndMoves) {
       {".up 1i", CmdUp, [] { EXPECT_EQ(fs.move_up, 72); }},
       {".down -5", CmdDown, [] { EXPECT_EQ(fs.move_down, -5); }},
       {".down", CmdIllegal, nullptr},
-      {".goto 1i", CmdGoto, [] {
+      {".goto 1i", CmdGoto,
+       [] {
          EXPECT_EQ(fs.goto_x, 120);
          EXPECT_EQ(fs.goto_y, -1);
        }},
@@ -182,33 +189,39 @@ TEST(InterpretLine, FontsTabsAndMoves) {
 
 TEST(InterpretLine, BulletsAndMargins) {
   run_cases({
-      {".bullet X 2", CmdBullet, [] {
+      {".bullet X 2", CmdBullet,
+       [] {
          EXPECT_EQ(fs.bullet_symbol, 'X');  // case as written
          EXPECT_EQ(fs.bullet_font, 2);
          EXPECT_EQ(fs.bullet_end, 0);
        }},
-      {".bullet *", CmdBullet, [] {
+      {".bullet *", CmdBullet,
+       [] {
          EXPECT_EQ(fs.bullet_symbol, '*');
          EXPECT_EQ(fs.bullet_font, 1);
        }},
-      {".bullet END", CmdBullet, [] {
+      {".bullet END", CmdBullet,
+       [] {
          EXPECT_EQ(fs.bullet_end, 1);
          EXPECT_EQ(fs.bullet_symbol, '@');
        }},
       {".bullet", CmdBullet, [] { EXPECT_EQ(fs.bullet_end, 0); }},
       {".bullet ab", CmdIllegal, [] { EXPECT_EQ(fs.bullet_symbol, '@'); }},
       {".bullet a 2 3", CmdIllegal, nullptr},
-      {".margins 1i 7i", CmdMargins, [] {
+      {".margins 1i 7i", CmdMargins,
+       [] {
          EXPECT_EQ(fs.left_margin_x, 120);
          EXPECT_EQ(fs.right_margin_x, 840);
        }},
-      {".margins", CmdMargins, [] {
+      {".margins", CmdMargins,
+       [] {
          EXPECT_EQ(fs.left_margin_x, 60);
          EXPECT_EQ(fs.right_margin_x, 900);
        }},
       {".margins 1i -1i", CmdMargins, [] { EXPECT_EQ(fs.right_margin_x, 840); }},
       {".margins 1i 20i", CmdMargins, [] { EXPECT_EQ(fs.right_margin_x, 960); }},
-      {".margins -1i", CmdMargins, [] {
+      {".margins -1i", CmdMargins,
+       [] {
          EXPECT_EQ(fs.left_margin_x, 840);
          EXPECT_EQ(fs.right_margin_x, 900);
        }},
@@ -221,7 +234,8 @@ TEST(InterpretLine, BulletsAndMargins) {
 
 TEST(InterpretLine, BoxesRulesAndDefines) {
   run_cases({
-      {".box", CmdBox, [] {
+      {".box", CmdBox,
+       [] {
          EXPECT_EQ(fs.box_kind, 'f');
          EXPECT_EQ(fs.box_vertical_line, 8);
          EXPECT_EQ(fs.box_horizontal_line, 5);
@@ -229,7 +243,8 @@ TEST(InterpretLine, BoxesRulesAndDefines) {
          EXPECT_EQ(fs.box_space_below, 18);
          EXPECT_EQ(fs.box_end, 0);
        }},
-      {".box m 2 3 4 5", CmdBox, [] {
+      {".box m 2 3 4 5", CmdBox,
+       [] {
          EXPECT_EQ(fs.box_kind, 'm');
          EXPECT_EQ(fs.box_vertical_line, 2);
          EXPECT_EQ(fs.box_space_below, 5);
@@ -240,25 +255,29 @@ TEST(InterpretLine, BoxesRulesAndDefines) {
       {".box x", CmdIllegal, nullptr},
       {".box f -1", CmdIllegal, [] { EXPECT_EQ(fs.box_vertical_line, 8); }},
       {".box f 1 2 3 4 5", CmdIllegal, nullptr},
-      {".rule", CmdRule, [] {
+      {".rule", CmdRule,
+       [] {
          EXPECT_EQ(fs.rule_left_x, -1);
          EXPECT_EQ(fs.rule_right_x, -1);
          EXPECT_EQ(fs.rule_thickness, -1);
          EXPECT_EQ(fs.rule_space_below, -1);
        }},
-      {".rule 1i -1i 3 4", CmdRule, [] {
+      {".rule 1i -1i 3 4", CmdRule,
+       [] {
          EXPECT_EQ(fs.rule_left_x, 120);
          EXPECT_EQ(fs.rule_right_x, 840);
          EXPECT_EQ(fs.rule_thickness, 3);
          EXPECT_EQ(fs.rule_space_below, 4);
        }},
-      {".rule 10 -10 2 2 m", CmdRule, [] {
+      {".rule 10 -10 2 2 m", CmdRule,
+       [] {
          EXPECT_EQ(fs.rule_left_x, 70);
          EXPECT_EQ(fs.rule_right_x, 890);
        }},
       {".rule 10 -10 2 2 x", CmdIllegal, [] { EXPECT_EQ(fs.rule_thickness, 5); }},
       {".rule 1 2 3 4 m 6", CmdIllegal, nullptr},
-      {".define 1 2", CmdDefine, [] {
+      {".define 1 2", CmdDefine,
+       [] {
          EXPECT_EQ(fs.define_vertical_line, 1);
          EXPECT_EQ(fs.define_horizontal_line, 2);
          EXPECT_EQ(fs.define_space_beside, 30);
@@ -283,11 +302,13 @@ TEST(InterpretLine, DefineOmittedValuesComeFromTheConfiguredDefaults) {
 
 TEST(InterpretLine, SectionsBlocksHues) {
   run_cases({
-      {".section My Title Here", CmdSection, [] {
+      {".section My Title Here", CmdSection,
+       [] {
          EXPECT_EQ(std::string(fs.section_name, line_end(fs.section_name)), "My Title Here");
          EXPECT_EQ(fs.section_end, 0);
        }},
-      {".section End", CmdSection, [] {
+      {".section End", CmdSection,
+       [] {
          EXPECT_EQ(fs.section_end, 1);
          EXPECT_EQ(fs.section_name, nullptr);
        }},
@@ -296,17 +317,20 @@ TEST(InterpretLine, SectionsBlocksHues) {
       {".block end", CmdBlock, [] { EXPECT_EQ(fs.block_end, 1); }},
       {".block here", CmdIllegal, nullptr},
       {".hue 8", CmdIllegal, [] { EXPECT_EQ(fs.hue_foreground, 0); }},
-      {".hue 7 8 8", CmdHue, [] {
+      {".hue 7 8 8", CmdHue,
+       [] {
          EXPECT_EQ(fs.hue_foreground, 7);
          EXPECT_EQ(fs.hue_box_fill, 8);
          EXPECT_EQ(fs.hue_background, 8);
        }},
-      {".hue 2", CmdHue, [] {
+      {".hue 2", CmdHue,
+       [] {
          EXPECT_EQ(fs.hue_foreground, 2);
          EXPECT_EQ(fs.hue_box_fill, 8);  // the current box fill
          EXPECT_EQ(fs.hue_background, -1);
        }},
-      {".hue ? ? ?", CmdHue, [] {
+      {".hue ? ? ?", CmdHue,
+       [] {
          EXPECT_EQ(fs.hue_foreground, 0);
          EXPECT_EQ(fs.hue_box_fill, 8);
          EXPECT_EQ(fs.hue_background, 8);
@@ -336,21 +360,22 @@ TEST(InterpretLine, ScreenShowCommands) {
       {".wait", CmdWait, [] { EXPECT_EQ(fs.wait_seconds, -1); }},
       {".wait 5", CmdWait, [] { EXPECT_EQ(fs.wait_seconds, 5); }},
       {".wait 1 2", CmdIllegal, nullptr},
-      {".scroll n a 0", CmdScroll, [] {
+      {".scroll n a 0", CmdScroll,
+       [] {
          EXPECT_EQ(fs.scroll_clear, 'n');
          EXPECT_EQ(fs.scroll_style, 'a');
          EXPECT_EQ(fs.scroll_step, 1);
        }},
-      {".scroll c", CmdScroll, [] {
+      {".scroll c", CmdScroll,
+       [] {
          EXPECT_EQ(fs.scroll_style, 's');
          EXPECT_EQ(fs.scroll_step, 5);
        }},
       {".scroll x", CmdIllegal, nullptr},
       {".scroll c z", CmdIllegal, nullptr},
       {".scroll", CmdIllegal, nullptr},
-      {".ke Your Name: ", CmdKe, [] {
-         EXPECT_EQ(std::string(fs.keyboard_prompt, line_end(fs.keyboard_prompt)), "Your Name: ");
-       }},
+      {".ke Your Name: ", CmdKe,
+       [] { EXPECT_EQ(std::string(fs.keyboard_prompt, line_end(fs.keyboard_prompt)), "Your Name: "); }},
       {".ke", CmdKe, [] { EXPECT_EQ(fs.keyboard_prompt, nullptr); }},
   });
 }
@@ -361,11 +386,13 @@ TEST(InterpretLine, ConfigurationCommands) {
       {".qq x", CmdIllegal, [] { EXPECT_EQ(fs.printer_number, 0); }},
       {".qq 1 2", CmdIllegal, nullptr},
       {".qs 8i", CmdIllegal, [] { EXPECT_EQ(fs.paper_width, 960); }},
-      {".qs 8i 11x", CmdQs, [] {
+      {".qs 8i 11x", CmdQs,
+       [] {
          EXPECT_EQ(fs.paper_width, 960);
          EXPECT_EQ(fs.paper_length, 11);
        }},
-      {".qs 4i y", CmdIllegal, [] {  // the good value and the 0 are both stored
+      {".qs 4i y", CmdIllegal,
+       [] {  // the good value and the 0 are both stored
          EXPECT_EQ(fs.paper_width, 480);
          EXPECT_EQ(fs.paper_length, 0);
        }},
@@ -374,28 +401,33 @@ TEST(InterpretLine, ConfigurationCommands) {
       {".qg x", CmdQg, [] { EXPECT_EQ(fs.graphics_adapter, 0); }},
       {".qf P24", CmdQf, [] { EXPECT_STREQ(fs.default_font, "p24"); }},
       {".qf " + std::string(71, 'a'), CmdIllegal, [] { EXPECT_STREQ(fs.default_font, "c40"); }},
-      {".qd a", CmdQd, [] {
+      {".qd a", CmdQd,
+       [] {
          EXPECT_STREQ(fs.font_drive, "a:");
          EXPECT_STREQ(fs.file_drive, "a:");
        }},
-      {".qd a c", CmdQd, [] {
+      {".qd a c", CmdQd,
+       [] {
          EXPECT_STREQ(fs.font_drive, "a:");
          EXPECT_STREQ(fs.file_drive, "c:");
        }},
       {".qd ab", CmdIllegal, [] { EXPECT_STREQ(fs.font_drive, "b:"); }},
       {".qn m", CmdQn, [] { EXPECT_EQ(fs.display_unit, 'm'); }},
       {".qn x", CmdIllegal, [] { EXPECT_EQ(fs.display_unit, 'i'); }},
-      {".qm 1i 2i", CmdQm, [] {
+      {".qm 1i 2i", CmdQm,
+       [] {
          EXPECT_EQ(fs.default_left_margin, 120);
          EXPECT_EQ(fs.default_top_margin, 144);
        }},
-      {".qb 1 2 3 4", CmdQb, [] {
+      {".qb 1 2 3 4", CmdQb,
+       [] {
          EXPECT_EQ(fs.default_vertical_line, 1);
          EXPECT_EQ(fs.default_space_below, 4);
        }},
       {".qb 1 2 3", CmdIllegal, [] { EXPECT_EQ(fs.default_vertical_line, 8); }},
       {".qc 12", CmdQc, [] { EXPECT_EQ(fs.qc_count, 12); }},
-      {".qh 1 2 3", CmdQh, [] {
+      {".qh 1 2 3", CmdQh,
+       [] {
          EXPECT_EQ(fs.default_hue_foreground, 1);
          EXPECT_EQ(fs.default_hue_background, 3);
        }},
@@ -405,9 +437,8 @@ TEST(InterpretLine, ConfigurationCommands) {
 
 TEST(ResetPageState, StartsEveryPageFromTheConfiguredDefaults) {
   test::fresh_format_state();
-  for (const char* line : {".page 2i 3i 5i", ".margins 1 2", ".center", ".left", ".spacing 4", ".bullet x",
-                           ".hue 3", ".tab 1i", ".font p24", ".qc 5", ".box m 1 1 1 1", ".scroll n a 3",
-                           ".wait 4", ".goto 5 6"})
+  for (const char* line : {".page 2i 3i 5i", ".margins 1 2", ".center", ".left", ".spacing 4", ".bullet x", ".hue 3",
+                           ".tab 1i", ".font p24", ".qc 5", ".box m 1 1 1 1", ".scroll n a 3", ".wait 4", ".goto 5 6"})
     interpret(line);
   fs.pending_line_x = 40;
   reset_page_state();

@@ -66,9 +66,9 @@ TEST(CheckFileName, Rules) {
   EXPECT_EQ(check_file_name("a\\" + std::string(61, 'b'), dest, ".pre", "", 2), 1);
   std::string path;
   for (int i = 0; i < 6; ++i) path += "abcdefgh\\";
-  EXPECT_EQ(check_file_name(path + "abcd.pre", dest, ".pre", "", 2), 0);   // 62 characters
-  EXPECT_EQ(check_file_name(path + "abcde.pre", dest, ".pre", "", 2), 0);  // 63
-  EXPECT_EQ(check_file_name(path + "abcdef.pre", dest, ".pre", "", 2), 1); // 64
+  EXPECT_EQ(check_file_name(path + "abcd.pre", dest, ".pre", "", 2), 0);    // 62 characters
+  EXPECT_EQ(check_file_name(path + "abcde.pre", dest, ".pre", "", 2), 0);   // 63
+  EXPECT_EQ(check_file_name(path + "abcdef.pre", dest, ".pre", "", 2), 1);  // 64
 }
 
 TEST(AddDefaultDrive, OnlyWithoutAColon) {

@@ -117,7 +117,7 @@ TEST_F(FontTableTest, IndexOnSelectionGlyphsOnDemandReleasedAfterwards) {
   EXPECT_EQ(e.index_data, nullptr);
   EXPECT_EQ(e.glyph_data, nullptr);
   EXPECT_EQ(heap_free(), Budget);
-  EXPECT_EQ(e.name, "b:f");  // names stay registered
+  EXPECT_EQ(e.name, "b:f");                      // names stay registered
   EXPECT_NE(get_font_index(slots, 1), nullptr);  // loaded again when needed
 }
 
@@ -145,10 +145,9 @@ TEST_F(FontTableTest, BadFilesStopWithTheirMessageAndLeaveNoMemoryTaken) {
   const std::string index = fixture_index();
   const Case cases[] = {
       {"index of 2047 bytes", index.substr(0, 2047), FixtureGlyphs, FontIndex, 129, "b:f.key"},
-      {"offset 20 not 0", fixture_index([](FontIndexFile& f) { f.must_be_zero.set(1); }), FixtureGlyphs,
-       FontIndex, 130, "b:f.key"},
-      {"no size and a last glyph outside the index",
-       fixture_index([](FontIndexFile& f) {
+      {"offset 20 not 0", fixture_index([](FontIndexFile& f) { f.must_be_zero.set(1); }), FixtureGlyphs, FontIndex, 130,
+       "b:f.key"},
+      {"no size and a last glyph outside the index", fixture_index([](FontIndexFile& f) {
          f.glyph_file_size.set(0);
          f.last_glyph.set(400);
        }),

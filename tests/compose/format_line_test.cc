@@ -120,11 +120,11 @@ TEST_F(FormatLine, FontChangesAndIllegalCommands) {
   EXPECT_EQ(codes(recs), "abc");
   EXPECT_EQ(recs[1].flags & FlagFontMask, cs.font_slots[1]);
   EXPECT_EQ(recs[2].flags & FlagFontMask, cs.font_slots[1]);  // \f3: the font stays
-  EXPECT_EQ(cs.error_count, 1);                             // 208
+  EXPECT_EQ(cs.error_count, 1);                               // 208
   const auto line = read_object<TextLineObject>(line_at);
   EXPECT_EQ(line.bottom - line.top + 1, 30);  // the taller font
   EXPECT_EQ(codes(build("x\\qy")), "xy");
-  EXPECT_EQ(cs.error_count, 2);  // 203
+  EXPECT_EQ(cs.error_count, 2);                       // 203
   EXPECT_EQ(codes(build("a\\\\b\\.c\\")), "a\\b.c");  // a lone backslash at the end does nothing
 }
 
@@ -203,9 +203,12 @@ TEST_F(FormatLine, GotoZeroMeansNoStart) {
 TEST_F(FormatLine, AutomaticColumns) {
   // Margins 60..900, line values 8 and 30: column width (840 - 16) / 3 = 274.
   auto recs = build("AB\\cCD\\cEF", {".center"});
-  ASSERT_EQ(codes(recs), "AB\xaa" "CD\xaa" "EF");
+  ASSERT_EQ(codes(recs),
+            "AB\xaa"
+            "CD\xaa"
+            "EF");
   EXPECT_EQ(recs[0].x, 60 + (274 - 20) / 2);
-  EXPECT_EQ(recs[2].x, 334);                        // first boundary
+  EXPECT_EQ(recs[2].x, 334);  // first boundary
   EXPECT_EQ(recs[3].x, 334 + 38 + (616 - 334 - 38 - 20) / 2);
   EXPECT_EQ(recs[5].x, 616);
   EXPECT_EQ(cs.error_count, 0);
@@ -225,7 +228,7 @@ TEST_F(FormatLine, Bullets) {
   fs.bullet_font = 2;
   auto recs = build("AB", {".left"});
   ASSERT_EQ(codes(recs), "*AB");
-  EXPECT_EQ(recs[0].x, 96);   // first tab stop
+  EXPECT_EQ(recs[0].x, 96);  // first tab stop
   EXPECT_EQ(recs[0].flags & FlagFontMask, cs.font_slots[1]);
   EXPECT_EQ(recs[1].x, 192);  // the next one, in font 1
   EXPECT_EQ(recs[1].flags & FlagFontMask, cs.font_slots[0]);
@@ -321,7 +324,10 @@ TEST_F(FormatLine, CursorMarkerRecordsItsCharacter) {
   run_state.position_mode = 1;
   cursor_mark = CursorMark{};
   cursor_mark.saved_char = 'B';
-  auto recs = build("A\xb2" "C", {".left"});
+  auto recs = build(
+      "A\xb2"
+      "C",
+      {".left"});
   run_state.position_mode = 0;
   ASSERT_EQ(codes(recs), "ABC");
   EXPECT_TRUE(cursor_mark.found);

@@ -16,8 +16,8 @@ using std::filesystem::path;
 // Every #include line of the file that names a header it must not use.
 std::vector<std::string> forbidden_includes(const path& file) {
   static const char* const Forbidden[] = {
-      "\"print/", "\"screen/", "\"edit/", "\"tools/",          // the programs
-      "<unistd.h>", "<fcntl.h>", "<sys/", "<SDL", "<curses", "<ncurses",  // the host
+      "\"print/",   "\"screen/", "\"edit/", "\"tools/",                         // the programs
+      "<unistd.h>", "<fcntl.h>", "<sys/",   "<SDL",     "<curses", "<ncurses",  // the host
   };
   std::vector<std::string> found;
   std::ifstream in(file);

@@ -118,8 +118,8 @@ TEST_F(LineObjects, RuleEnds) {
       {"", ".rule 0 8i", 0, 959, 5, 0},     // right end equal to the page width: no diagnostic
       {"", ".rule -1 9i", 959, 959, 5, 1},  // beyond the page: clamped, 210
       {"", ".rule 1i -1i 3", 120, 839, 3, 0},
-      {".box m", ".rule", 60, 899, 5, 0},   // a box drawn to the margins: its outer edges
-      {".box f", ".rule", -1, -1, 5, 0},    // a fitted box: open until the layout pass
+      {".box m", ".rule", 60, 899, 5, 0},  // a box drawn to the margins: its outer edges
+      {".box f", ".rule", -1, -1, 5, 0},   // a fitted box: open until the layout pass
       {".box m 2 3 4 5", ".rule", 60, 899, 3, 0},
   };
   for (const Case& c : cases) {
@@ -186,11 +186,11 @@ TEST_F(LineObjects, BlockEndWithoutBlockDoesNothing) {
 }
 
 TEST_F(LineObjects, ElasticSpaceSharesTheFreeSpace) {
-  apply(".rule 0 100 10 0");   // 72..81
+  apply(".rule 0 100 10 0");  // 72..81
   apply(".elastic");
-  apply(".rule 0 100 10 0");   // 82..91, then pushed down
+  apply(".rule 0 100 10 0");  // 82..91, then pushed down
   apply(".elastic 3");
-  apply(".rule 0 100 10 0");   // 92..101
+  apply(".rule 0 100 10 0");  // 92..101
   EXPECT_EQ(cs.elastic_weight_total, 4);
   EXPECT_EQ(cs.elastic_start, 102);
   apply(".goto 0");

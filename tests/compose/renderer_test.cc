@@ -40,9 +40,12 @@ struct Op {
 std::vector<Op> ops;
 
 void plot(uint8_t* byte, int mask, int mode) {
-  if (mode == 0) *byte &= static_cast<uint8_t>(~mask);
-  else if (mode == 4) *byte ^= static_cast<uint8_t>(mask);
-  else *byte |= static_cast<uint8_t>(mask);
+  if (mode == 0)
+    *byte &= static_cast<uint8_t>(~mask);
+  else if (mode == 4)
+    *byte ^= static_cast<uint8_t>(mask);
+  else
+    *byte |= static_cast<uint8_t>(mask);
 }
 
 int record_request(int op, const PrinterArgs& a) {
@@ -61,9 +64,7 @@ int record_request(int op, const PrinterArgs& a) {
       ops.push_back(o);
       return 0;
     }
-    default:
-      ops.push_back({op, {a.value[0], a.value[1], a.value[2], a.value[3], a.value[4]}, ""});
-      return 0;
+    default: ops.push_back({op, {a.value[0], a.value[1], a.value[2], a.value[3], a.value[4]}, ""}); return 0;
   }
 }
 
@@ -276,12 +277,11 @@ TEST_F(Renderer, GlyphStartingAboveTheBand) {
   EXPECT_EQ(band[63], 0);
 }
 
-
 TEST_F(Renderer, UnderlineRunsReachTheNextCharacter) {
   FontEntry& e = one_font();
   e.underline_offset = 17;
   e.underline_thickness = 1;  // rows 17 and 18 below the cell top
-  empty_glyphs(e);  // only the underline inks
+  empty_glyphs(e);            // only the underline inks
   apply(".left");
   build_line_object(CmdText, "\\uAB\\u C");
   layout_objects();
@@ -306,7 +306,6 @@ TEST_F(Renderer, InvertTwiceLeavesNothing) {
   draw_run(10, 0, 3, 0, 0);  // mode 0 clears
   EXPECT_EQ(band[10], 0);
 }
-
 
 // The editor's previews have only the fonts' index: a character is a bar
 // from its glyph's top to the baseline over the middle of its advance.

@@ -66,12 +66,16 @@ TEST_F(SourceReader, ReadLineLengthsAndEnds) {
   } cases[] = {
       {std::string(255, 'a') + "\nz", LineRead, std::string(255, 'a')},
       {std::string(256, 'b') + "\nz", LineTooLong, std::string(255, 'b')},
-      {std::string(300, 'c') + "\x8A" "z", LineTooLong, std::string(255, 'c')},  // low 7 bits: LF
+      {std::string(300, 'c') + "\x8A"
+                               "z",
+       LineTooLong, std::string(255, 'c')},  // low 7 bits: LF
       {"last line", LineRead, "last line"},
       {"dos\r\nz", LineRead, "dos"},
       {"\nz", LineRead, ""},
       {"", LineEnd, ""},
-      {"\x1a" "after ctrl-z\n", LineEnd, ""},
+      {"\x1a"
+       "after ctrl-z\n",
+       LineEnd, ""},
   };
   for (const auto& c : cases) {
     dir.write("f.txt", c.bytes);
@@ -118,7 +122,7 @@ TEST_F(SourceReader, PageAndScreenLinesInEitherCase) {
     const char* line;
     int page, screen;
   } cases[] = {{".pa", 1, 0}, {".PAGE 1i", 1, 0}, {".Pa", 1, 0}, {".sc c", 0, 1}, {".SCROLL", 0, 1},
-               {"pa", 0, 0},  {" .pa", 0, 0},      {".p", 0, 0},  {".s", 0, 0},   {"", 0, 0}};
+               {"pa", 0, 0},  {" .pa", 0, 0},     {".p", 0, 0},  {".s", 0, 0},    {"", 0, 0}};
   for (const auto& c : cases) {
     open(std::string(c.line) + "\n");
     read_source_line();

@@ -66,7 +66,8 @@ TEST(Hints, LfeditEndingOn45NamesTheLineItsLengthAndTheLimit) {
   test::TempDir dir;
   dir.write("lfconf.dat", ".qq 1\r\n.qg c\r\n");
   const std::string ok57(57, 'a'), dot76 = "." + std::string(75, 'd');
-  dir.write("long.pre", ".pa\n" + ok57 + "\n" + dot76 + "\n" + std::string(63, 'b') + "\n" + std::string(90, 'c') + "\n");
+  dir.write("long.pre",
+            ".pa\n" + ok57 + "\n" + dot76 + "\n" + std::string(63, 'b') + "\n" + std::string(90, 'c') + "\n");
   dir.write("wide.pre", ".pa\n" + std::string(76, 'a') + "\n" + std::string(77, 'b') + "\n");
   dir.write("esc.pre", ".pa\nOne\nTwo \x1b here\n");
   const struct {

@@ -9,6 +9,10 @@
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
+// The expected outputs are laid out a console line a source line, so this
+// file keeps its own layout.
+// clang-format off
+
 namespace lf {
 namespace {
 
@@ -337,3 +341,4 @@ TEST_F(Lfprint, AMissingFontAsksAgainUntilEscOrTheEndOfTheKeys) {
 
 }  // namespace
 }  // namespace lf
+// clang-format on

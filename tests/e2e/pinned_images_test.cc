@@ -80,8 +80,8 @@ TEST_P(PinnedImages, DemoAndDeckPrintTheBytesTheyPrinted) {
   dir.write("lfconf.dat", ".qq " + std::to_string(model) + "\r\n.qg c\r\n.qf c40\r\n.qd b\r\n");
   for (const char* name : {"demo", "deck100"}) {
     dir.write(std::string(name) + ".pre", read_file(Pinned + "/" + name + ".pre"));
-    test::ProgramRun r = test::run_program(LfprintPath, {name, std::string("/o:") + name}, "",
-                                           {"LUMAFOIL_APPEND=" + Pinned + "/fonts"});
+    test::ProgramRun r =
+        test::run_program(LfprintPath, {name, std::string("/o:") + name}, "", {"LUMAFOIL_APPEND=" + Pinned + "/fonts"});
     ASSERT_EQ(r.status, 0) << name << " on model " << model << ":\n" << r.out;
     const std::string key = std::to_string(model) + " " + name;
     auto pin = pins.find(key);

@@ -108,7 +108,8 @@ TEST_F(Sheets, EverySheetBeginsWhereTheFirstDid) {
       if (length % m->pins == 0) continue;
       // The heads whose bands always move by all the pins print ink in both
       // the first and the last rows of such a page only with a whole band.
-      bool whole_bands_only = m->driver_type == 6 || m->driver_type == 7 || (m->driver_type >= 9 && m->driver_type <= 11);
+      bool whole_bands_only =
+          m->driver_type == 6 || m->driver_type == 7 || (m->driver_type >= 9 && m->driver_type <= 11);
       for (bool ink_at_top : {false, true}) {
         if (ink_at_top && whole_bands_only) continue;
         SCOPED_TRACE("model " + std::to_string(m->model_number) + ", " + std::to_string(inches) + " inches" +
@@ -179,7 +180,9 @@ TEST_F(Sheets, DecksOfMoreThan999Pages) {
     std::vector<std::string> args;
     std::string announced, listed;
   } ranges[] = {
-      {{"/l", "/p:1003"}, "from page 1003 to last page.", ".page\r\nPage 1003\r\n.page\r\nPage 1004\r\n.page\r\nPage 1005\r\n\f"},
+      {{"/l", "/p:1003"},
+       "from page 1003 to last page.",
+       ".page\r\nPage 1003\r\n.page\r\nPage 1004\r\n.page\r\nPage 1005\r\n\f"},
       {{"/l", "/p:1000:1001"}, "from page 1000 to page 1001.", ".page\r\nPage 1000\r\n.page\r\nPage 1001\r\n\f"},
       {{"/l", "/p:998:999"}, "from page 998 to last page.", ""},  // 999 is the end of the deck
   };
@@ -246,9 +249,8 @@ TEST_F(Sheets, ARejectedPageLineBelongsToItsPage) {
   const struct {
     std::string pre, pages;
   } cases[] = {
-      {".page\nOne\n.page 3i 2i\nTwo\n",
-       "\r\nComposing page 1.\r\n0 errors detected.\r\n" + wait + "\r\nComposing page 2.\r\n" + rejected +
-           "1 error detected.\r\n" + wait},
+      {".page\nOne\n.page 3i 2i\nTwo\n", "\r\nComposing page 1.\r\n0 errors detected.\r\n" + wait +
+                                             "\r\nComposing page 2.\r\n" + rejected + "1 error detected.\r\n" + wait},
       {".page 3i 2i\nOne\n", "\r\nComposing page 1.\r\n" + rejected + "1 error detected.\r\n" + wait},
   };
   for (const auto& c : cases) {
@@ -265,7 +267,10 @@ TEST_F(Sheets, ARejectedPageLineBelongsToItsPage) {
 // whose last pass was yellow its finish selects black; after a black one it
 // has nothing to select.
 TEST_F(Sheets, TheColourPrinterFinishesOnTheBlackRibbon) {
-  const std::string text_finish = std::string("\x1b" "A\x0c\x1b" "C\x42");
+  const std::string text_finish = std::string(
+      "\x1b"
+      "A\x0c\x1b"
+      "C\x42");
   const struct {
     std::string pre, finish;
   } cases[] = {

@@ -28,7 +28,10 @@ TEST(EditStartup, FatalMessagesEndTheProgramAfterEnter) {
   } cases[] = {
       {"no file name", {}, false, 256000, "Error 1: Presentation file name required."},
       {"no lfconf.dat", {"talk"}, true, 256000, "Error 2.102: Invalid configuration file. File LFCONF.DAT"},
-      {"/x is taken as the file name", {"/x", "talk"}, false, 256000,
+      {"/x is taken as the file name",
+       {"/x", "talk"},
+       false,
+       256000,
        "Error 4.2: Invalid presentation file name. File /x"},
       {"name too long", {"abcdefghijk"}, false, 256000, "Error 4.1: Invalid presentation file name. File abcdefghijk"},
       {"under 5000 bytes of heap", {"talk"}, false, 4999, "Error 7.1: Not enough memory."},
@@ -43,7 +46,7 @@ TEST(EditStartup, FatalMessagesEndTheProgramAfterEnter) {
     EXPECT_EQ(editor.keys_left, 0);
     EXPECT_TRUE(editor.screen.showed_row(message_row(c.row0))) << c.row0;
     EXPECT_EQ(editor.screen.tones.back(), std::make_pair(39, 3));  // the beep of 'x'
-    EXPECT_EQ(editor.screen.live_row(0), "");  // text mode again at the end
+    EXPECT_EQ(editor.screen.live_row(0), "");                      // text mode again at the end
   }
 }
 
@@ -117,20 +120,39 @@ TEST(EditStartup, OnlyTheModesForbiddenExtensionIsRefused) {
     const char* name;
     std::vector<std::string> args;
     std::vector<int> keys;
-    std::string message;  // empty: none
+    std::string message;     // empty: none
     std::string file, text;  // a file and what it holds at the end
   } cases[] = {
-      {"a new .txt file in custom mode", {"/e", "talk.txt"}, keys_of("A") + std::vector<int>{Esc, Enter, Enter}, "",
-       "talk.txt", "A\r\n"},
-      {"a .tem file in custom mode", {"/e", "talk.tem"}, {Enter}, "Error 4.2: Invalid presentation file name. File talk.tem",
-       "talk.tem", ".page\r\nOld\r\n"},
-      {"a .tem file in section mode", {"talk.tem"}, keys_of("A") + std::vector<int>{Esc, Enter, Enter}, "", "talk.tem",
+      {"a new .txt file in custom mode",
+       {"/e", "talk.txt"},
+       keys_of("A") + std::vector<int>{Esc, Enter, Enter},
+       "",
+       "talk.txt",
+       "A\r\n"},
+      {"a .tem file in custom mode",
+       {"/e", "talk.tem"},
+       {Enter},
+       "Error 4.2: Invalid presentation file name. File talk.tem",
+       "talk.tem",
+       ".page\r\nOld\r\n"},
+      {"a .tem file in section mode",
+       {"talk.tem"},
+       keys_of("A") + std::vector<int>{Esc, Enter, Enter},
+       "",
+       "talk.tem",
        ".page\r\nAOld\r\n"},
-      {"saved as .bak", {"/e", "talk"}, std::vector<int>{Esc, Enter} + keys_of("talk.bak") + std::vector<int>{Enter, 'y'},
-       "", "talk.bak", "Old\r\n"},
-      {"saved as .tem in custom mode", {"/e", "talk"},
+      {"saved as .bak",
+       {"/e", "talk"},
+       std::vector<int>{Esc, Enter} + keys_of("talk.bak") + std::vector<int>{Enter, 'y'},
+       "",
+       "talk.bak",
+       "Old\r\n"},
+      {"saved as .tem in custom mode",
+       {"/e", "talk"},
        std::vector<int>{Esc, Enter} + keys_of("talk.tem") + std::vector<int>{Enter, Enter, Esc, 'e', Enter, 'y'},
-       "Error 9.2: Invalid presentation file name. File talk.tem", "talk.tem", ".page\r\nOld\r\n"},
+       "Error 9.2: Invalid presentation file name. File talk.tem",
+       "talk.tem",
+       ".page\r\nOld\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

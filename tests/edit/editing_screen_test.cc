@@ -65,7 +65,9 @@ TEST(EditingScreen, StatusRowsShowTheFieldsAndTheMeasuresInEachUnit) {
   } cases[] = {
       {"dots", {Enter}, " Line length:     166 of     900 dots   Page length:     112 of     720 dots"},
       {"inches", {Right, Enter}, " Line length:    1.38 of    7.50 in.    Page length:    1.56 of   10.00 in."},
-      {"millimetres", {Right, Right, Enter}, " Line length:    35.1 of   190.5 mm.    Page length:    39.5 of   254.0 mm."},
+      {"millimetres",
+       {Right, Right, Enter},
+       " Line length:    35.1 of   190.5 mm.    Page length:    39.5 of   254.0 mm."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,7 +116,8 @@ TEST(EditingScreen, LinesStopAtTheWindowWidthWithTheHighTone) {
 
 TEST(EditingScreen, SectionModeRefusesADotAtTheLineStartButTakesBackslashDot) {
   Editor editor;
-  std::string saved = editor.edit(false, ".section A\r\nHello\r\n", keys_of(".") + std::vector<int>{Enter} + keys_of("\\."));
+  std::string saved =
+      editor.edit(false, ".section A\r\nHello\r\n", keys_of(".") + std::vector<int>{Enter} + keys_of("\\."));
   EXPECT_EQ(saved, ".section A\r\n\\.Hello\r\n");
   EXPECT_EQ(screens_showing(editor, "Error 39: '.' not allowed as first char of line, use \\. instead."), 1);
   // Deleting the backslash would bring the dot to the start: refused too.
@@ -135,18 +138,38 @@ TEST(EditingScreen, DelAndBackspaceJoinLinesOnlyWhenTheyFit) {
   } cases[] = {
       {"section: joined", false, ".section A\r\nab\r\ncd\r\n", {End, Del}, ".section A\r\nabcd\r\n", 0},
       {"section: backspace joins", false, ".section A\r\nab\r\ncd\r\n", {Down, Backspace}, ".section A\r\nabcd\r\n", 0},
-      {"section: 30 + 30 is too long", false, ".section A\r\n" + std::string(30, 'x') + "\r\n" + std::string(30, 'y') + "\r\n",
-       {End, Del}, ".section A\r\n" + std::string(30, 'x') + "\r\n" + std::string(30, 'y') + "\r\n", 1},
-      {"section: not across sections", false, ".section A\r\nab\r\n.section B\r\ncd\r\n", {End, Del},
-       ".section A\r\nab\r\n.section B\r\ncd\r\n", 0},
+      {"section: 30 + 30 is too long",
+       false,
+       ".section A\r\n" + std::string(30, 'x') + "\r\n" + std::string(30, 'y') + "\r\n",
+       {End, Del},
+       ".section A\r\n" + std::string(30, 'x') + "\r\n" + std::string(30, 'y') + "\r\n",
+       1},
+      {"section: not across sections",
+       false,
+       ".section A\r\nab\r\n.section B\r\ncd\r\n",
+       {End, Del},
+       ".section A\r\nab\r\n.section B\r\ncd\r\n",
+       0},
       // A dot command between two lines of a section (message 43 at the
       // opening, acknowledged by Enter): joining would glue it to the text.
-      {"section: not over a dot command", false, ".section A\r\nab\r\n.left\r\ncd\r\n", {Enter, End, Del},
-       ".section A\r\nab\r\n.left\r\ncd\r\n", 1 /* the message's */},
-      {"custom: 40 + 40 is too long", true, std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r\n", {End, Del},
-       std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r\n", 1},
-      {"custom: 38 + 38 fits", true, std::string(38, 'x') + "\r\n" + std::string(38, 'y') + "\r\n", {End, Del},
-       std::string(38, 'x') + std::string(38, 'y') + "\r\n", 0},
+      {"section: not over a dot command",
+       false,
+       ".section A\r\nab\r\n.left\r\ncd\r\n",
+       {Enter, End, Del},
+       ".section A\r\nab\r\n.left\r\ncd\r\n",
+       1 /* the message's */},
+      {"custom: 40 + 40 is too long",
+       true,
+       std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r\n",
+       {End, Del},
+       std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r\n",
+       1},
+      {"custom: 38 + 38 fits",
+       true,
+       std::string(38, 'x') + "\r\n" + std::string(38, 'y') + "\r\n",
+       {End, Del},
+       std::string(38, 'x') + std::string(38, 'y') + "\r\n",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,7 +204,8 @@ TEST(EditingScreen, LineCommandsCutAndCopyLines) {
       {"Ctrl-End", {Right, 240}, "o\r\ntwo\r\n"},
       {"Ctrl-P then Ctrl-R", {16, Down, 18}, "one\r\none\r\ntwo\r\n"},
       {"Tab types \\T", {Right, 9}, "o\\Tne\r\ntwo\r\n"},
-      {"a menu line goes above, the cursor keeps its column", {Right, Right, F8, Enter, 'X'},
+      {"a menu line goes above, the cursor keeps its column",
+       {Right, Right, F8, Enter, 'X'},
        ".left \r\nonXe\r\ntwo\r\n"},
   };
   for (const Case& c : cases) {
@@ -217,7 +241,9 @@ TEST(EditingScreen, CtrlPgDnAndCtrlPgUpScrollByAWindow) {
 
 TEST(EditingScreen, CtrlASelectsAnAccentedCharacter) {
   Editor editor;
-  EXPECT_EQ(editor.edit(true, "Body\r\n", {CtrlA, 'e', '2'}), "\x8A" "Body\r\n");
+  EXPECT_EQ(editor.edit(true, "Body\r\n", {CtrlA, 'e', '2'}),
+            "\x8A"
+            "Body\r\n");
   EXPECT_TRUE(editor.screen.showed_row("Select special character: a c e i n o u y C L"));
   EXPECT_TRUE(editor.screen.showed_row("e: 1=\x82 2=\x8A 3=\x88 4=\x89 ?"));
   // A key that is no base letter, or no form number, beeps.
@@ -238,7 +264,8 @@ TEST(EditingScreen, LimitWarningsAreGivenOnceWhenALengthCrossesItsLimit) {
     std::string saved = editor.edit(false, text, typing + std::vector<int>{Enter} + keys_of("c") + idle());
     EXPECT_EQ(saved, ".margins 0.5i 2i\r\n.section A\r\n" + std::string(17, 'x') + "abc\r\n");
     EXPECT_EQ(screens_showing(editor, "Error 50: Line limit exceeded."), 1);
-    EXPECT_TRUE(editor.screen.showed_row("Type \x11\xC4\xD9 for margin release.  These messages may be turned off with F10."));
+    EXPECT_TRUE(
+        editor.screen.showed_row("Type \x11\xC4\xD9 for margin release.  These messages may be turned off with F10."));
   }
   {
     SCOPED_TRACE("custom mode beeps at 440 Hz");

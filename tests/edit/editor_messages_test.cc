@@ -38,7 +38,7 @@ TEST(EditorMessages, RowsAsShown) {
        "Type \x11\xC4\xD9, then correct this condition and try again."},
       {50, 0, "", "Error 50: Line limit exceeded.",
        "Type \x11\xC4\xD9 for margin release.  These messages may be turned off with F10."},
-      {44, 0, "", "Error 44: Internal error.", ""},   // a gap in the table
+      {44, 0, "", "Error 44: Internal error.", ""},  // a gap in the table
       {-3, 0, "", "Error -3: Internal error.", ""},
       {39, 0, "", "Error 39: '.' not allowed as first char of line, use \\. instead.", ""},
   };

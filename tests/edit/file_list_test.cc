@@ -121,8 +121,8 @@ TEST_F(FileList, PatternsAndWhatTheyMatch) {
     const char* default_pattern;
     std::vector<std::string> shown;
   } cases[] = {
-      {"REP", "*.pre", {"REP", "REP.PRE", "rep.tem"}},             // no dot: every extension
-      {"rep.", "*.pre", {"REP"}},                                  // a dot: a blank extension
+      {"REP", "*.pre", {"REP", "REP.PRE", "rep.tem"}},  // no dot: every extension
+      {"rep.", "*.pre", {"REP"}},                       // a dot: a blank extension
       // The * fills the name part, so B starts the extension: A???????BP?
       // matches A.BP and ALPHA.BPE, not AXB.PRE, as A*BP? does.
       {"A*B.P?E", "*.pre", {"A.BP", "ALPHA.BPE"}},
@@ -130,7 +130,7 @@ TEST_F(FileList, PatternsAndWhatTheyMatch) {
       {"?", "*.pre", {"AXB.PRE", "REP.PRE", "REPORT.PRE", "talk.pre"}},
       {"b:?", "*.tem", {"rep.tem"}},
       {"B:*.PRE", "*.tem", {"AXB.PRE", "REP.PRE", "REPORT.PRE", "talk.pre"}},
-      {"read", "*.pre", {"READ"}},                                 // listed without a dot
+      {"read", "*.pre", {"READ"}},  // listed without a dot
       {"*.xyz", "*.pre", {}},
   };
   for (const Case& c : cases) {
@@ -177,9 +177,15 @@ TEST(FcbNames, MadeFromPatternsAndBack) {
     const char* pattern;
     const char* fcb;
   } cases[] = {
-      {"REP", "REP     ???"},       {"*", "???????????"},     {"A*B.P?E", "A???????BP?"},
-      {"*.pre", "????????pre"},    {"talk.pre", "talk    pre"}, {"read.", "read       "},
-      {"LONGFILENAME.PRE", "LONGFILENAM"}, {"a.*", "a       ???"}, {"*.*", "???????????"},
+      {"REP", "REP     ???"},
+      {"*", "???????????"},
+      {"A*B.P?E", "A???????BP?"},
+      {"*.pre", "????????pre"},
+      {"talk.pre", "talk    pre"},
+      {"read.", "read       "},
+      {"LONGFILENAME.PRE", "LONGFILENAM"},
+      {"a.*", "a       ???"},
+      {"*.*", "???????????"},
   };
   for (const Case& c : cases) EXPECT_EQ(make_fcb_name(c.pattern), c.fcb) << c.pattern;
 

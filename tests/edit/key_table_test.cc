@@ -10,14 +10,14 @@ TEST(KeyTable, KeysGiveTheirCommands) {
     int key;
     int command;
   } cases[] = {
-      {198, EdCursorLeft}, {200, EdCursorRight}, {195, EdCursorUp}, {203, EdCursorDown},
-      {206, EdDeleteChar}, {127, EdDeleteChar}, {8, EdBackspace}, {9, EdTab}, {205, EdToggleInsert},
-      {13, EdEnter}, {27, EdSaveExit}, {20, EdShowLanding}, {4, EdRedraw}, {204, EdNextPage},
-      {196, EdPreviousPage}, {255, EdScrollBack}, {241, EdScrollForward}, {14, EdInsertLine},
-      {25, EdDeleteLine}, {242, EdDeleteToStart}, {240, EdDeleteToEnd}, {194, EdLineStart},
-      {202, EdLineEnd}, {24, EdRepeatMenu}, {1, EdSpecialChar}, {182, EdHelp}, {183, EdMenuKey},
-      {191, EdMenuKey}, {16, EdCopyLine}, {18, EdInsertCopy}, {19, EdShowPosition}, {243, EdAlt1},
-      {246, EdAlt4}, {0, EdNone}, {3, EdNone}, {247, EdNone},
+      {198, EdCursorLeft},  {200, EdCursorRight},   {195, EdCursorUp},  {203, EdCursorDown},   {206, EdDeleteChar},
+      {127, EdDeleteChar},  {8, EdBackspace},       {9, EdTab},         {205, EdToggleInsert}, {13, EdEnter},
+      {27, EdSaveExit},     {20, EdShowLanding},    {4, EdRedraw},      {204, EdNextPage},     {196, EdPreviousPage},
+      {255, EdScrollBack},  {241, EdScrollForward}, {14, EdInsertLine}, {25, EdDeleteLine},    {242, EdDeleteToStart},
+      {240, EdDeleteToEnd}, {194, EdLineStart},     {202, EdLineEnd},   {24, EdRepeatMenu},    {1, EdSpecialChar},
+      {182, EdHelp},        {183, EdMenuKey},       {191, EdMenuKey},   {16, EdCopyLine},      {18, EdInsertCopy},
+      {19, EdShowPosition}, {243, EdAlt1},          {246, EdAlt4},      {0, EdNone},           {3, EdNone},
+      {247, EdNone},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyTable[c.key], c.command) << c.key;
 }

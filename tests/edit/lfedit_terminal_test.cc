@@ -30,10 +30,9 @@ void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms
 // status goes to the file "status".
 void start(const test::TempDir& dir, int columns, int rows, const std::string& args) {
   std::string command = "cd " + dir.path() + " && LUMAFOIL_DRIVE_B=" + dir.path() +
-                        " LUMAFOIL_SOUND=off " LUMAFOIL_BUILD_DIR "/edit/lfedit " + args +
-                        "; echo $? > status";
-  ASSERT_EQ(tmux("new-session -d -s edit -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-                 " '" + command + "'"),
+                        " LUMAFOIL_SOUND=off " LUMAFOIL_BUILD_DIR "/edit/lfedit " + args + "; echo $? > status";
+  ASSERT_EQ(tmux("new-session -d -s edit -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " '" +
+                 command + "'"),
             0);
 }
 
@@ -154,8 +153,7 @@ TEST(LfeditTerminal, ATerminalBelow80By25IsRefused) {
   start(dir, 79, 30, "talk 2> message");
   ASSERT_TRUE(ended());
   EXPECT_EQ(dir.read("status"), "1\n");
-  EXPECT_EQ(dir.read("message"),
-            "lfedit needs a terminal of at least 80 by 25 characters; this one has 79 by 30.\n");
+  EXPECT_EQ(dir.read("message"), "lfedit needs a terminal of at least 80 by 25 characters; this one has 79 by 30.\n");
 }
 
 // F2 with LUMAFOIL_DISPLAY=sixel: the preview is drawn on curses' own
@@ -168,11 +166,10 @@ TEST(LfeditTerminal, ASixelPreviewIsDrawnOverTheEditorWhichIsRepaintedAfter) {
   dir.write("c40.key", std::string(2048, '\0'));
   dir.write("talk.pre", "Old line\r\n");
   // F2, Space at the preview's frame, then Esc, Enter, Enter: save and exit.
-  test::ProgramRun run = test::run_on_terminal(
-      LUMAFOIL_BUILD_DIR "/edit/lfedit", {"/e", "talk"}, "\x1bOQ| |\x1b\r\r",
-      {"LUMAFOIL_DRIVE_B=" + dir.path(), "LUMAFOIL_SOUND=off", "LUMAFOIL_DISPLAY=sixel", "TERM=xterm", "LINES=25",
-       "COLUMNS=80"},
-      500);
+  test::ProgramRun run = test::run_on_terminal(LUMAFOIL_BUILD_DIR "/edit/lfedit", {"/e", "talk"}, "\x1bOQ| |\x1b\r\r",
+                                               {"LUMAFOIL_DRIVE_B=" + dir.path(), "LUMAFOIL_SOUND=off",
+                                                "LUMAFOIL_DISPLAY=sixel", "TERM=xterm", "LINES=25", "COLUMNS=80"},
+                                               500);
   EXPECT_EQ(run.status, 0);
   std::size_t image = run.out.find("\x1bPq");
   ASSERT_NE(image, std::string::npos);

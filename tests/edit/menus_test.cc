@@ -53,30 +53,37 @@ TEST(Menus, TheSelectionsOfTheExamplesProduceTheirLines) {
       {"F8 Left alignment", {F8, Enter}, ".left \r\nBody\r\n"},
       {"F8 Start new page, empty field", std::vector<int>{F8} + keys_of("s") + std::vector<int>{Enter, Enter},
        ".page \r\nBody\r\n"},
-      {"F8 Margins 1i 7i", std::vector<int>{F8} + keys_of("m") + std::vector<int>{Enter} + keys_of("1i 7i") + std::vector<int>{Enter},
+      {"F8 Margins 1i 7i",
+       std::vector<int>{F8} + keys_of("m") + std::vector<int>{Enter} + keys_of("1i 7i") + std::vector<int>{Enter},
        ".margins 1i 7i\r\nBody\r\n"},
-      {"F5 Choose font C24 P40, exit", std::vector<int>{F5, Enter, Enter} + keys_of("ppp") + std::vector<int>{Enter, Enter},
+      {"F5 Choose font C24 P40, exit",
+       std::vector<int>{F5, Enter, Enter} + keys_of("ppp") + std::vector<int>{Enter, Enter},
        ".font C24 P40\r\nBody\r\n"},
       {"F5 Change font within line 2", std::vector<int>{F5, Right, Enter} + keys_of("2") + std::vector<int>{Enter},
        "\\F2Body\r\n"},
-      {"F6 Bullet with special symbol * 3", std::vector<int>{F6, Enter, Right, Enter} + keys_of("* 3") + std::vector<int>{Enter},
-       ".bullet * 3\r\nBody\r\n"},
-      {"F6 End bullet item", std::vector<int>{F6, Enter} + keys_of("e") + std::vector<int>{Enter}, ".bullet end\r\nBody\r\n"},
-      {"F6 Start your own box", std::vector<int>{F6} + keys_of("b") + std::vector<int>{Enter, Right, Enter} +
-                                    keys_of("f 2 2 10 10") + std::vector<int>{Enter},
+      {"F6 Bullet with special symbol * 3",
+       std::vector<int>{F6, Enter, Right, Enter} + keys_of("* 3") + std::vector<int>{Enter}, ".bullet * 3\r\nBody\r\n"},
+      {"F6 End bullet item", std::vector<int>{F6, Enter} + keys_of("e") + std::vector<int>{Enter},
+       ".bullet end\r\nBody\r\n"},
+      {"F6 Start your own box",
+       std::vector<int>{F6} + keys_of("b") + std::vector<int>{Enter, Right, Enter} + keys_of("f 2 2 10 10") +
+           std::vector<int>{Enter},
        ".box f 2 2 10 10\r\nBody\r\n"},
-      {"F6 Change hue within line 4", std::vector<int>{F6} + keys_of("hh") + std::vector<int>{Enter, Right, Enter} +
-                                          keys_of("4") + std::vector<int>{Enter},
+      {"F6 Change hue within line 4",
+       std::vector<int>{F6} + keys_of("hh") + std::vector<int>{Enter, Right, Enter} + keys_of("4") +
+           std::vector<int>{Enter},
        "\\H4Body\r\n"},
-      {"F9 Scroll c s 5", std::vector<int>{F9} + keys_of("s") + std::vector<int>{Enter, Enter, Enter} + keys_of("5") +
-                              std::vector<int>{Enter},
+      {"F9 Scroll c s 5",
+       std::vector<int>{F9} + keys_of("s") + std::vector<int>{Enter, Enter, Enter} + keys_of("5") +
+           std::vector<int>{Enter},
        ".scroll c s 5\r\nBody\r\n"},
       {"F4 Start Section Summary", std::vector<int>{F4, Enter} + keys_of("Summary") + std::vector<int>{Enter},
        ".section Summary\r\nBody\r\n"},
-      {"F3 Include File notes.pre", std::vector<int>{F3} + keys_of("i") + std::vector<int>{Enter} + keys_of("notes.pre") +
-                                        std::vector<int>{Enter},
+      {"F3 Include File notes.pre",
+       std::vector<int>{F3} + keys_of("i") + std::vector<int>{Enter} + keys_of("notes.pre") + std::vector<int>{Enter},
        ".include notes.pre\r\nBody\r\n"},
-      {"F7 Up 2i", std::vector<int>{F7} + keys_of("u") + std::vector<int>{Enter} + keys_of("2i") + std::vector<int>{Enter},
+      {"F7 Up 2i",
+       std::vector<int>{F7} + keys_of("u") + std::vector<int>{Enter} + keys_of("2i") + std::vector<int>{Enter},
        ".up 2i\r\nBody\r\n"},
       {"F9 New screen page", {F9, Enter}, ".page screen\r\nBody\r\n"},
   };
@@ -140,7 +147,8 @@ TEST(Menus, UpAndDownStayInTheColumn) {
 TEST(Menus, EscInAValueFieldCancelsTheWholeMenu) {
   EditorRun editor;
   // Margins, "1i", Esc: nothing is inserted, and Ctrl-X has nothing to repeat.
-  auto keys = std::vector<int>{F8} + keys_of("m") + std::vector<int>{Enter} + keys_of("1i") + std::vector<int>{Esc, CtrlX};
+  auto keys =
+      std::vector<int>{F8} + keys_of("m") + std::vector<int>{Enter} + keys_of("1i") + std::vector<int>{Esc, CtrlX};
   EXPECT_EQ(edit(editor, true, "Body\r\n", keys), "Body\r\n");
   // The special bullet symbol field, cancelled the same way.
   EditorRun bullet;
@@ -162,7 +170,8 @@ TEST(Menus, FunctionKeysInASubMenuBeep) {
 
 TEST(Menus, CtrlXRepeatsALineButNotAnEditorAction) {
   EditorRun editor;
-  auto margins = std::vector<int>{F8} + keys_of("m") + std::vector<int>{Enter} + keys_of("1i 7i") + std::vector<int>{Enter};
+  auto margins =
+      std::vector<int>{F8} + keys_of("m") + std::vector<int>{Enter} + keys_of("1i 7i") + std::vector<int>{Enter};
   auto keys = margins + std::vector<int>{CtrlX, F10, Right, Enter, CtrlX};
   EXPECT_EQ(edit(editor, true, "Body\r\n", keys), ".margins 1i 7i\r\n.margins 1i 7i\r\nBody\r\n");
   // In-line commands are typed again at the cursor.
@@ -175,7 +184,8 @@ TEST(Menus, SectionModeF9DoesNothing) {
   EditorRun editor;
   EXPECT_EQ(edit(editor, false, ".section A\r\nBody\r\n", {F9}), ".section A\r\nBody\r\n");
   EXPECT_EQ(count_tones(editor, 39), 0);
-  EXPECT_EQ(MemoryScreen::row(screen_back(editor, 3), 22), " F1 Help        F3 Build        F5 Font        F7 Position");
+  EXPECT_EQ(MemoryScreen::row(screen_back(editor, 3), 22),
+            " F1 Help        F3 Build        F5 Font        F7 Position");
 }
 
 TEST(Menus, FontAndHueMenusShowTheLineTexts) {
@@ -206,7 +216,8 @@ TEST(Menus, FontAndHueMenusShowTheLineTexts) {
   // The hue in force at the cursor line, as the page measurement found it.
   EditorRun editor;
   editor.dir.write("talk.pre", ".hue 3\r\nBody\r\n");
-  editor.run({"/e", "talk"}, std::vector<int>{Down} + idle() + std::vector<int>{F6} + keys_of("hh") + std::vector<int>{Enter, Right, Enter});
+  editor.run({"/e", "talk"}, std::vector<int>{Down} + idle() + std::vector<int>{F6} + keys_of("hh") +
+                                 std::vector<int>{Enter, Right, Enter});
   EXPECT_EQ(MemoryScreen::row(screen_back(editor), 21).substr(40), " \\h? = 3");
 }
 
@@ -215,7 +226,7 @@ TEST(Menus, EveryMenuHasItsHelpTopic) {
     const MenuItem* menu;
     int place;
     const char* key;
-  } cases[] = {{qtop, 0, "qtop"}, {qsave, 14, "qsave"}, {etop, 0, "etop"}, {efo, 9, "efo"},
+  } cases[] = {{qtop, 0, "qtop"},           {qsave, 14, "qsave"}, {etop, 0, "etop"},   {efo, 9, "efo"},
                {efo_after_font, 10, "efo"}, {efval, 11, "efval"}, {esave, 39, "esave"}};
   for (const Case& c : cases) {
     const HelpTopic* table = c.key[0] == 'q' ? SectionHelpTopics : CustomHelpTopics;

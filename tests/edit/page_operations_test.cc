@@ -56,9 +56,7 @@ struct OpenText {
     open_page();
     return s;
   }
-  void cursor_to_record(int index) {
-    editor_state.cursor_row = static_cast<int16_t>(screen_layout.window_top + index);
-  }
+  void cursor_to_record(int index) { editor_state.cursor_row = static_cast<int16_t>(screen_layout.window_top + index); }
 };
 
 TEST(PageOperations, DeletePageRemovesThePageOfTheCursor) {

@@ -52,8 +52,7 @@ TEST(EditPages, ATextBeginningWithAPageLineStartsPageZeroThere) {
 
 TEST(EditPages, NullLinesAreShownEmptyWithAMarkAndWrittenBackAsNu) {
   EditorRun editor;
-  editor.dir.write("talk.pre",
-                   ".section Title\r\n.null\r\n.section Body\r\nFirst\r\n.NULL extra\r\n.section end\r\n");
+  editor.dir.write("talk.pre", ".section Title\r\n.null\r\n.section Body\r\nFirst\r\n.NULL extra\r\n.section end\r\n");
   // Section mode: the first window row is the .null line of Title.
   bool seen = false;
   EXPECT_EQ(editor.run({"talk"}, SaveAndExit), 0);
@@ -67,8 +66,7 @@ TEST(EditPages, NullLinesAreShownEmptyWithAMarkAndWrittenBackAsNu) {
     }
   }
   EXPECT_TRUE(seen);
-  EXPECT_EQ(editor.dir.read("talk.pre"),
-            ".section Title\r\n.nu\r\n.section Body\r\nFirst\r\n.nu\r\n.section end\r\n");
+  EXPECT_EQ(editor.dir.read("talk.pre"), ".section Title\r\n.nu\r\n.section Body\r\nFirst\r\n.nu\r\n.section end\r\n");
 }
 
 TEST(EditPages, TypingOnANullLineMakesItAText) {
@@ -84,10 +82,8 @@ TEST(EditPages, MessagesOfOpeningAPage) {
     std::string file;
     std::string row0, row1;
   } cases[] = {
-      {"dot command between lines of a section",
-       ".section One\r\nText\r\n.tab 1i\r\nMore text\r\n",
-       "Error 43: Text lines in section not contiguous.",
-       "Save file and use Custom Editor to correct the problem."},
+      {"dot command between lines of a section", ".section One\r\nText\r\n.tab 1i\r\nMore text\r\n",
+       "Error 43: Text lines in section not contiguous.", "Save file and use Custom Editor to correct the problem."},
       {"section without a line", ".section One\r\n.section Two\r\nText\r\n",
        "Error 20: Section must have a text line or .null", ""},
       {"page without a line", ".margins 1i 7i\r\n", "Error 21: Page must have a text line or .null", ""},

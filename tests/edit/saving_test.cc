@@ -135,7 +135,8 @@ TEST(EditSaving, AFullDiskLeavesTheOldFileIntact) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(editor.keys_left, 0);
   EXPECT_TRUE(editor.screen.showed("Cannot create file. File talk.pre"));
-  EXPECT_TRUE(editor.screen.showed_row("Type \x11\xC4\xD9, then try again with new diskette or volume. (Disk may be full)"));
+  EXPECT_TRUE(
+      editor.screen.showed_row("Type \x11\xC4\xD9, then try again with new diskette or volume. (Disk may be full)"));
   EXPECT_EQ(editor.dir.read("talk.pre"), "Old text\r\n");
   EXPECT_EQ(entries(editor), (std::set<std::string>{"talk.bak", "talk.pre"}));  // nothing left beside it
 }

@@ -17,8 +17,7 @@ TEST(EditorHeap, EveryBudgetSavesTheEditOrLeavesTheFileWithAMessage) {
   for (int i = 0; i < 40; ++i) old_text += "Line " + std::to_string(i) + " of the talk\r\n";
   old_text += ".pa\r\n.fo c40\r\nThe second page\r\n";
   // Type a character, save and continue, then exit.
-  const std::vector<int> keys =
-      keys_of("A") + std::vector<int>{Esc, Right, Enter, Enter, Esc, 'e', Enter, 'y'};
+  const std::vector<int> keys = keys_of("A") + std::vector<int>{Esc, Right, Enter, Enter, Esc, 'e', Enter, 'y'};
   std::string new_text;
   {
     EditorRun editor;

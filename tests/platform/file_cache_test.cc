@@ -2,8 +2,8 @@
 // as reading the file, read afresh whenever the file changed.
 #include "platform/file_cache.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -58,10 +58,10 @@ TEST_F(FileCache, AnUnchangedFileIsNotReadAgainAndAChangedOneIs) {
   rewrite_unnoticed("f.bdy", "xxxxx");
   EXPECT_EQ(read("f.bdy", 5), "first");  // kept
   EXPECT_EQ(read("f.bdy", 8), "xxxxx");  // more than was kept: read again
-  dir.write("f.bdy", "second!");        // another size
+  dir.write("f.bdy", "second!");         // another size
   EXPECT_EQ(read("f.bdy", 8), "second!");
   ASSERT_EQ(::rename("f.bdy", "g.bdy"), 0);
-  dir.write("f.bdy", "third!!");        // same size, another file
+  dir.write("f.bdy", "third!!");  // same size, another file
   EXPECT_EQ(read("f.bdy", 8), "third!!");
 }
 

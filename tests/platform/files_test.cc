@@ -1,7 +1,7 @@
 #include "platform/files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -81,9 +81,13 @@ TEST(DosFiles, CaseMatchingSeesNamesThatChangeDuringTheRun) {
 
 TEST(DosFiles, TextModeReadingAndWriting) {
   test::TempDir dir;
-  dir.write("a.txt", "one\r\ntwo\r\r\nthree\x1a" "after");
+  dir.write("a.txt",
+            "one\r\ntwo\r\r\nthree\x1a"
+            "after");
   EXPECT_EQ(read_all("a.txt", FileMode::read_text), "one\ntwo\nthree");
-  EXPECT_EQ(read_all("a.txt", FileMode::read_binary), "one\r\ntwo\r\r\nthree\x1a" "after");
+  EXPECT_EQ(read_all("a.txt", FileMode::read_binary),
+            "one\r\ntwo\r\r\nthree\x1a"
+            "after");
   {
     auto f = dos_open("out.txt", FileMode::write_text);
     ASSERT_TRUE(f);

@@ -67,7 +67,10 @@ TEST(TerminalKeys, BytesThatArriveTogetherGiveEveryKey) {
       {"Esc [ then Enter is no sequence", "\x1b[\r", {Esc, '[', Enter}},
       {"Esc then a UTF-8 character", "\x1b\xc3\xa9", {Esc, 130}},
       {"a cut UTF-8 character leaves the next key", "\xc3x", {'x'}},
-      {"Alt with a digit", "\x1b" "2", {Alt2}},
+      {"Alt with a digit",
+       "\x1b"
+       "2",
+       {Alt2}},
       {"Del, then Esc and Enter", "\x1b[3~\x1b\r", {Del, Esc, Enter}},
   };
   OnTerminal terminal;
@@ -83,10 +86,10 @@ TEST(TerminalKeys, LfprintStopsAtAnEscThatArrivesWithAnotherKey) {
   dir.write("talk.pre", ".pa\nPage one\n.pa\nPage two\n");
   // Listing one page at a time: at the first wait Esc and x come in one
   // write; Esc ends the run there.
-  test::ProgramRun r = test::run_on_terminal(
-      std::string(LUMAFOIL_BUILD_DIR) + "/print/lfprint", {"talk", "/l", "/si", "/lo"}, "\x1bx",
-      {"LUMAFOIL_PRINTER=" + dir.path() + "/printer.out", std::string("LUMAFOIL_APPEND=") + LUMAFOIL_BUILD_DIR +
-                                                               "/data/fonts"});
+  test::ProgramRun r =
+      test::run_on_terminal(std::string(LUMAFOIL_BUILD_DIR) + "/print/lfprint", {"talk", "/l", "/si", "/lo"}, "\x1bx",
+                            {"LUMAFOIL_PRINTER=" + dir.path() + "/printer.out",
+                             std::string("LUMAFOIL_APPEND=") + LUMAFOIL_BUILD_DIR + "/data/fonts"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("terminated at input line 3, output page 1"), std::string::npos) << r.out;
 }

@@ -25,11 +25,10 @@ struct PageCase {
 
 TEST(ParseCommandLine, PageOptions) {
   const PageCase cases[] = {
-      {"/p:5", 0, 5, 999},       {"/page:2:4", 0, 2, 4},    {"/P:3:5", 0, 3, 5},
-      {"/PAGE:7", 0, 7, 999},    {"/p:", 0, 1, 999},        {"/page:", 0, 1, 999},
-      {"/p:-2", 0, -2, 999},     {"/p:+4:+6", 0, 4, 6},     {"/p:0", 0, 0, 999},
-      {"/p:1:1000", 0, 1, 1000}, {"/p:3:5:7", 1, 1, 999},   {"/pa", 1, 1, 999},
-      {"/p:x", 1, 1, 999},       {"/p:32767", 0, 32767, 999}, {"/p:40000", 0, -25536, 999},
+      {"/p:5", 0, 5, 999}, {"/page:2:4", 0, 2, 4},      {"/P:3:5", 0, 3, 5},          {"/PAGE:7", 0, 7, 999},
+      {"/p:", 0, 1, 999},  {"/page:", 0, 1, 999},       {"/p:-2", 0, -2, 999},        {"/p:+4:+6", 0, 4, 6},
+      {"/p:0", 0, 0, 999}, {"/p:1:1000", 0, 1, 1000},   {"/p:3:5:7", 1, 1, 999},      {"/pa", 1, 1, 999},
+      {"/p:x", 1, 1, 999}, {"/p:32767", 0, 32767, 999}, {"/p:40000", 0, -25536, 999},
   };
   for (const PageCase& c : cases) {
     parse({"talk", c.word});
@@ -46,15 +45,15 @@ TEST(ParseCommandLine, EveryFlagAndItsShortForm) {
     int16_t PrintOptions::*flag;
   };
   const Case cases[] = {
-      {"/l", &PrintOptions::list},       {"/list", &PrintOptions::list},
-      {"/o", &PrintOptions::output},     {"/output", &PrintOptions::output},
-      {"/s:", &PrintOptions::serial},    {"/serial:", &PrintOptions::serial},
+      {"/l", &PrintOptions::list},         {"/list", &PrintOptions::list},
+      {"/o", &PrintOptions::output},       {"/output", &PrintOptions::output},
+      {"/s:", &PrintOptions::serial},      {"/serial:", &PrintOptions::serial},
       {"/c:", &PrintOptions::copies_flag}, {"/copies:", &PrintOptions::copies_flag},
-      {"/si", &PrintOptions::single},    {"/single", &PrintOptions::single},
-      {"/d1", &PrintOptions::d1},        {"/d2", &PrintOptions::d2},
-      {"/sc", &PrintOptions::screen},    {"/screen", &PrintOptions::screen},
-      {"/pr", &PrintOptions::preview},   {"/preview", &PrintOptions::preview},
-      {"/lo", &PrintOptions::lock},      {"/lock", &PrintOptions::lock},
+      {"/si", &PrintOptions::single},      {"/single", &PrintOptions::single},
+      {"/d1", &PrintOptions::d1},          {"/d2", &PrintOptions::d2},
+      {"/sc", &PrintOptions::screen},      {"/screen", &PrintOptions::screen},
+      {"/pr", &PrintOptions::preview},     {"/preview", &PrintOptions::preview},
+      {"/lo", &PrintOptions::lock},        {"/lock", &PrintOptions::lock},
   };
   for (const Case& c : cases) {
     parse({c.word});
@@ -87,9 +86,8 @@ TEST(ParseCommandLine, RefusedOptions) {
     std::vector<std::string> words;
     int parse_error;
   } cases[] = {
-      {{"/o:"}, 1},           {{"/o:/l"}, 1},         {{"/list", "/l"}, 2},
-      {{"/p:2", "/page:3"}, 2}, {{"/lock/lo"}, 2},     {{"/x"}, 1},
-      {{"/"}, 1},             {{"/lis"}, 1},          {{"/c:2", "/copies:"}, 2},
+      {{"/o:"}, 1}, {{"/o:/l"}, 1}, {{"/list", "/l"}, 2}, {{"/p:2", "/page:3"}, 2},  {{"/lock/lo"}, 2},
+      {{"/x"}, 1},  {{"/"}, 1},     {{"/lis"}, 1},        {{"/c:2", "/copies:"}, 2},
   };
   for (const auto& c : cases) {
     parse(c.words);

@@ -17,7 +17,7 @@ TEST(FormatDigits, WidthsAndValues) {
     int16_t value, width;
     const char* text;
   } cases[] = {
-      {7, 4, "0007"}, {7, 0, "7"},     {123, 2, "23"},    {0, 0, "0"},        {0, 3, "000"},
+      {7, 4, "0007"},   {7, 0, "7"},      {123, 2, "23"},      {0, 0, "0"},        {0, 3, "000"},
       {-1, 0, "32767"}, {-32768, 0, "0"}, {32767, 5, "32767"}, {1234, -3, "1234"}, {9, 1, "9"},
   };
   for (const auto& c : cases) {
@@ -83,10 +83,14 @@ TEST_F(OutputChannel, PrintImageFileGetsBytesUnchanged) {
   test::TempDir dir;
   print_options.output = 1;
   run_state.print_image_file = dos_open("out.pif", FileMode::write_binary);
-  put_text("\x1b" "K\n\r\x1a\xff");
+  put_text(
+      "\x1b"
+      "K\n\r\x1a\xff");
   flush_output();
   ASSERT_TRUE(run_state.print_image_file->close());
-  EXPECT_EQ(dir.read("out.pif"), "\x1b" "K\n\r\x1a\xff");
+  EXPECT_EQ(dir.read("out.pif"),
+            "\x1b"
+            "K\n\r\x1a\xff");
   EXPECT_EQ(printer.bytes, "");
 }
 

@@ -65,17 +65,17 @@ TEST_P(GraphicsDisplay, HorizontalRunsChangeEachByteOnceWithItsMask) {
     int mode, x0, x1, y;
     std::string expected;
   } cases[] = {
-      {LineSet, 5, 2, 0, "0000:3C"},                                  // either order
-      {LineCheckerboard, 0, 7, 0, "0000:55"},                         // even row
-      {LineCheckerboard, 0, 7, 1, "2000:AA"},                         // odd row, bank 1
-      {LineStripes, 0, 7, 1, "2000:55"},                              // the same pattern on every row
-      {LineSet, -10, 3, 0, "0000:F0"},                                // cut at the left edge
+      {LineSet, 5, 2, 0, "0000:3C"},           // either order
+      {LineCheckerboard, 0, 7, 0, "0000:55"},  // even row
+      {LineCheckerboard, 0, 7, 1, "2000:AA"},  // odd row, bank 1
+      {LineStripes, 0, 7, 1, "2000:55"},       // the same pattern on every row
+      {LineSet, -10, 3, 0, "0000:F0"},         // cut at the left edge
       {LineSet, 6, 9, 2, hex(address(a, 2), 0x03) + " " + hex(address(a, 2) + 1, 0xC0)},
       {LineSet, a.width - 3, a.width + 50, 0, hex(a.row_bytes - 1, 0x07)},  // cut at the right edge
-      {LineSet, -20, -1, 0, ""},                                      // wholly left
-      {LineSet, a.width, a.width + 9, 0, ""},                         // wholly right
-      {LineSet, 0, 7, a.height, ""},                                  // below the last row
-      {LineSet, 0, 7, -1, ""},                                        // a negative row
+      {LineSet, -20, -1, 0, ""},                                            // wholly left
+      {LineSet, a.width, a.width + 9, 0, ""},                               // wholly right
+      {LineSet, 0, 7, a.height, ""},                                        // below the last row
+      {LineSet, 0, 7, -1, ""},                                              // a negative row
   };
   for (const auto& c : cases) {
     std::memset(display_memory(), 0, DisplayMemorySize);
@@ -111,7 +111,7 @@ TEST_P(GraphicsDisplay, VerticalRunsStepThroughTheBanks) {
   draw_vline(LineClear, 0, 2, 2);
   EXPECT_EQ(display_memory()[address(a, 2)], 0);
   std::memset(display_memory(), 0, DisplayMemorySize);
-  draw_vline(LineSet, a.width, 0, 10);   // column off the screen
+  draw_vline(LineSet, a.width, 0, 10);  // column off the screen
   draw_vline(LineSet, -1, 0, 10);
   draw_vline(LineSet, 9, a.height, a.height + 5);  // rows wholly below
   EXPECT_EQ(nonzero(), "");
@@ -140,7 +140,8 @@ TEST_P(GraphicsDisplay, InvertTwiceRestoresTheScreen) {
 TEST_P(GraphicsDisplay, ScrollMovesRowsUpAndDarkensTheBottom) {
   const Adapter& a = GetParam();
   auto fill_rows = [&] {
-    for (int y = 0; y < a.height; ++y) std::memset(display_memory() + address(a, y), y % 250 + 1, static_cast<std::size_t>(a.row_bytes));
+    for (int y = 0; y < a.height; ++y)
+      std::memset(display_memory() + address(a, y), y % 250 + 1, static_cast<std::size_t>(a.row_bytes));
   };
   for (int n : {1, 5, 60}) {
     fill_rows();
@@ -230,9 +231,9 @@ TEST_F(ScreenRuns, ModesInAShowAndAPreview) {
 
 TEST_F(ScreenRuns, AShowMovesRowsDownByItsOffset) {
   run_state.show_scroll_offset = 151;
-  draw_screen_run(16, 0, 8, 3, 0);  // band row 0 on screen row 151
-  draw_screen_run(16, 49, 8, 3, 0); // row 200: below the screen, dropped
-  EXPECT_EQ(nonzero(), "3772:FF");  // 151 odd: bank 1, 75 * 80, byte 2
+  draw_screen_run(16, 0, 8, 3, 0);   // band row 0 on screen row 151
+  draw_screen_run(16, 49, 8, 3, 0);  // row 200: below the screen, dropped
+  EXPECT_EQ(nonzero(), "3772:FF");   // 151 odd: bank 1, 75 * 80, byte 2
 }
 
 TEST_F(ScreenRuns, APreviewScalesAndDropsTheBottomMargin) {
@@ -260,7 +261,7 @@ TEST_F(ScreenRuns, PreviewFrameIsShownAtItsWait) {
   set_video_mode(6);
   test::ScriptedKeys keys{'x', 200, ' ', ' '};
   draw_preview_frame();
-  EXPECT_EQ(keys.keys.size(), 1u);  // other keys do not end the wait; Space does
+  EXPECT_EQ(keys.keys.size(), 1u);      // other keys do not end the wait; Space does
   ASSERT_EQ(display.waits.size(), 1u);  // the keys passed over make no more pictures
   const uint8_t* shown = display.waits[0].data();
   EXPECT_EQ(test::MemoryDisplay::lit_rows(shown), "0..197");

@@ -29,8 +29,8 @@ namespace fsys = std::filesystem;
 const std::string LfprintPath = std::string(LUMAFOIL_BUILD_DIR) + "/print/lfprint";
 const std::string SourceDir = std::string(LUMAFOIL_TEST_DATA) + "/../..";
 // Every page starts with the default font; the demo's fonts are the shipped ones.
-const std::string FontSearch = std::string("LUMAFOIL_APPEND=") + LUMAFOIL_BUILD_DIR + "/data/fonts:" + SourceDir +
-                               "/data/examples";
+const std::string FontSearch =
+    std::string("LUMAFOIL_APPEND=") + LUMAFOIL_BUILD_DIR + "/data/fonts:" + SourceDir + "/data/examples";
 // Runs that start SDL's video: in the sanitizer build the leak check is off
 // for them, as libdbus and the dynamic loader keep memory for the whole
 // process once SDL has started (addresses and undefined behaviour are still
@@ -42,16 +42,14 @@ const std::vector<std::string> NoWindow = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_
 class LfprintScreen : public ::testing::Test {
  protected:
   void SetUp() override { dir.write("lfconf.dat", ".qq 1\r\n.qg c\r\n"); }
-  test::ProgramRun run(const std::vector<std::string>& args, const std::string& keys,
-                       const std::string& display) {
+  test::ProgramRun run(const std::vector<std::string>& args, const std::string& keys, const std::string& display) {
     return run_with(args, keys, {"LUMAFOIL_DISPLAY=" + display});
   }
   // lfprint without a display server, with `settings` added last (so they
   // win). `runner` is a program with its first arguments that starts
   // lfprint (xvfb-run -a, timeout 120), or empty.
   test::ProgramRun run_with(const std::vector<std::string>& args, const std::string& keys,
-                            const std::vector<std::string>& settings,
-                            const std::vector<std::string>& runner = {}) {
+                            const std::vector<std::string>& settings, const std::vector<std::string>& runner = {}) {
     std::vector<std::string> env = NoWindow;
     env.push_back(FontSearch);
     env.push_back("LUMAFOIL_DISPLAY=");
@@ -82,7 +80,8 @@ class LfprintScreen : public ::testing::Test {
     std::string line;
     std::size_t pages = 0, lines = 0;
     while (std::getline(demo, line)) {
-      bool page_line = line.size() >= 3 && line[0] == '.' && std::tolower(line[1]) == 'p' && std::tolower(line[2]) == 'a';
+      bool page_line =
+          line.size() >= 3 && line[0] == '.' && std::tolower(line[1]) == 'p' && std::tolower(line[2]) == 'a';
       if (page_line || (lines == 0 && !page_line)) ++pages;
       ++lines;
     }
@@ -95,7 +94,7 @@ TEST_F(LfprintScreen, NoDisplayAndNoPngTargetIsNoAdapter) {
   dir.write("talk.pre", ".pa\nOne\n");
   const std::string refused = "Error 140: Color/Graphics Adapter not installed.\r\n";
   for (const std::string& display : std::vector<std::string>{"", "png:", "png:" + dir.path() + "/missing/folder",
-                                                              "sixel:", "sixel:" + dir.path() + "/missing/frames"}) {
+                                                             "sixel:", "sixel:" + dir.path() + "/missing/frames"}) {
     test::ProgramRun r = run({"talk", "/screen"}, "", display);
     EXPECT_EQ(r.status, 2) << display;
     ASSERT_GE(r.out.size(), refused.size()) << display;
@@ -135,8 +134,7 @@ TEST_F(LfprintScreen, PreviewOfTheDemoIsOneFramedSnapshotPerPage) {
   }
 }
 
-const std::string FivePages =
-    ".pa\n.wait\n.pa\n.wait\n.exit\n.pa\n.wait\n.pa\n.wait\n.pa\n.wait\n";
+const std::string FivePages = ".pa\n.wait\n.pa\n.wait\n.exit\n.pa\n.wait\n.pa\n.wait\n.pa\n.wait\n";
 
 // Keys are piped, so /lock keeps the polls from taking them before the waits.
 TEST_F(LfprintScreen, ShowRepeatsUntilExitOrEsc) {
@@ -203,7 +201,6 @@ TEST_F(LfprintScreen, ShowRevealsThePageOnTheScreenDotForDot) {
   EXPECT_EQ(image.lit_columns(0, 199), "0..99");
   EXPECT_EQ(image.lit_rows(0, 639), "0..3");
 }
-
 
 const std::string Refused = "Error 140: Color/Graphics Adapter not installed.\r\n";
 
@@ -278,7 +275,7 @@ TEST_F(LfprintScreen, PreviewPausesAtAWaitAndTurnsThePageOver) {
   EXPECT_FALSE(at_frame.lit(300, 18));
   EXPECT_FALSE(at_frame.lit(300, 19));
   EXPECT_TRUE(at_frame.lit(300, 100));
-  EXPECT_TRUE(at_frame.lit(80, 18));  // the frame's left line
+  EXPECT_TRUE(at_frame.lit(80, 18));   // the frame's left line
   EXPECT_TRUE(at_frame.lit(200, 21));  // the second rule's rows 20..21 (page rows 80..87)
 }
 
@@ -286,8 +283,8 @@ TEST_F(LfprintScreen, PreviewPausesAtAWaitAndTurnsThePageOver) {
 // waits go on at once (timeout only keeps a fault from hanging the suite).
 TEST_F(LfprintScreen, TimedWaitsGoOnWhenThePipedKeysHaveRunOut) {
   dir.write("talk.pre", ".pa\n.rule 0 100 4 0\n.wait 32767\n.pa\n.wait 32767\n.exit\n");
-  test::ProgramRun r = run_with({"talk", "/screen"}, "x", {"LUMAFOIL_DISPLAY=png:" + shots()},
-                                {"/usr/bin/timeout", "120"});
+  test::ProgramRun r =
+      run_with({"talk", "/screen"}, "x", {"LUMAFOIL_DISPLAY=png:" + shots()}, {"/usr/bin/timeout", "120"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(snapshots().size(), 2u);
@@ -406,8 +403,8 @@ TEST_F(LfprintScreen, SixelOnATerminalLeavesItClean) {
 TEST_F(LfprintScreen, TheWindowRunsAShowUnderXvfb) {
   if (::access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
   dir.write("talk.pre", ".pa\n.rule 0 100 4 0\n.wait\n.exit\n");
-  test::ProgramRun r = run_with({"talk", "/screen", "/lock"}, " ", {SdlStarts},
-                                {"/usr/bin/xvfb-run", "-a", "-n", "171"});
+  test::ProgramRun r =
+      run_with({"talk", "/screen", "/lock"}, " ", {SdlStarts}, {"/usr/bin/xvfb-run", "-a", "-n", "171"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "");
 }

@@ -162,9 +162,9 @@ TEST_F(ScreenShow, ReverseInvertsWhatIsThereAndLaterObjectsDrawOnIt) {
   rule(10, 1);
   fs.page_width = 640;
   render();
-  EXPECT_FALSE(MemoryDisplay::lit(50, 0));   // the rule drawn before, inverted
-  EXPECT_TRUE(MemoryDisplay::lit(300, 0));   // the background, inverted
-  EXPECT_TRUE(MemoryDisplay::lit(50, 10));   // the rule drawn after it sets its dots
+  EXPECT_FALSE(MemoryDisplay::lit(50, 0));  // the rule drawn before, inverted
+  EXPECT_TRUE(MemoryDisplay::lit(300, 0));  // the background, inverted
+  EXPECT_TRUE(MemoryDisplay::lit(50, 10));  // the rule drawn after it sets its dots
   EXPECT_EQ(MemoryDisplay::lit_rows(), "0..199");
 }
 
@@ -223,9 +223,9 @@ TEST_F(ScreenShow, PreviewDrawsThePageScaledFramesItAndClears) {
   fs.page_width = 1020;
   fs.page_length = 792;
   fs.bottom_limit_y = 700;
-  rule(320, 32);  // page rows 320..351: screen rows 80..87
+  rule(320, 32);                         // page rows 320..351: screen rows 80..87
   keys.keys = {KeyNone, 'q', KeySpace};  // the poll after the rule, then the frame's keys
-  screen_port.play_tone(300, 3);  // what composing a page with errors sounds
+  screen_port.play_tone(300, 3);         // what composing a page with errors sounds
   render();
   ASSERT_EQ(display.waits.size(), 1u);  // the frame's wait, 'q' passed over
   const uint8_t* shown = display.waits[0].data();

@@ -4,8 +4,8 @@
 
 #include "edit/edit_main.h"
 #include "edit/editor_state.h"
-#include "edit/text_buffer.h"
 #include "edit/line_table.h"
+#include "edit/text_buffer.h"
 #include "tests/support/scripted_keys.h"
 
 namespace lf::test {

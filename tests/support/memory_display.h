@@ -28,12 +28,12 @@ class MemoryDisplay : public GraphicsPresenter {
   int poll_key() override;
 
   using Memory = std::array<uint8_t, DisplayMemorySize>;
-  std::vector<Memory> waits;               // display memory at each wait
-  int scroll_frames = 0;                   // frames shown for scroll steps
+  std::vector<Memory> waits;  // display memory at each wait
+  int scroll_frames = 0;      // frames shown for scroll steps
   int opened = 0, closed = 0;
   std::vector<std::pair<int, int>> tones;  // (frequency, ticks)
   bool window = false;
-  std::deque<int> window_keys;             // keys typed into the window
+  std::deque<int> window_keys;  // keys typed into the window
 
   // Whether pixel (x, y) is lit in the live display memory (or a copy).
   static bool lit(int x, int y, const uint8_t* memory = nullptr);

@@ -19,8 +19,8 @@ class MemoryScreen : public TextPresenter {
   void tone(int frequency, int ticks) override { tones.emplace_back(frequency, ticks); }
 
   using Screen = std::array<uint8_t, TextMemorySize>;
-  std::vector<Screen> shown;                  // every presented screen
-  std::vector<std::pair<int, int>> tones;     // (frequency, ticks)
+  std::vector<Screen> shown;               // every presented screen
+  std::vector<std::pair<int, int>> tones;  // (frequency, ticks)
 
   // The characters of a row of a presented screen (the live display memory
   // when `screen` is null), trailing blanks removed.

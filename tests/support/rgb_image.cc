@@ -44,8 +44,8 @@ bool read_pnm(const std::string& path, RgbImage& image) {
   int w = 0, h = 0, max = 1;
   if (!number(w) || !number(h) || (kind != '4' && (!number(max) || max != 255))) return false;
   ++pos;  // the one white space byte before the data
-  const std::size_t row_bytes = kind == '4' ? (static_cast<std::size_t>(w) + 7) / 8
-                                            : static_cast<std::size_t>(w) * (kind == '6' ? 3 : 1);
+  const std::size_t row_bytes =
+      kind == '4' ? (static_cast<std::size_t>(w) + 7) / 8 : static_cast<std::size_t>(w) * (kind == '6' ? 3 : 1);
   if (bytes.size() - pos < row_bytes * static_cast<std::size_t>(h)) return false;
   image.width = w;
   image.height = h;
@@ -53,7 +53,8 @@ bool read_pnm(const std::string& path, RgbImage& image) {
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint8_t*>(bytes.data() + pos + row_bytes * static_cast<std::size_t>(y));
     for (int x = 0; x < w; ++x) {
-      uint8_t* px = &image.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+      uint8_t* px =
+          &image.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
       if (kind == '4') {
         uint8_t v = (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;  // a 1 bit is black
         px[0] = px[1] = px[2] = v;

@@ -12,8 +12,8 @@
 
 namespace lf::test {
 
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& input, const std::vector<std::string>& env) {
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                       const std::vector<std::string>& env) {
   ProgramRun run;
   std::FILE* in = std::tmpfile();
   if (!in) return run;
@@ -63,8 +63,8 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
   return run;
 }
 
-ProgramRun run_on_terminal(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& keys, const std::vector<std::string>& env, int delay_ms) {
+ProgramRun run_on_terminal(const std::string& program, const std::vector<std::string>& args, const std::string& keys,
+                           const std::vector<std::string>& env, int delay_ms) {
   ProgramRun run;
   std::vector<std::string> argv_text{program};
   argv_text.insert(argv_text.end(), args.begin(), args.end());

@@ -14,15 +14,14 @@ struct ProgramRun {
 };
 
 // `env` holds NAME=value settings added to the program's environment.
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& input = "", const std::vector<std::string>& env = {});
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const std::string& input = "",
+                       const std::vector<std::string>& env = {});
 
 // The same on a pseudo-terminal: standard input and output are the terminal.
 // `keys` are typed after `delay_ms`, each group of bytes (split at '|') as
 // one write, with a pause between groups; the output is collected until the
 // program exits.
-ProgramRun run_on_terminal(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& keys, const std::vector<std::string>& env = {},
-                           int delay_ms = 200);
+ProgramRun run_on_terminal(const std::string& program, const std::vector<std::string>& args, const std::string& keys,
+                           const std::vector<std::string>& env = {}, int delay_ms = 200);
 
 }  // namespace lf::test

@@ -69,9 +69,9 @@ TEST(GlyphCoding, RunsAndTheirLongForms) {
       {false, 64, {0x41}},
       {true, 64, {0xC1}},
       {true, 130, {0xC2, 0x82}},
-      {false, 4032, {0x7F}},                 // 63 x 64, the longest blank byte
+      {false, 4032, {0x7F}},  // 63 x 64, the longest blank byte
       {false, 4033, {0x7F, 0x01}},
-      {true, 3968, {0xFE}},                  // 62 x 64: 0xFF is the row end
+      {true, 3968, {0xFE}},  // 62 x 64: 0xFF is the row end
       {true, 4032, {0xFE, 0xC1}},
       {true, 8005, {0xFE, 0xFE, 0xC1, 0x85}},  // 3968 + 3968 + 64 + 5
   };
@@ -98,7 +98,7 @@ TEST(GlyphCoding, WideGlyphRoundTrips) {
   g.top = 4;
   g.ink.assign(static_cast<std::size_t>(g.width * g.height), 0);
   for (int c = 10; c < 4990; ++c) g.ink[static_cast<std::size_t>(2 * g.width + c)] = 1;  // last row
-  g.ink[70] = 1;  // first row
+  g.ink[70] = 1;                                                                         // first row
   std::vector<uint8_t> out;
   EXPECT_EQ(encode_glyph(g, out), 4);
   std::vector<std::string> rows = glyph_rows(out, 0, ShowMaxRows, 10000);
@@ -133,6 +133,8 @@ TEST_F(FontBuild, TinyBdfGivesTheseBytes) {
             "tiny: kerning: 6 pairs, 6 given exactly by the 26 classes, largest difference 0 dots, "
             "0 more pairs kerned by the classes\n");
   std::string bdy = dir.read("tiny.bdy");
+  // A row of bytes a glyph.
+  // clang-format off
   const std::vector<uint8_t> glyphs = {
       0xFF, 0xFF,                                // record 0: no glyph
       0xFF, 0xFF,                                // 1 space at 2
@@ -145,6 +147,7 @@ TEST_F(FontBuild, TinyBdfGivesTheseBytes) {
       0x02, 0x81, 0xFF, 0x02, 0x81, 0xFF, 0x82, 0xFF, 0xFF,  // right by its 1 dot of overhang
       0x02, 0x81, 0xFF, 0x01, 0x81, 0xFF, 0xFF,  // 6 acute at 64, code 1
   };
+  // clang-format on
   EXPECT_EQ(hex(std::vector<uint8_t>(bdy.begin(), bdy.end())), hex(glyphs));
 
   std::string key = dir.read("tiny.key");
@@ -171,12 +174,14 @@ TEST_F(FontBuild, TinyBdfGivesTheseBytes) {
   // The j is one wider, and every character before it kerns by that dot.
   want.glyphs[5].right_class = 1;
   want.kerning[0][1] = 1;
-  EXPECT_EQ(hex(std::vector<uint8_t>(key.begin(), key.end())),
-            hex(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&want),
-                                     reinterpret_cast<uint8_t*>(&want) + sizeof want)));
+  EXPECT_EQ(
+      hex(std::vector<uint8_t>(key.begin(), key.end())),
+      hex(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&want), reinterpret_cast<uint8_t*>(&want) + sizeof want)));
 }
 
 TEST_F(FontBuild, ShowDrawsTheGlyphs) {
+  // The drawing a row a line.
+  // clang-format off
   ASSERT_EQ(lffont({TinyBdf, "tiny"}).status, 0);
   Result r = lffont({"--show", "tiny.key"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -210,13 +215,15 @@ TEST_F(FontBuild, ShowDrawsTheGlyphs) {
             "   5 ..#.\n"
             "   6 ..#.\n"
             "   7 ##..\n");
+  // clang-format on
 }
 
 TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
   dir.write("out.key", "old key");
   dir.write("out.bdy", "old glyphs");
   dir.write("notafont.ttf", "hello");
-  dir.write("broken.bdf", "STARTFONT 2.1\nFONT_ASCENT 6\nFONT_DESCENT 2\nSTARTCHAR A\nENCODING 65\nBBX 2 2 0 0\nBITMAP\nC0\n");
+  dir.write("broken.bdf",
+            "STARTFONT 2.1\nFONT_ASCENT 6\nFONT_DESCENT 2\nSTARTCHAR A\nENCODING 65\nBBX 2 2 0 0\nBITMAP\nC0\n");
   dir.write("flat.bdf", "STARTFONT 2.1\nFONT_ASCENT 2\nFONT_DESCENT 0\nENDFONT\n");
   const std::string roman = UrwDir + "/C059-Roman.t1";
   struct Case {
@@ -226,37 +233,49 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
   };
   const Case cases[] = {
       {{"--height", "24", "missing.t1", "out"}, 1, "lffont: cannot open font file missing.t1\n"},
-      {{"--height", "24", "notafont.ttf", "out"}, 1,
+      {{"--height", "24", "notafont.ttf", "out"},
+       1,
        "lffont: cannot read font file notafont.ttf: not an outline font FreeType knows\n"},
       {{"--height", "2", roman, "out"}, 1, "lffont: cell height 2 is impossible; it must be 4 to 255 dots\n"},
       {{"--height", "256", roman, "out"}, 1, "lffont: cell height 256 is impossible; it must be 4 to 255 dots\n"},
-      {{"--height", "250", roman, "out"}, 1,
+      {{"--height", "250", roman, "out"},
+       1,
        "lffont: the glyph data passes the 65535 bytes a font may hold; use a smaller cell height\n"},
-      {{"--height", "24", "--dpi", "5x72", roman, "out"}, 1,
+      {{"--height", "24", "--dpi", "5x72", roman, "out"},
+       1,
        "lffont: dots per inch must be 10 to 1200 across and down\n"},
       {{"--height", "24", "--afm", "none.afm", roman, "out"}, 1, "lffont: cannot open metrics file none.afm\n"},
-      {{"--height", "24", roman, "nodir/out"}, 1,
-       "lffont: cannot create nodir/out.key: No such file or directory\n"},
-      {{"--height", "9", TinyBdf, "out"}, 1,
+      {{"--height", "24", roman, "nodir/out"}, 1, "lffont: cannot create nodir/out.key: No such file or directory\n"},
+      {{"--height", "9", TinyBdf, "out"},
+       1,
        "lffont: " + TinyBdf + " has a cell of 8 dots; a BDF font is not scaled to 9\n"},
       {{"broken.bdf", "out"}, 1, "lffont: broken.bdf:8: the font ends inside a character\n"},
       {{"flat.bdf", "out"}, 1, "lffont: flat.bdf: cell height 2 is impossible; it must be 4 to 255 dots\n"},
       {{roman, "out"}, 2, "lffont: an outline font needs --height or --size\n"},
       {{"--height", "x", roman, "out"}, 2, "lffont: --height needs a number of dots\n"},
-      {{"--size", "3", roman, "out"}, 1, "lffont: size 3 is impossible; it must be 4 to 255 rows at 72 rows per inch\n"},
-      {{"--size", "220", "--dpi", "120x84", roman, "out"}, 1,
+      {{"--size", "3", roman, "out"},
+       1,
+       "lffont: size 3 is impossible; it must be 4 to 255 rows at 72 rows per inch\n"},
+      {{"--size", "220", "--dpi", "120x84", roman, "out"},
+       1,
        "lffont: cell height 257 is impossible; it must be 4 to 255 dots\n"},
       {{"--size", "x", roman, "out"}, 2, "lffont: --size needs a number of rows at 72 rows per inch\n"},
-      {{"--set", "120x72,160", "sets"}, 2,
+      {{"--set", "120x72,160", "sets"},
+       2,
        "lffont: --set needs ACROSSxDOWN, or several with commas, for example 120x72,160x72, "
        "each 10 to 1200 dots per inch\n"},
-      {{"--set", "120x72,5x72", "sets"}, 2,
+      {{"--set", "120x72,5x72", "sets"},
+       2,
        "lffont: --set needs ACROSSxDOWN, or several with commas, for example 120x72,160x72, "
        "each 10 to 1200 dots per inch\n"},
-      {{"--set", "160x72", "--from", "nowhere", "sets"}, 1, "lffont: c24: cannot open font file nowhere/C059-Roman.t1\n"},
-      {{"--set", "120x72", "--from", "nowhere", "sets"}, 1,
+      {{"--set", "160x72", "--from", "nowhere", "sets"},
+       1,
+       "lffont: c24: cannot open font file nowhere/C059-Roman.t1\n"},
+      {{"--set", "120x72", "--from", "nowhere", "sets"},
+       1,
        "lffont: sets/120x72/c24: cannot open font file nowhere/C059-Roman.t1\n"},
-      {{"--set", "120x72", "--from", UrwDir, "out.key"}, 1,
+      {{"--set", "120x72", "--from", UrwDir, "out.key"},
+       1,
        "lffont: cannot make the folder out.key/120x72: Not a directory\n"},
       {{"--show", "missing"}, 1, "lffont: cannot read missing.key\n"},
       {{"--show", "broken.bdf"}, 1, "lffont: cannot read broken.bdf.key\n"},
@@ -367,8 +386,7 @@ TEST(KerningClasses, KnownPairsOfAType1FontWithItsMetrics) {
   EXPECT_EQ(fit.pairs, static_cast<int>(font.kerning.size()));
   EXPECT_GT(fit.exact, fit.pairs / 2);
   for (const char* p : {"AV", "VA", "To", "BB"})
-    EXPECT_LE(std::abs(fitted_kerning(fit, font.code_glyph[p[0]], font.code_glyph[p[1]]) - pair(p[0], p[1])), 1)
-        << p;
+    EXPECT_LE(std::abs(fitted_kerning(fit, font.code_glyph[p[0]], font.code_glyph[p[1]]) - pair(p[0], p[1])), 1) << p;
 }
 
 const std::string OpenTypeRoman = UrwDir + "/../../opentype/urw-base35/C059-Roman.otf";
@@ -605,10 +623,10 @@ TEST_F(ShippedC40, GlyphRowsAreTheRasterizedShapes) {
 // The 26 names of the font menu, each with its cell in rows at 72 rows per
 // inch.
 const std::pair<const char*, int> FontMenu[] = {
-    {"c24", 24},  {"c24i", 24}, {"p24", 24},  {"p24i", 24}, {"m24", 24},  {"m24i", 24}, {"m18", 18},
-    {"m18i", 18}, {"s24", 24},  {"symbol", 24}, {"c40", 40}, {"c40i", 40}, {"p40", 40},  {"p40i", 40},
-    {"m40", 40},  {"m40i", 40}, {"m75", 75},  {"m75i", 75}, {"s40", 40},  {"c60", 60},  {"c60i", 60},
-    {"p60", 60},  {"p60i", 60}, {"m60", 60},  {"m60i", 60}, {"s60", 60}};
+    {"c24", 24},  {"c24i", 24}, {"p24", 24},    {"p24i", 24}, {"m24", 24},  {"m24i", 24}, {"m18", 18},
+    {"m18i", 18}, {"s24", 24},  {"symbol", 24}, {"c40", 40},  {"c40i", 40}, {"p40", 40},  {"p40i", 40},
+    {"m40", 40},  {"m40i", 40}, {"m75", 75},    {"m75i", 75}, {"s40", 40},  {"c60", 60},  {"c60i", 60},
+    {"p60", 60},  {"p60i", 60}, {"m60", 60},    {"m60i", 60}, {"s60", 60}};
 
 TEST(ShippedFonts, EveryPrinterResolutionHasTheFontMenuAtItsCellHeights) {
   std::set<std::string> sets;
@@ -622,8 +640,7 @@ TEST(ShippedFonts, EveryPrinterResolutionHasTheFontMenuAtItsCellHeights) {
       std::vector<uint8_t> key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       ASSERT_EQ(key.size(), 2048u);
       // C40 is 40/72 inch tall everywhere: 47 rows at 84 rows per inch, 33 at 60.
-      EXPECT_EQ(index_field(key.data(), offsetof(FontIndexFile, cell_height)),
-                (rows * m->dots_per_inch_y + 36) / 72);
+      EXPECT_EQ(index_field(key.data(), offsetof(FontIndexFile, cell_height)), (rows * m->dots_per_inch_y + 36) / 72);
       EXPECT_GT(std::filesystem::file_size(base + ".bdy"), 1000u);
     }
   }

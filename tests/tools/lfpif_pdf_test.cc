@@ -117,10 +117,10 @@ TEST_F(LfpifPdf, EachPageDrawsThePngsDotsAtThePrintersResolution) {
     }
 
     // Rendered at the printer's resolution, the dots of the PNGs.
-    ASSERT_EQ(std::system(("pdftoppm -rx " + std::to_string(m.dpi_x) + " -ry " + std::to_string(m.dpi_y) +
-                           " deck.pdf page")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            ("pdftoppm -rx " + std::to_string(m.dpi_x) + " -ry " + std::to_string(m.dpi_y) + " deck.pdf page").c_str()),
+        0);
     for (int sheet = 1; sheet <= 2; ++sheet) {
       SCOPED_TRACE("sheet " + std::to_string(sheet));
       test::RgbImage want, got;
@@ -162,7 +162,8 @@ TEST_F(LfpifPdf, StandardInputAndOutputAndTheModelOfLfconf) {
   r = test::run_program(Lfpif, {"deck.pif", "--info", "--page-length", "500"}, "",
                         {"LUMAFOIL_APPEND=" + dir.path() + "/conf"});
   EXPECT_NE(r.out.find("\nsheets: 4 of 1152 by 500 dots\n"), std::string::npos) << r.out;
-  r = test::run_program(Lfpif, {"deck.pif", "--info", "--model", "16"}, "", {"LUMAFOIL_APPEND=" + dir.path() + "/conf"});
+  r = test::run_program(Lfpif, {"deck.pif", "--info", "--model", "16"}, "",
+                        {"LUMAFOIL_APPEND=" + dir.path() + "/conf"});
   EXPECT_NE(r.out.find("\nsheets: 2 of 1152 by 792 dots\n"), std::string::npos) << r.out;
   // No lfconf.dat anywhere.
   r = test::run_program(Lfpif, {"deck.pif", "--info"}, "", {"LUMAFOIL_APPEND=" + dir.path() + "/none"});
@@ -231,8 +232,8 @@ TEST_F(LfpifPdf, ThePrinterPipeMakesAPdfOfTheWholePresentation) {
   ::chmod((dir.path() + "/bin/lp").c_str(), 0755);
   const std::string path = "PATH=" + dir.path() + "/bin:" + BuildDir + "/tools:/usr/bin:/bin";
 
-  test::ProgramRun r = test::run_program(Lfprint, {"deck"}, "",
-                                         {"LUMAFOIL_PRINTER=|lfpif - --pdf - | lp -d slides", path, FontSearch});
+  test::ProgramRun r =
+      test::run_program(Lfprint, {"deck"}, "", {"LUMAFOIL_PRINTER=|lfpif - --pdf - | lp -d slides", path, FontSearch});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(dir.read("lp.args"), "-d slides\n");
   EXPECT_TRUE(dir.read("lp.pdf") == dir.read("deck.pdf")) << "the queue got another PDF than lfpif makes";

@@ -17,6 +17,7 @@
 #include "compose/configuration.h"
 #include "compose/dot_commands.h"
 #include "compose/format_state.h"
+#include "compose/printer_table.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
@@ -24,7 +25,6 @@
 #include "print/drivers/drivers.h"
 #include "print/output_channel.h"
 #include "print/printer_request.h"
-#include "compose/printer_table.h"
 #include "tests/support/byte_text.h"
 #include "tests/support/page_fixture.h"
 #include "tests/support/png_image.h"
@@ -167,8 +167,7 @@ TEST_F(RoundTrip, EveryModelPrintsWhatTheRendererDrew) {
   for (const PrinterModel* m = PrinterTable; m->model_number; ++m) {
     if (!model_has_family(*m)) continue;  // model 24
     for (const std::string* pages : {&MonoPages, &ColourPages}) {
-      SCOPED_TRACE("model " + std::to_string(m->model_number) + (pages == &MonoPages ? " mono" : " colour") +
-                   " pages");
+      SCOPED_TRACE("model " + std::to_string(m->model_number) + (pages == &MonoPages ? " mono" : " colour") + " pages");
       int page_length = 0;
       std::string image = print(m->model_number, *pages, page_length);
       ASSERT_FALSE(image.empty());
@@ -219,9 +218,9 @@ struct Decoded {
 Decoded decode(int model, const std::string& stream, int sheet_length) {
   Decoded d;
   try {
-    d.summary = decode_print_image(reinterpret_cast<const uint8_t*>(stream.data()), stream.size(),
-                                   *find_printer_model(model), sheet_length,
-                                   [&](const Sheet& s) { d.sheets.push_back(s); });
+    d.summary =
+        decode_print_image(reinterpret_cast<const uint8_t*>(stream.data()), stream.size(), *find_printer_model(model),
+                           sheet_length, [&](const Sheet& s) { d.sheets.push_back(s); });
   } catch (const PifError& e) {
     d.error = "byte " + std::to_string(e.offset) + ": " + e.text;
   }
@@ -250,8 +249,8 @@ TEST(PifFormats, EachFamilysGraphicsAndMoves) {
       {"Epson 8-pin: bit 7 is the top row, CR LF one line of ESC A", 1,
        bytes({0x1B, 0x41, 8, 0x1B, 0x4C, 3, 0, 0x80, 0x00, 0x01, 0x0D, 0x0A}), "1:0,0=7 1:2,7=7 ", 8},
       {"Epson 8-pin advance 200: a form feed over 85-row lines, then 30 rows", 1,
-       bytes({0x1B, 0x41, 0x55, 0x1B, 0x43, 2, 0x0C, 0x1B, 0x41, 0x1E, 0x0D, 0x0A, 0x1B, 0x41, 0x0C, 0x1B, 0x43,
-              0x42, 0x1B, 0x41, 8, 0x1B, 0x4C, 1, 0, 0x80, 0x0D, 0x0A}),
+       bytes({0x1B, 0x41, 0x55, 0x1B, 0x43, 2,    0x0C, 0x1B, 0x41, 0x1E, 0x0D, 0x0A, 0x1B, 0x41,
+              0x0C, 0x1B, 0x43, 0x42, 0x1B, 0x41, 8,    0x1B, 0x4C, 1,    0,    0x80, 0x0D, 0x0A}),
        "1:0,200=7 ", 208},
       {"24-pin: three needles a row", 23,
        bytes({0x1B, 0x41, 8, 0x1B, 0x2A, 0x21, 2, 0, 0xE0, 0, 0, 0, 0, 0x07, 0x0D, 0x0A}), "1:0,0=7 1:1,7=7 ", 8},
@@ -267,18 +266,19 @@ TEST(PifFormats, EachFamilysGraphicsAndMoves) {
       {"Okidata 8-pin: seven-bit count halves, ESC % 9 in half rows", 8,
        bytes({0x1B, 0x25, 0x39, 0x10, 0x1B, 0x25, 0x31, 0, 2, 0x80, 0x01, 0x0D, 0x0A}), "1:0,0=7 1:1,7=7 ", 8},
       {"Okidata 7-pin: line feeds of half rows in text mode", 9,
-       bytes({0x18, 0x1D, 0x03, 0x01, 0x03, 0x0E, 0x03, 0x02, 0x1B, 0x25, 0x39, 0x7F, 0x0D, 0x0A, 0x1B, 0x25, 0x39,
-              0x01, 0x0D, 0x0A, 0x1B, 0x25, 0x39, 0, 0x03}),
+       bytes({0x18, 0x1D, 0x03, 0x01, 0x03, 0x0E, 0x03, 0x02, 0x1B, 0x25, 0x39, 0x7F, 0x0D,
+              0x0A, 0x1B, 0x25, 0x39, 0x01, 0x0D, 0x0A, 0x1B, 0x25, 0x39, 0,    0x03}),
        "1:0,0=7 ", 7 + 64},
-      {"Sixel: 3F plus six rows, bit 0 the top", 16, Esc + "P" + "q" + "@~-" + Esc + "\\", "1:0,0=7 1:1,0=7 1:1,1=7 1:1,2=7 1:1,3=7 1:1,4=7 1:1,5=7 ", 6},
+      {"Sixel: 3F plus six rows, bit 0 the top", 16, Esc + "P" + "q" + "@~-" + Esc + "\\",
+       "1:0,0=7 1:1,0=7 1:1,1=7 1:1,2=7 1:1,3=7 1:1,4=7 1:1,5=7 ", 6},
       {"Jetprinter single pass: red ones on cyan zeros", 20,
-       bytes({0x1B, '[', 'M', 1, 0, 2, 0x1B, '[', 'N', 1, 0, 5, 0x1B, '[', 'O', 6, 0, 0x10, 3, 0, 0x64, 0x48, 0x80,
-              0x0D, 0x1B, '[', 'U', 1, 0, 8}),
+       bytes({0x1B, '[', 'M',  1, 0, 2,    0x1B, '[',  'N',  1,    0,   5,   0x1B, '[', 'O',
+              6,    0,   0x10, 3, 0, 0x64, 0x48, 0x80, 0x0D, 0x1B, '[', 'U', 1,    0,   8}),
        "1:0,0=6 1:0,1=1 1:0,2=1 1:0,3=1 1:0,4=1 1:0,5=1 1:0,6=1 1:0,7=1 ", 8},
       {"Jetprinter raster rows: a 0 bit prints, one row each", 20,
-       bytes({0x1B, '[', 'O', 8, 0, 0x80, 0x1F, 0, 0x64, 0x48, 0x7F, 0xFF, 0x7F, 0x0D, 0x1B, '[', 'O', 5, 0, 0x80,
-              0x1F, 0, 0x64, 0x48, 0x1B, '[', 'U', 1, 0, 1, 0x1B, '[', 'O', 8, 0, 0x80, 0x1F, 0, 0x64, 0x48, 0xFF,
-              0xBF, 0xFF, 0x0D}),
+       bytes({0x1B, '[', 'O', 8, 0,    0x80, 0x1F, 0,    0x64, 0x48, 0x7F, 0xFF, 0x7F, 0x0D, 0x1B,
+              '[',  'O', 5,   0, 0x80, 0x1F, 0,    0x64, 0x48, 0x1B, '[',  'U',  1,    0,    1,
+              0x1B, '[', 'O', 8, 0,    0x80, 0x1F, 0,    0x64, 0x48, 0xFF, 0xBF, 0xFF, 0x0D}),
        "1:0,0=5 1:1,2=2 ", 3},
       {"Epson colour: yellow then magenta over the same line make red", 22,
        bytes({0x1B, 0x72, 4, 0x1B, 0x4C, 1, 0, 0x80, 0x0D, 0x1B, 0x72, 1, 0x1B, 0x4C, 2, 0, 0x80, 0x01, 0x0D, 0x0A}),
@@ -315,8 +315,8 @@ TEST(PifFormats, SheetsAreCutAtThePageLength) {
 TEST(PifFormats, FineStepsAddUpToWholeRows) {
   // Advances of 2 and 5 rows from remainder 0: 8 / 7 = 1 step (rest 1),
   // then 20 + 1 = 21 / 7 = 3 steps: 4 steps, 7 rows in all.
-  std::string stream = bytes({0x03, 0x03, 0x02, 0x1B, 0x44, ',', '1', ',', '$', 0x19, 0x03, 0x03, 0x02, 0x1B, 0x44,
-                              ',', '3', ',', '$', 0x19, 0x03, 0x01, 0x03, 0x0E});
+  std::string stream = bytes({0x03, 0x03, 0x02, 0x1B, 0x44, ',', '1', ',',  '$',  0x19, 0x03, 0x03,
+                              0x02, 0x1B, 0x44, ',',  '3',  ',', '$', 0x19, 0x03, 0x01, 0x03, 0x0E});
   Decoded d = decode(6, stream, 100);
   EXPECT_EQ(d.error, "");
   EXPECT_EQ(listing(d), "1:0,7=7 ");
@@ -328,7 +328,8 @@ TEST(PifFormats, DamagedStreamsSayWhereAndWhy) {
     std::string stream;
     std::string error;
   } cases[] = {
-      {1, bytes({0x1B, 0x41, 8, 0x1B, 0x4C, 5, 0, 1, 2}), "byte 3: ESC L of 5 columns needs 5 data bytes, the file has 2 left"},
+      {1, bytes({0x1B, 0x41, 8, 0x1B, 0x4C, 5, 0, 1, 2}),
+       "byte 3: ESC L of 5 columns needs 5 data bytes, the file has 2 left"},
       {1, bytes({0x0D, 0x1B}), "byte 1: the file ends inside an escape sequence"},
       {1, bytes({0x1B, 0x4C, 1}), "byte 0: the file ends inside ESC L"},
       {1, bytes({0x1B, 0x5A}), "byte 0: unknown escape sequence 1B 5A"},
@@ -348,7 +349,8 @@ TEST(PifFormats, DamagedStreamsSayWhereAndWhy) {
       {20, bytes({0x1B, 0x5B, 0x4F, 7, 0, 0x80, 0x1F, 0, 0x64, 0x48, 1, 2}),
        "byte 0: ESC [ O raster row of 2 bytes is not three planes"},
       {20, bytes({0x1B, 0x5B, 0x55, 0, 1}), "byte 0: ESC [ U of length 256 needs 256 data bytes, the file has 0 left"},
-      {27, bytes({0x1B, 0x4C, 0xFF, 0xFF}), "byte 0: ESC L of 65535 columns needs 65535 data bytes, the file has 0 left"},
+      {27, bytes({0x1B, 0x4C, 0xFF, 0xFF}),
+       "byte 0: ESC L of 65535 columns needs 65535 data bytes, the file has 0 left"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model) + ": " + c.error);
@@ -378,9 +380,9 @@ std::vector<std::string> files_in(const std::string& dir) {
 }
 
 // Two sheets of model 1: a rule across the top of the first, nothing else.
-const std::string TwoSheets = bytes({0x1B, 0x40, 0x1B, 0x41, 8, 0x1B, 0x4C, 4, 0, 0x80, 0x80, 0x80, 0x80, 0x0D,
-                                     0x0A, 0x1B, 0x41, 0x55, 0x1B, 0x43, 18, 0x0C, 0x1B, 0x41, 0x0C, 0x1B, 0x43,
-                                     0x42, 0x1B, 0x41, 8});
+const std::string TwoSheets =
+    bytes({0x1B, 0x40, 0x1B, 0x41, 8,  0x1B, 0x4C, 4,    0,    0x80, 0x80, 0x80, 0x80, 0x0D, 0x0A, 0x1B,
+           0x41, 0x55, 0x1B, 0x43, 18, 0x0C, 0x1B, 0x41, 0x0C, 0x1B, 0x43, 0x42, 0x1B, 0x41, 8});
 
 TEST(LfpifCommand, WritesOnePictureASheet) {
   test::TempDir dir;
@@ -456,30 +458,35 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
     int status;
     std::string err;
   } cases[] = {
-      {{"cut.pif", "--model", "1"}, 1,
+      {{"cut.pif", "--model", "1"},
+       1,
        "lfpif: cut.pif: byte 31: ESC L of 16 columns needs 16 data bytes, the file has 0 left\n" + ReadAsModel1},
-      {{"flip.pif", "--model", "1"}, 1,
-       "lfpif: flip.pif: byte 5: ESC L of 1024 columns needs 1024 data bytes, the file has 22 left\n" +
-           ReadAsModel1},
+      {{"flip.pif", "--model", "1"},
+       1,
+       "lfpif: flip.pif: byte 5: ESC L of 1024 columns needs 1024 data bytes, the file has 22 left\n" + ReadAsModel1},
       {{"feeds.pif", "--model", "1"}, 1, "lfpif: feeds.pif: the paper moves over 106733 sheets, more than 100000\n"},
       {{"good.pif", "--model", "1", "--out", "nodir/x"}, 1, "lfpif: cannot write nodir/x-1.png\n"},
       {{"cut.pif", "--model", "28"}, 2, "lfpif: model 28 is not in the printer table (1 to 27)\n"},
       {{"cut.pif", "--model", "0"}, 2, "lfpif: model 0 is not in the printer table (1 to 27)\n"},
       {{"cut.pif", "--model", "24"}, 2, "lfpif: model 24 (Toshiba 1350 printer) has no printer driver\n"},
       {{"missing.pif", "--model", "1"}, 1, "lfpif: cannot read missing.pif\n"},
-      {{"cut.pif"}, 2,
+      {{"cut.pif"},
+       2,
        "lfpif: no --model, and lfconf.dat names no printer (Error 102: Cannot read configuration file.  File "
        "lfconf.dat)\n"},
-      {{"-", "--model", "1"}, 2,
+      {{"-", "--model", "1"},
+       2,
        "lfpif: the pictures of standard input need a name: --out PREFIX, or --pdf OUT.pdf\n" + Usage},
-      {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--square"}, 2,
-       "lfpif: --pdf writes one PDF; --out, --square and --info are for the PNG pictures and the summary\n" +
-           Usage},
-      {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--page-length", "2"}, 2,
+      {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--square"},
+       2,
+       "lfpif: --pdf writes one PDF; --out, --square and --info are for the PNG pictures and the summary\n" + Usage},
+      {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--page-length", "2"},
+       2,
        "lfpif: --pdf: a sheet of 960 by 2 dots is 576 by 2 points; a PDF page is 3 to 14400 points a side\n"},
       {{"good.pif", "--model", "1", "--pdf", "nodir/x.pdf"}, 1, "lfpif: cannot write nodir/x.pdf\n"},
       {{"cut.pif", "--model", "x1"}, 2, "lfpif: --model x1: not a model number\n" + Usage},
-      {{"cut.pif", "--model", "1", "--page-length", "0"}, 2,
+      {{"cut.pif", "--model", "1", "--page-length", "0"},
+       2,
        "lfpif: --page-length 0: not a number of dot rows\n" + Usage},
       {{"cut.pif", "--model", "1", "--colour"}, 2, "lfpif: unknown option --colour\n" + Usage},
       {{"--model", "1"}, 2, "lfpif: no print image file given\n" + Usage},

@@ -7,8 +7,8 @@
 
 namespace lf {
 
-std::vector<std::string> glyph_rows(const std::vector<uint8_t>& bdy, std::size_t offset,
-                                    std::size_t max_rows, std::size_t max_width) {
+std::vector<std::string> glyph_rows(const std::vector<uint8_t>& bdy, std::size_t offset, std::size_t max_rows,
+                                    std::size_t max_width) {
   std::vector<std::string> rows;
   GlyphReader reader(bdy.data(), bdy.size(), offset);
   while (rows.size() < max_rows && reader.next_row()) {
@@ -21,8 +21,7 @@ std::vector<std::string> glyph_rows(const std::vector<uint8_t>& bdy, std::size_t
   return rows;
 }
 
-std::string show_font(const std::string& name, const std::vector<uint8_t>& key,
-                      const std::vector<uint8_t>& bdy) {
+std::string show_font(const std::string& name, const std::vector<uint8_t>& key, const std::vector<uint8_t>& bdy) {
   const uint8_t* index = key.data();
   std::string out;
   char line[256];
@@ -36,8 +35,7 @@ std::string show_font(const std::string& name, const std::vector<uint8_t>& key,
                 glyph_record(index, glyph_number(index, 'A')).baseline,
                 index_field(index, offsetof(FontIndexFile, underline_offset)),
                 index_field(index, offsetof(FontIndexFile, underline_thickness)),
-                index_field(index, offsetof(FontIndexFile, last_glyph)), glyph_file_size(index),
-                bdy.size(), kerned);
+                index_field(index, offsetof(FontIndexFile, last_glyph)), glyph_file_size(index), bdy.size(), kerned);
   out += line;
   for (int code = 1; code < FontCodeCount; ++code) {
     int glyph = glyph_number(index, code);
@@ -49,9 +47,8 @@ std::string show_font(const std::string& name, const std::vector<uint8_t>& key,
     else
       shown[0] = '\0';
     std::snprintf(line, sizeof line,
-                  "code %d%s: glyph %d, advance %d, baseline %d, top %d, offset %u, classes left %d right %d\n",
-                  code, shown, glyph, r.advance, r.baseline, r.top, r.data_offset, r.left_class,
-                  r.right_class);
+                  "code %d%s: glyph %d, advance %d, baseline %d, top %d, offset %u, classes left %d right %d\n", code,
+                  shown, glyph, r.advance, r.baseline, r.top, r.data_offset, r.left_class, r.right_class);
     out += line;
     // Rows padded with blanks to the advance or the widest row.
     std::vector<std::string> rows = glyph_rows(bdy, r.data_offset);

@@ -15,11 +15,9 @@ namespace lf {
 constexpr std::size_t ShowMaxRows = 256;    // a cell has at most 255 rows
 constexpr std::size_t ShowMaxWidth = 2000;  // wider than the widest printer line
 std::vector<std::string> glyph_rows(const std::vector<uint8_t>& bdy, std::size_t offset,
-                                    std::size_t max_rows = ShowMaxRows,
-                                    std::size_t max_width = ShowMaxWidth);
+                                    std::size_t max_rows = ShowMaxRows, std::size_t max_width = ShowMaxWidth);
 
 // The whole picture; `key` must hold 2048 bytes.
-std::string show_font(const std::string& name, const std::vector<uint8_t>& key,
-                      const std::vector<uint8_t>& bdy);
+std::string show_font(const std::string& name, const std::vector<uint8_t>& key, const std::vector<uint8_t>& bdy);
 
 }  // namespace lf

@@ -10,15 +10,15 @@ namespace lf {
 
 struct OutlineOptions {
   std::string source;
-  std::string afm;          // metrics (kerning pairs) of a Type 1 font; empty: beside it
-  int cell_height = 0;      // dots
+  std::string afm;      // metrics (kerning pairs) of a Type 1 font; empty: beside it
+  int cell_height = 0;  // dots
   // When not 0: the font is the physical size of its namesake whose cell
   // has this many rows at 72 rows per inch (cell_height: cell_rows of it).
   int size_at_72 = 0;
-  long namesake_size = 0;   // 1/64 point: the namesake's size when already known
-  int dpi_x = 120;          // dots per inch across
-  int dpi_y = 72;           // dots per inch down
-  bool italic = false;      // slant the outlines (for a face without an italic)
+  long namesake_size = 0;      // 1/64 point: the namesake's size when already known
+  int dpi_x = 120;             // dots per inch across
+  int dpi_y = 72;              // dots per inch down
+  bool italic = false;         // slant the outlines (for a face without an italic)
   bool font_encoding = false;  // codes 32..126 by the font's own encoding (symbol fonts)
 };
 

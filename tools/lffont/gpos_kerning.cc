@@ -11,9 +11,7 @@ namespace {
 
 struct Table {
   const std::vector<uint8_t>& b;
-  uint16_t u16(std::size_t at) const {
-    return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] << 8 | b[at + 1]) : 0;
-  }
+  uint16_t u16(std::size_t at) const { return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] << 8 | b[at + 1]) : 0; }
   int16_t s16(std::size_t at) const { return static_cast<int16_t>(u16(at)); }
   uint32_t u32(std::size_t at) const { return static_cast<uint32_t>(u16(at)) << 16 | u16(at + 2); }
 };
@@ -59,8 +57,8 @@ int x_advance(const Table& t, std::size_t at, uint16_t format) {
 
 // One PairPos subtable: fills `adjust` for the pairs it covers and that no
 // earlier subtable decided.
-void pair_subtable(const Table& t, std::size_t sub, const std::vector<unsigned>& glyphs,
-                   std::vector<int>& adjust, std::vector<bool>& decided) {
+void pair_subtable(const Table& t, std::size_t sub, const std::vector<unsigned>& glyphs, std::vector<int>& adjust,
+                   std::vector<bool>& decided) {
   const int n = static_cast<int>(glyphs.size());
   uint16_t format = t.u16(sub);
   std::size_t cov = sub + t.u16(sub + 2);
@@ -100,8 +98,7 @@ void pair_subtable(const Table& t, std::size_t sub, const std::vector<unsigned>&
 
 }  // namespace
 
-std::vector<GlyphPairAdjust> gpos_pair_kerning(const std::vector<uint8_t>& gpos,
-                                               const std::vector<unsigned>& glyphs) {
+std::vector<GlyphPairAdjust> gpos_pair_kerning(const std::vector<uint8_t>& gpos, const std::vector<unsigned>& glyphs) {
   std::vector<GlyphPairAdjust> out;
   Table t{gpos};
   if (gpos.size() < 10 || t.u16(0) != 1) return out;

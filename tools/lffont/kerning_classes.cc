@@ -88,8 +88,7 @@ std::vector<uint8_t> initial_classes(const std::vector<int>& p, int n, bool row)
 
 using Table = std::vector<double>;  // Classes x Classes block means
 
-Table block_means(const std::vector<int>& p, int n, const std::vector<uint8_t>& lc,
-                  const std::vector<uint8_t>& rc) {
+Table block_means(const std::vector<int>& p, int n, const std::vector<uint8_t>& lc, const std::vector<uint8_t>& rc) {
   Table sum(Classes * Classes, 0.0), cnt(Classes * Classes, 0.0);
   for (int a = 0; a < n; ++a)
     for (int b = 0; b < n; ++b) {
@@ -107,8 +106,8 @@ Table block_means(const std::vector<int>& p, int n, const std::vector<uint8_t>& 
 // weighted k-means, improved by single moves that account for the change of
 // both means (Hartigan's rule), which finds better classes than moving each
 // glyph to the nearest mean. True when any glyph moved.
-bool reassign(const std::vector<int>& p, int n, std::vector<uint8_t>& mine,
-              const std::vector<uint8_t>& other, bool row) {
+bool reassign(const std::vector<int>& p, int n, std::vector<uint8_t>& mine, const std::vector<uint8_t>& other,
+              bool row) {
   std::vector<double> weight(Classes, 0.0);
   for (int b = 0; b < n; ++b) weight[other[b]] += 1;
   std::vector<std::vector<double>> v(static_cast<std::size_t>(n), std::vector<double>(Classes, 0.0));

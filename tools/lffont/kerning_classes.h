@@ -16,10 +16,10 @@ struct KerningFit {
   std::vector<uint8_t> left_class;   // per glyph, 0..25
   std::vector<uint8_t> right_class;  // per glyph, 0..25
   int8_t table[26][26] = {};         // [left class][right class]
-  int pairs = 0;       // pairs of the font with a non-zero value
-  int exact = 0;       // of those, how many the table gives exactly
-  int spurious = 0;    // glyph pairs without kerning that the table kerns
-  int worst = 0;       // largest difference in dots over all glyph pairs
+  int pairs = 0;                     // pairs of the font with a non-zero value
+  int exact = 0;                     // of those, how many the table gives exactly
+  int spurious = 0;                  // glyph pairs without kerning that the table kerns
+  int worst = 0;                     // largest difference in dots over all glyph pairs
 };
 
 // Chooses the classes for `glyph_count` glyphs and the pairs given (glyph

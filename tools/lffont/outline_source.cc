@@ -67,8 +67,7 @@ struct Size {
 };
 
 bool set_size(FT_Face face, Size size, int dpi_x, int dpi_y) {
-  return FT_Set_Char_Size(face, size.across, size.down, static_cast<FT_UInt>(dpi_x),
-                          static_cast<FT_UInt>(dpi_y)) == 0;
+  return FT_Set_Char_Size(face, size.across, size.down, static_cast<FT_UInt>(dpi_x), static_cast<FT_UInt>(dpi_y)) == 0;
 }
 
 // Rows the inked glyphs need above and below the baseline at a size.
@@ -91,8 +90,8 @@ bool ink_rows(FT_Face face, FT_UInt glyph, bool& inked, int& above, int& below) 
 
 // Rows the inked glyphs need above and below the baseline at a size. With
 // `limit`, it stops as soon as they need more than that many rows.
-bool extent(FT_Face face, const std::vector<FT_UInt>& glyphs, Size size, int dpi_x, int dpi_y, int& above,
-            int& below, int limit = 0) {
+bool extent(FT_Face face, const std::vector<FT_UInt>& glyphs, Size size, int dpi_x, int dpi_y, int& above, int& below,
+            int limit = 0) {
   if (!set_size(face, size, dpi_x, dpi_y)) return false;
   above = below = 0;
   for (FT_UInt gi : glyphs) {
@@ -112,8 +111,8 @@ bool extent(FT_Face face, const std::vector<FT_UInt>& glyphs, Size size, int dpi
 // other. Bisection: hinting makes the rows of a size grow in steps, not
 // evenly, so this is the size the steps lead to, the same every time.
 enum class Vary { both, down };
-bool largest_fit(FT_Face face, const std::vector<FT_UInt>& glyphs, int dpi_x, int dpi_y, int rows, long hi,
-                 Vary vary, long fixed, long& found) {
+bool largest_fit(FT_Face face, const std::vector<FT_UInt>& glyphs, int dpi_x, int dpi_y, int rows, long hi, Vary vary,
+                 long fixed, long& found) {
   auto at = [&](long v) { return vary == Vary::both ? Size{v, v} : Size{fixed, v}; };
   long lo = 1;
   int above = 0, below = 0;
@@ -331,11 +330,9 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
     if (fresh) glyphs.push_back(gi);
     font.code_glyph[code] = it->second;
   };
-  for (int code = FirstTextCode; code <= LastTextCode; ++code)
-    map_code(code, code_base + static_cast<uint32_t>(code));
+  for (int code = FirstTextCode; code <= LastTextCode; ++code) map_code(code, code_base + static_cast<uint32_t>(code));
   if (!o.font_encoding)
-    for (int code = 1; code < static_cast<int>(AccentCodePoints.size()); ++code)
-      map_code(code, AccentCodePoints[code]);
+    for (int code = 1; code < static_cast<int>(AccentCodePoints.size()); ++code) map_code(code, AccentCodePoints[code]);
   if (glyphs.empty()) {
     error = o.source + " has no glyphs for the codes 32 to 126";
     return false;
@@ -386,8 +383,8 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
   double centre = -FT_MulFix(face->underline_position, m.y_scale) / 64.0;
   font.underline_rows = std::clamp(static_cast<int>(std::lround(thickness)), 1, 8);
   font.underline_offset = font.ascent + static_cast<int>(std::lround(centre - font.underline_rows / 2.0));
-  font.underline_offset = std::clamp(font.underline_offset, font.ascent,
-                                     std::max(font.ascent, font.cell_height - font.underline_rows));
+  font.underline_offset =
+      std::clamp(font.underline_offset, font.ascent, std::max(font.ascent, font.cell_height - font.underline_rows));
 
   // Kerning: an OpenType font's GPOS pairs, else what FreeType reads (an
   // AFM's pairs, a TrueType kern table).
@@ -408,8 +405,7 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
     for (int a = 0; a < n; ++a)
       for (int b = 0; b < n; ++b) {
         FT_Vector k;
-        if (FT_Get_Kerning(face, glyphs[a], glyphs[b], FT_KERNING_UNSCALED, &k) == 0 && k.x != 0)
-          add_pair(a, b, k.x);
+        if (FT_Get_Kerning(face, glyphs[a], glyphs[b], FT_KERNING_UNSCALED, &k) == 0 && k.x != 0) add_pair(a, b, k.x);
       }
   }
   return true;

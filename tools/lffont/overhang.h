@@ -12,8 +12,8 @@
 namespace lf {
 
 struct OverhangMoves {
-  int glyphs = 0;    // glyphs moved
-  int largest = 0;   // the largest move in dots
+  int glyphs = 0;   // glyphs moved
+  int largest = 0;  // the largest move in dots
 };
 
 // Moves the glyphs of `font` as above and adds the moves to its kerning.

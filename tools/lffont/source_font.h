@@ -41,17 +41,17 @@ struct GlyphBitmap {
 };
 
 struct KernPair {
-  int left = 0;   // glyph index (into SourceFont::glyphs)
+  int left = 0;  // glyph index (into SourceFont::glyphs)
   int right = 0;
   int value = 0;  // dots subtracted from the left glyph's width
 };
 
 struct SourceFont {
   int cell_height = 0;
-  int ascent = 0;               // cell top to baseline
-  int underline_offset = 0;     // cell top to the underline's first row
+  int ascent = 0;            // cell top to baseline
+  int underline_offset = 0;  // cell top to the underline's first row
   int underline_rows = 1;
-  std::vector<GlyphBitmap> glyphs;  // glyph i becomes glyph record i + 1
+  std::vector<GlyphBitmap> glyphs;    // glyph i becomes glyph record i + 1
   std::array<int, 128> code_glyph{};  // per code: glyph index, -1 = none
   std::vector<KernPair> kerning;
   long namesake_size = 0;  // outline fonts of a size_at_72: the namesake's size, 1/64 point

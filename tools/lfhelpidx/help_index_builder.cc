@@ -58,8 +58,7 @@ std::string build_help_index(const std::string& text, HelpIndexWordsArray& words
     while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
     if (bare.size() > ScreenWidth) return at_line(line_number, "longer than 79 characters");
     if (bare.empty() || (bare[0] != '.' && bare[0] != '+')) {
-      if (topic && ++text_lines > PageLineLimit)
-        return at_line(line_number, "more than 20 text lines on one page");
+      if (topic && ++text_lines > PageLineLimit) return at_line(line_number, "more than 20 text lines on one page");
     } else if (bare[0] == '.') {
       if (std::string fault = close_topic(); !fault.empty()) return fault;
       std::string key = bare.substr(1, bare.find(' ') - 1);

@@ -17,7 +17,8 @@ long read_digits(StreamReader& in, int digits, std::size_t start, const std::str
   for (int i = 0; i < digits; ++i) {
     uint8_t b = in.next(start, command.c_str());
     seen += b >= 0x20 && b < 0x7F ? std::string(1, static_cast<char>(b)) : "\\x" + hex_byte(b);
-    if (b < '0' || b > '9') StreamReader::fail(start, command + " count \"" + seen + "\" is not " + std::to_string(digits) + " digits");
+    if (b < '0' || b > '9')
+      StreamReader::fail(start, command + " count \"" + seen + "\" is not " + std::to_string(digits) + " digits");
     value = value * 10 + (b - '0');
   }
   return value;

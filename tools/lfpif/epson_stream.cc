@@ -14,18 +14,19 @@ namespace {
 constexpr uint8_t Esc = 0x1B;
 
 struct EpsonHead {
-  uint8_t graphics;       // the command letter of its graphics line
-  int bytes_per_column;   // 1, 3 or 2
-  int needles_per_row;    // needles that print one dot row
-  int spacing_units;      // paper units of one ESC A step
-  bool feeds_by_j;        // ESC J moves the paper (16-dot head)
-  bool ribbon;            // ESC r selects the ink (type 22)
+  uint8_t graphics;      // the command letter of its graphics line
+  int bytes_per_column;  // 1, 3 or 2
+  int needles_per_row;   // needles that print one dot row
+  int spacing_units;     // paper units of one ESC A step
+  bool feeds_by_j;       // ESC J moves the paper (16-dot head)
+  bool ribbon;           // ESC r selects the ink (type 22)
 };
 
 EpsonHead head_of(int type) {
   switch (type) {
     case 23: return {'*', 3, 3, 1, false, false};
-    case 25: case 26: return {'I', 2, 2, 2, true, false};
+    case 25:
+    case 26: return {'I', 2, 2, 2, true, false};
     case 22: return {'L', 1, 1, 1, false, true};
     default: return {'L', 1, 1, 1, false, false};
   }

@@ -50,16 +50,28 @@ void decode_ibm_colour(Decoding& d) {
           paper.feed(in.next(start, "ESC J") * UnitsPerJ);
           d.summary.count("ESC J");
           break;
-        case 'y': ink = InkYellow; d.summary.count("ESC y"); break;
-        case 'm': ink = InkMagenta; d.summary.count("ESC m"); break;
-        case 'c': ink = InkCyan; d.summary.count("ESC c"); break;
-        case 'b': ink = InkBlack; d.summary.count("ESC b"); break;
+        case 'y':
+          ink = InkYellow;
+          d.summary.count("ESC y");
+          break;
+        case 'm':
+          ink = InkMagenta;
+          d.summary.count("ESC m");
+          break;
+        case 'c':
+          ink = InkCyan;
+          d.summary.count("ESC c");
+          break;
+        case 'b':
+          ink = InkBlack;
+          d.summary.count("ESC b");
+          break;
         case 'L': {
           int lo = in.next(start, "ESC L");
           int hi = in.next(start, "ESC L");
           long columns = lo | hi << 8;
-          const uint8_t* data = in.take(static_cast<std::size_t>(columns), start,
-                                        "ESC L of " + std::to_string(columns) + " columns");
+          const uint8_t* data =
+              in.take(static_cast<std::size_t>(columns), start, "ESC L of " + std::to_string(columns) + " columns");
           d.summary.count("ESC L");
           d.summary.graphics_bytes += columns;
           d.band();

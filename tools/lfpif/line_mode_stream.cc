@@ -44,7 +44,7 @@ void decode_line_mode(Decoding& d) {
   Paper& paper = d.paper;
   const bool ids = d.model.driver_type == 6 || d.model.driver_type == 7;
   const long row = paper.units_per_row();
-  long ids_step = 0;                                               // ESC D, in 1/48 inch
+  long ids_step = 0;                                                    // ESC D, in 1/48 inch
   long spacing = static_cast<long>(d.model.dots_per_inch_y) * row / 6;  // Okidata line feed
   bool graphics = false;
   std::vector<uint8_t> line;

@@ -37,8 +37,8 @@ void decode_okidata8(Decoding& d) {
         if (hi > 0x7F || lo > 0x7F)
           StreamReader::fail(start, "ESC % 1 count byte " + hex_byte(hi > 0x7F ? hi : lo) + " is above 7F");
         long columns = hi * 128L + lo;
-        const uint8_t* data = in.take(static_cast<std::size_t>(columns), start,
-                                      "ESC % 1 of " + std::to_string(columns) + " columns");
+        const uint8_t* data =
+            in.take(static_cast<std::size_t>(columns), start, "ESC % 1 of " + std::to_string(columns) + " columns");
         d.summary.count("ESC % 1");
         d.summary.graphics_bytes += columns;
         d.band();

@@ -21,8 +21,8 @@ uint8_t StreamReader::next(std::size_t start, const char* command) {
 
 const uint8_t* StreamReader::take(std::size_t n, std::size_t start, const std::string& command) {
   if (n > left())
-    fail(start, command + " needs " + std::to_string(n) + " data bytes, the file has " + std::to_string(left()) +
-                    " left");
+    fail(start,
+         command + " needs " + std::to_string(n) + " data bytes, the file has " + std::to_string(left()) + " left");
   const uint8_t* at = bytes_ + pos_;
   pos_ += n;
   return at;
@@ -65,8 +65,10 @@ void Paper::dot(long x, int below, uint8_t ink) {
     open_.push_back(std::move(s));
   }
   Sheet& sheet = open_[static_cast<std::size_t>(index)];
-  if (sheet.ink.empty()) sheet.ink.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(sheet_length_), 0);
-  sheet.ink[static_cast<std::size_t>(y % sheet_length_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] |= ink;
+  if (sheet.ink.empty())
+    sheet.ink.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(sheet_length_), 0);
+  sheet.ink[static_cast<std::size_t>(y % sheet_length_) * static_cast<std::size_t>(width_) +
+            static_cast<std::size_t>(x)] |= ink;
   if (y + 1 > lowest_row_) lowest_row_ = y + 1;
 }
 
@@ -117,14 +119,12 @@ struct FamilyEntry {
 // 1/48 inch step is 7/4 rows at 84 dots per inch) and a twelfth for the
 // IBM colour printer (ESC J moves 7/12 row, ESC A 7/6 row).
 constexpr FamilyEntry FamilyTable[] = {
-    {1, decode_epson, 1},        {2, decode_epson, 1},        {3, decode_epson, 1},
-    {21, decode_epson, 1},       {22, decode_epson, 1},       {23, decode_epson, 1},
-    {25, decode_epson, 4},       {26, decode_epson, 4},       {4, decode_citoh, 2},
-    {5, decode_citoh, 2},        {12, decode_citoh, 2},       {6, decode_line_mode, 4},
-    {7, decode_line_mode, 4},    {9, decode_line_mode, 2},    {10, decode_line_mode, 2},
-    {11, decode_line_mode, 2},   {8, decode_okidata8, 2},     {16, decode_sixel, 1},
-    {17, decode_sixel, 1},       {18, decode_sixel, 1},       {20, decode_jetprinter, 1},
-    {27, decode_ibm_colour, 12},
+    {1, decode_epson, 1},       {2, decode_epson, 1},        {3, decode_epson, 1},      {21, decode_epson, 1},
+    {22, decode_epson, 1},      {23, decode_epson, 1},       {25, decode_epson, 4},     {26, decode_epson, 4},
+    {4, decode_citoh, 2},       {5, decode_citoh, 2},        {12, decode_citoh, 2},     {6, decode_line_mode, 4},
+    {7, decode_line_mode, 4},   {9, decode_line_mode, 2},    {10, decode_line_mode, 2}, {11, decode_line_mode, 2},
+    {8, decode_okidata8, 2},    {16, decode_sixel, 1},       {17, decode_sixel, 1},     {18, decode_sixel, 1},
+    {20, decode_jetprinter, 1}, {27, decode_ibm_colour, 12},
 };
 
 const FamilyEntry* family_of(int driver_type) {

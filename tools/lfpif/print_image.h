@@ -28,7 +28,9 @@ struct Sheet {
   int width = 0, length = 0;
   std::vector<uint8_t> ink;  // row by row; empty when nothing was printed on it
   uint8_t at(int x, int y) const {
-    return ink.empty() ? 0 : ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return ink.empty()
+               ? 0
+               : ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
 };
 

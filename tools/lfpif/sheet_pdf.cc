@@ -31,7 +31,9 @@ std::vector<HPDF_BYTE> one_bit_rows(const Sheet& sheet) {
   if (sheet.ink.empty()) return bits;
   for (int y = 0; y < sheet.length; ++y)
     for (int x = 0; x < sheet.width; ++x)
-      if (ink_colour(sheet.at(x, y))) bits[static_cast<std::size_t>(y) * row_bytes + static_cast<std::size_t>(x / 8)] |= static_cast<HPDF_BYTE>(0x80 >> (x % 8));
+      if (ink_colour(sheet.at(x, y)))
+        bits[static_cast<std::size_t>(y) * row_bytes + static_cast<std::size_t>(x / 8)] |=
+            static_cast<HPDF_BYTE>(0x80 >> (x % 8));
   return bits;
 }
 
@@ -99,8 +101,8 @@ std::string pdf_page_problem(int width, int length, const SheetImage& how) {
     return "";
   char text[160];
   std::snprintf(text, sizeof text,
-                "a sheet of %d by %d dots is %.4g by %.4g points; a PDF page is %d to %d points a side", width,
-                length, w, h, HPDF_MIN_PAGE_SIZE, HPDF_MAX_PAGE_SIZE);
+                "a sheet of %d by %d dots is %.4g by %.4g points; a PDF page is %d to %d points a side", width, length,
+                w, h, HPDF_MIN_PAGE_SIZE, HPDF_MAX_PAGE_SIZE);
   return text;
 }
 

@@ -15,8 +15,7 @@ int finer(const SheetImage& how) {
 
 // Palette entries by the cyan, magenta and yellow bits of a dot.
 constexpr png_color Colours[8] = {
-    {255, 255, 255}, {0, 255, 255}, {255, 0, 255}, {0, 0, 255},
-    {255, 255, 0},   {0, 255, 0},   {255, 0, 0},   {0, 0, 0},
+    {255, 255, 255}, {0, 255, 255}, {255, 0, 255}, {0, 0, 255}, {255, 255, 0}, {0, 255, 0}, {255, 0, 0}, {0, 0, 0},
 };
 constexpr png_color BlackAndWhite[2] = {{255, 255, 255}, {0, 0, 0}};
 

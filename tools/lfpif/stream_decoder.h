@@ -84,11 +84,11 @@ struct Decoding {
 };
 
 // One decoder per driver family, reading the whole stream.
-void decode_epson(Decoding& d);  // types 1, 2, 3, 21, 22, 23, 25, 26
-void decode_citoh(Decoding& d);  // types 4, 5, 12
-void decode_line_mode(Decoding& d);  // IDS (6, 7) and Okidata 7-pin (9, 10, 11)
-void decode_okidata8(Decoding& d);   // type 8
-void decode_sixel(Decoding& d);      // types 16, 17, 18
+void decode_epson(Decoding& d);       // types 1, 2, 3, 21, 22, 23, 25, 26
+void decode_citoh(Decoding& d);       // types 4, 5, 12
+void decode_line_mode(Decoding& d);   // IDS (6, 7) and Okidata 7-pin (9, 10, 11)
+void decode_okidata8(Decoding& d);    // type 8
+void decode_sixel(Decoding& d);       // types 16, 17, 18
 void decode_jetprinter(Decoding& d);  // type 20
 void decode_ibm_colour(Decoding& d);  // type 27
 

@@ -4,6 +4,10 @@
 
 #include "tests/print/drivers/colour_fixture.h"
 
+// The tables of cases keep a row a case with its comment, so this file
+// keeps its own layout.
+// clang-format off
+
 namespace lf {
 namespace {
 
@@ -195,3 +199,4 @@ TEST_F(ColourShared, MonochromePrintersIgnoreFills) {
 
 }  // namespace
 }  // namespace lf
+// clang-format on

@@ -36,8 +36,8 @@ TEST_F(MonoFamilies, PinBitOfTheTopAndBottomRows) {
   const struct {
     int model, row, bit;
   } cases[] = {
-      {1, 0, 7},  {1, 7, 0},  {21, 0, 7}, {23, 0, 7}, {23, 7, 0}, {25, 0, 0}, {26, 7, 7}, {4, 0, 0},  {12, 7, 7},
-      {6, 0, 0},  {7, 6, 6},  {8, 0, 7},  {8, 7, 0},  {9, 0, 0},  {11, 6, 6}, {16, 0, 0}, {18, 5, 5},
+      {1, 0, 7}, {1, 7, 0}, {21, 0, 7}, {23, 0, 7}, {23, 7, 0}, {25, 0, 0}, {26, 7, 7}, {4, 0, 0},  {12, 7, 7},
+      {6, 0, 0}, {7, 6, 6}, {8, 0, 7},  {8, 7, 0},  {9, 0, 0},  {11, 6, 6}, {16, 0, 0}, {18, 5, 5},
   };
   for (const auto& c : cases) {
     fresh(c.model);
@@ -86,16 +86,15 @@ TEST_F(MonoFamilies, ARunPlotsWhatItsColumnsWouldOneByOne) {
 TEST_F(MonoFamilies, FillAndUnknownOperationsDoNothing) {
   for (int model : EveryFamily) {
     fresh(model);
-    for (int op : {0, 1, int{PrinterFill}, 10, -1}) EXPECT_EQ(request(op, {0, -1, 100, 0, 7}), 0) << model << " op " << op;
+    for (int op : {0, 1, int{PrinterFill}, 10, -1})
+      EXPECT_EQ(request(op, {0, -1, 100, 0, 7}), 0) << model << " op " << op;
     EXPECT_TRUE(plane_zero(0) && plane_zero(1) && plane_zero(2) && plane_zero(3)) << model;
     EXPECT_EQ(printer.bytes, "") << model;
   }
 }
 
 TEST_F(MonoFamilies, ModelsThatBorrowADriverTypeSendTheSameBytes) {
-  const struct {
-    int model, same_as;
-  } cases[] = {{13, 1}, {14, 4}, {15, 5}, {19, 3}};
+  const struct { int model, same_as; } cases[] = {{13, 1}, {14, 4}, {15, 5}, {19, 3}};
   for (const auto& c : cases) {
     fresh(c.same_as);
     std::string expected = print_a_page();

@@ -2,6 +2,10 @@
 
 #include "tests/print/drivers/mono_fixture.h"
 
+// The expected streams are laid out as the printer manuals write them, a
+// command a group, so this file keeps its own layout.
+// clang-format off
+
 namespace lf::test::mono {
 namespace {
 
@@ -110,3 +114,4 @@ TEST_F(EpsonFamily, ExpansionTablesFillOnlyTheirPartOfPlaneTwo) {
 
 }  // namespace
 }  // namespace lf::test::mono
+// clang-format on

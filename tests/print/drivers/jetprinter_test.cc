@@ -100,9 +100,7 @@ TEST_F(Jetprinter, RedGreenAndBlueAreEightRasterRows) {
 
 TEST_F(Jetprinter, RasterRowsCoverTheLastGroupWhole) {
   // Last column 15 is two whole groups; 16 starts a third of one column.
-  const struct {
-    int last_column, length;
-  } cases[] = {{7, 8}, {15, 11}, {16, 14}, {1847, 3 * 231 + 5}};
+  const struct { int last_column, length; } cases[] = {{7, 8}, {15, 11}, {16, 14}, {1847, 3 * 231 + 5}};
   for (const auto& c : cases) {
     plot(0, 0x80, 3, 1);
     plot(c.last_column, 0x80, 3, 4);

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "compose/format_state.h"
+#include "compose/printer_table.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "print/drivers/drivers.h"
 #include "print/output_channel.h"
 #include "print/printer_request.h"
-#include "compose/printer_table.h"
 #include "tests/support/byte_text.h"
 #include "tests/support/recorded_printer.h"
 

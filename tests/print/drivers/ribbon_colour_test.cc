@@ -46,11 +46,10 @@ TEST_F(RibbonBand, EveryInkInItsOrderUpToItsOwnLastColumn) {
     ink(4, 0x00, 0xFF, 0xFF);
     ink(6, 0x0F, 0x0F, 0x0F);
     band(7);
-    std::string expected = c.yellow + bytes({ESC, 'L', 0x05, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, CR}) +
-                           c.magenta + bytes({ESC, 'L', 0x05, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, CR}) +
-                           c.cyan + bytes({ESC, 'L', 0x03, 0x00, 0x00, 0x00, 0xFF, CR}) +
-                           c.black + bytes({ESC, 'L', 0x07, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x0F, CR}) +
-                           bytes({LF});
+    std::string expected = c.yellow + bytes({ESC, 'L', 0x05, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, CR}) + c.magenta +
+                           bytes({ESC, 'L', 0x05, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, CR}) + c.cyan +
+                           bytes({ESC, 'L', 0x03, 0x00, 0x00, 0x00, 0xFF, CR}) + c.black +
+                           bytes({ESC, 'L', 0x07, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x0F, CR}) + bytes({LF});
     EXPECT_EQ(hex(sent()), hex(expected)) << "type " << c.model;
     EXPECT_TRUE(all_zero()) << "type " << c.model;
     EXPECT_EQ(colour_driver_state.ribbon_colour, 0);
@@ -135,8 +134,8 @@ TEST_F(RibbonBand, Type22AdvanceIsTheEpsonOne) {
     int rows;
     std::string sent;
   } cases[] = {
-      {200, bytes({ESC, 'A', 0x55, ESC, 'C', 0x02, 0x0C, ESC, 'A', 0x1E, CR, LF, ESC, 'A', 0x0C, ESC, 'C', 0x42,
-                   ESC, 'A', 0x08})},
+      {200, bytes({ESC, 'A', 0x55, ESC,  'C', 0x02, 0x0C, ESC, 'A', 0x1E, CR,
+                   LF,  ESC, 'A',  0x0C, ESC, 'C',  0x42, ESC, 'A', 0x08})},
       {85, bytes({ESC, 'A', 0x55, ESC, 'C', 0x01, 0x0C, ESC, 'A', 0x0C, ESC, 'C', 0x42, ESC, 'A', 0x08})},
       {8, bytes({ESC, 'A', 0x08, CR, LF, ESC, 'A', 0x0C, ESC, 'C', 0x42, ESC, 'A', 0x08})},
       {0, ""},

@@ -3,6 +3,10 @@
 #include "compose/fatal_error.h"
 #include "tests/print/drivers/mono_fixture.h"
 
+// The expected streams are laid out as the printer manuals write them, a
+// case a row or a command a group, so this file keeps its own layout.
+// clang-format off
+
 namespace lf::test::mono {
 namespace {
 
@@ -37,3 +41,4 @@ TEST_F(SixelFamily, AnAdvanceOfPartBandsStopsWith100) {
 
 }  // namespace
 }  // namespace lf::test::mono
+// clang-format on
