@@ -38,6 +38,8 @@ std::string stop_hint(const FatalStop& stop) {
     // An adapter code lfconf.dat cannot have is no matter of the display.
     int adapter = format_state.display_adapter;
     if (adapter != CgaAdapter && adapter != MonochromeAdapter) return "";
+    // A LUMAFOIL_DISPLAY that holds no known form has been named already.
+    if (!display_setting_problem().empty()) return "";
     return "lfprint: a window needs a reachable DISPLAY or WAYLAND_DISPLAY; without one, "
            "LUMAFOIL_DISPLAY=png:DIR records the show as pictures in DIR and LUMAFOIL_DISPLAY=sixel shows it "
            "in a terminal that draws sixel images";

@@ -248,7 +248,7 @@ TEST_F(LfprintScreen, AnUnknownDisplaySettingIsNamedWithItsForms) {
     std::string named = std::string("lfprint: LUMAFOIL_DISPLAY=") + value +
                         " is not known: use png:DIR (pictures in DIR), sixel (images in this terminal) or "
                         "sixel:FILE (the same into FILE), or leave it unset for a window\n";
-    EXPECT_EQ(r.err.substr(0, named.size()), named);
+    EXPECT_EQ(r.err, named);  // and no advice about display servers after it
   }
   EXPECT_FALSE(fsys::exists(dir.path() + "/shots"));
 }
