@@ -20,11 +20,71 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics_presenter.h"
+#include "platform/shared_library.h"
 #include "platform/tone.h"
 #include "platform/video.h"
 
 namespace lf {
 namespace {
+
+// The functions of SDL the window uses, taken from the library when the
+// first window is asked for (shared_library.h), so that a run with no window
+// never maps SDL and the libraries it needs.
+#define LUMAFOIL_SDL_FUNCTIONS(F) \
+  F(ClearQueuedAudio)             \
+  F(CloseAudioDevice)             \
+  F(CreateRenderer)               \
+  F(CreateTexture)                \
+  F(CreateWindow)                 \
+  F(Delay)                        \
+  F(DestroyRenderer)              \
+  F(DestroyTexture)               \
+  F(DestroyWindow)                \
+  F(GetQueuedAudioSize)           \
+  F(GetWindowFlags)               \
+  F(Init)                         \
+  F(InitSubSystem)                \
+  F(OpenAudioDevice)              \
+  F(PauseAudioDevice)             \
+  F(PollEvent)                    \
+  F(QueueAudio)                   \
+  F(Quit)                         \
+  F(RenderClear)                  \
+  F(RenderCopy)                   \
+  F(RenderPresent)                \
+  F(RenderSetLogicalSize)         \
+  F(SetHintWithPriority)          \
+  F(SetRenderDrawColor)           \
+  F(SetWindowFullscreen)          \
+  F(ShowCursor)                   \
+  F(StartTextInput)               \
+  F(StopTextInput)                \
+  F(UpdateTexture)
+
+struct SdlFunctions {
+#define LUMAFOIL_SDL_FIELD(name) decltype(&SDL_##name) name = nullptr;
+  LUMAFOIL_SDL_FUNCTIONS(LUMAFOIL_SDL_FIELD)
+#undef LUMAFOIL_SDL_FIELD
+};
+
+const SdlFunctions* sdl = nullptr;  // set by load_sdl, for the rest of the process
+
+// True when SDL's library is loaded with every function of the table; false
+// (no window, as with no display server) when it cannot be.
+bool load_sdl() {
+  static SdlFunctions functions;
+  static bool tried = false;
+  if (tried) return sdl != nullptr;
+  tried = true;
+  void* library = open_shared_library("libSDL2-2.0.so.0");
+  if (!library) return false;
+#define LUMAFOIL_SDL_RESOLVE(name) \
+  if (!resolve_function(library, "SDL_" #name, functions.name)) return close_shared_library(library), false;
+  LUMAFOIL_SDL_FUNCTIONS(LUMAFOIL_SDL_RESOLVE)
+#undef LUMAFOIL_SDL_RESOLVE
+  sdl = &functions;
+  return true;
+}
 
 constexpr int PictureWidth = 960, PictureHeight = 720;  // the window's first size, 4:3
 constexpr int PollFrameMs = 30;                         // a poll shows a new frame at most this often
@@ -75,27 +135,27 @@ class SdlPresenter final : public GraphicsPresenter {
  public:
   ~SdlPresenter() override {
     close();
-    if (audio_) SDL_CloseAudioDevice(audio_);
-    SDL_Quit();
+    if (audio_) sdl->CloseAudioDevice(audio_);
+    sdl->Quit();
   }
 
   void open(int adapter_code) override {
     int w = display_width(adapter_code), h = display_height(adapter_code);
     if (!window_) {
-      window_ = SDL_CreateWindow("Lumafoil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth,
-                                 PictureHeight, SDL_WINDOW_RESIZABLE);
+      window_ = sdl->CreateWindow("Lumafoil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth,
+                                  PictureHeight, SDL_WINDOW_RESIZABLE);
       if (!window_) return;
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      renderer_ = sdl->CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer_) renderer_ = sdl->CreateRenderer(window_, -1, 0);
       if (!renderer_) return close();
-      SDL_RenderSetLogicalSize(renderer_, PictureWidth, PictureHeight);
-      SDL_StartTextInput();
-      SDL_ShowCursor(SDL_DISABLE);
+      sdl->RenderSetLogicalSize(renderer_, PictureWidth, PictureHeight);
+      sdl->StartTextInput();
+      sdl->ShowCursor(SDL_DISABLE);
       pointer_shown_ = false;
     }
     if (!texture_ || w != texture_width_ || h != texture_height_) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (texture_) sdl->DestroyTexture(texture_);
+      texture_ = sdl->CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
       texture_width_ = w;
       texture_height_ = h;
       pixels_.assign(static_cast<std::size_t>(w) * h, Dark);
@@ -104,11 +164,11 @@ class SdlPresenter final : public GraphicsPresenter {
   }
 
   void close() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (texture_) sdl->DestroyTexture(texture_);
+    if (renderer_) sdl->DestroyRenderer(renderer_);
     if (window_) {
-      SDL_StopTextInput();
-      SDL_DestroyWindow(window_);
+      sdl->StopTextInput();
+      sdl->DestroyWindow(window_);
     }
     texture_ = nullptr;
     renderer_ = nullptr;
@@ -137,11 +197,11 @@ class SdlPresenter final : public GraphicsPresenter {
       for (int b = 0; b < row_bytes; ++b)
         for (int bit = 0; bit < 8; ++bit) out[b * 8 + bit] = (row[b] & (0x80 >> bit)) ? Lit : Dark;
     }
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), w * static_cast<int>(sizeof(uint32_t)));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    sdl->UpdateTexture(texture_, nullptr, pixels_.data(), w * static_cast<int>(sizeof(uint32_t)));
+    sdl->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl->RenderClear(renderer_);
+    sdl->RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl->RenderPresent(renderer_);
   }
 
   bool gives_keys() const override { return window_ != nullptr; }
@@ -162,11 +222,11 @@ class SdlPresenter final : public GraphicsPresenter {
     int half = frequency > 0 ? AudioRate / (2 * frequency) : AudioRate;
     if (half < 1) half = 1;
     for (int i = 0; i < samples; ++i) wave[static_cast<std::size_t>(i)] = (i / half) % 2 ? -6000 : 6000;
-    SDL_ClearQueuedAudio(audio_);
-    SDL_QueueAudio(audio_, wave.data(), static_cast<uint32_t>(wave.size() * sizeof(int16_t)));
-    SDL_PauseAudioDevice(audio_, 0);
+    sdl->ClearQueuedAudio(audio_);
+    sdl->QueueAudio(audio_, wave.data(), static_cast<uint32_t>(wave.size() * sizeof(int16_t)));
+    sdl->PauseAudioDevice(audio_, 0);
     // The tone lasts its ticks before the program goes on, as the speaker's did.
-    while (SDL_GetQueuedAudioSize(audio_) > 0) SDL_Delay(5);
+    while (sdl->GetQueuedAudioSize(audio_) > 0) sdl->Delay(5);
   }
 
  private:
@@ -174,13 +234,13 @@ class SdlPresenter final : public GraphicsPresenter {
     if (audio_) return true;
     if (audio_failed_) return false;
     audio_failed_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = AudioRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    audio_ = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audio_) return false;
     audio_failed_ = false;
     return true;
@@ -190,19 +250,19 @@ class SdlPresenter final : public GraphicsPresenter {
   void pump() {
     if (!window_) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl->PollEvent(&e)) {
       switch (e.type) {
         case SDL_MOUSEMOTION:
           pointer_moved_ = std::chrono::steady_clock::now();
-          if (!pointer_shown_) SDL_ShowCursor(SDL_ENABLE);
+          if (!pointer_shown_) sdl->ShowCursor(SDL_ENABLE);
           pointer_shown_ = true;
           break;
         case SDL_QUIT: keys_.push_back(27); break;
         case SDL_KEYDOWN: {
           SDL_Keycode key = e.key.keysym.sym;
           if (key == SDLK_F11) {
-            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            bool full = sdl->GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            sdl->SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             stale_ = true;
             break;
           }
@@ -229,7 +289,7 @@ class SdlPresenter final : public GraphicsPresenter {
     }
     if (pointer_shown_ &&
         std::chrono::steady_clock::now() - pointer_moved_ >= std::chrono::milliseconds(PointerShownMs)) {
-      SDL_ShowCursor(SDL_DISABLE);
+      sdl->ShowCursor(SDL_DISABLE);
       pointer_shown_ = false;
     }
   }
@@ -286,9 +346,9 @@ bool wayland_socket_exists() {
 // Starts SDL's video on the one driver named (over an empty SDL_VIDEODRIVER,
 // which SDL would take as leave to try every driver it has).
 bool start_video(const char* driver) {
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-  SDL_Quit();
+  sdl->SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+  if (sdl->InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  sdl->Quit();
   return false;
 }
 
@@ -300,11 +360,11 @@ std::unique_ptr<GraphicsPresenter> make_sdl_presenter() {
   // itself SDL would fall back to its offscreen or dummy driver, and the
   // show would run where nobody sees it and no key can end it.
   if (setting("SDL_VIDEODRIVER")) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+    if (!load_sdl() || sdl->Init(SDL_INIT_VIDEO) != 0) return nullptr;
     return std::make_unique<SdlPresenter>();
   }
-  if (setting("DISPLAY") && start_video("x11")) return std::make_unique<SdlPresenter>();
-  if (wayland_socket_exists() && start_video("wayland")) return std::make_unique<SdlPresenter>();
+  if (setting("DISPLAY") && load_sdl() && start_video("x11")) return std::make_unique<SdlPresenter>();
+  if (wayland_socket_exists() && load_sdl() && start_video("wayland")) return std::make_unique<SdlPresenter>();
   return nullptr;
 }
 

@@ -23,12 +23,51 @@
 #include <vector>
 
 #include "platform/graphics_presenter.h"
+#include "platform/shared_library.h"
 #include "platform/sixel_image.h"
 #include "platform/terminal_ncurses.h"
 #include "platform/video.h"
 
 namespace lf {
 namespace {
+
+// The functions of libsixel the images use, taken from the library when the
+// first frame is encoded or decoded (shared_library.h), so that a run with
+// no sixel screen never maps libsixel and the libraries it needs.
+#define LUMAFOIL_SIXEL_FUNCTIONS(F) \
+  F(output_new)                     \
+  F(output_unref)                   \
+  F(dither_new)                     \
+  F(dither_set_palette)             \
+  F(dither_set_pixelformat)         \
+  F(dither_unref)                   \
+  F(encode)                         \
+  F(decode_raw)
+
+struct SixelFunctions {
+#define LUMAFOIL_SIXEL_FIELD(name) decltype(&sixel_##name) name = nullptr;
+  LUMAFOIL_SIXEL_FUNCTIONS(LUMAFOIL_SIXEL_FIELD)
+#undef LUMAFOIL_SIXEL_FIELD
+};
+
+const SixelFunctions* sixel = nullptr;  // set by load_sixel, for the rest of the process
+
+// True when libsixel is loaded with every function of the table; false (no
+// sixel screen, as with no display) when it cannot be.
+bool load_sixel() {
+  static SixelFunctions functions;
+  static bool tried = false;
+  if (tried) return sixel != nullptr;
+  tried = true;
+  void* library = open_shared_library("libsixel.so.1");
+  if (!library) return false;
+#define LUMAFOIL_SIXEL_RESOLVE(name) \
+  if (!resolve_function(library, "sixel_" #name, functions.name)) return close_shared_library(library), false;
+  LUMAFOIL_SIXEL_FUNCTIONS(LUMAFOIL_SIXEL_RESOLVE)
+#undef LUMAFOIL_SIXEL_RESOLVE
+  sixel = &functions;
+  return true;
+}
 
 // Alternate screen, cursor hidden, cleared; and back again. Inside curses
 // only the clearing and the cursor.
@@ -192,28 +231,30 @@ bool encode_sixel_frame(const uint8_t* memory, int adapter_code, SixelScale scal
     }
     for (int r = 1; r < scale.sy; ++r) std::copy(line, line + width, line + static_cast<std::size_t>(r) * width);
   }
+  if (!load_sixel()) return false;
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
-  bool ok = SIXEL_SUCCEEDED(sixel_output_new(&output, sixel_write, &out, nullptr)) &&
-            SIXEL_SUCCEEDED(sixel_dither_new(&dither, 2, nullptr));
+  bool ok = SIXEL_SUCCEEDED(sixel->output_new(&output, sixel_write, &out, nullptr)) &&
+            SIXEL_SUCCEEDED(sixel->dither_new(&dither, 2, nullptr));
   if (ok) {
     unsigned char palette[6] = {0, 0, 0, 255, 255, 255};
-    sixel_dither_set_palette(dither, palette);
-    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-    ok = SIXEL_SUCCEEDED(sixel_encode(pixels.data(), width, height, 1, dither, output));
+    sixel->dither_set_palette(dither, palette);
+    sixel->dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+    ok = SIXEL_SUCCEEDED(sixel->encode(pixels.data(), width, height, 1, dither, output));
   }
-  if (dither) sixel_dither_unref(dither);
-  if (output) sixel_output_unref(output);
+  if (dither) sixel->dither_unref(dither);
+  if (output) sixel->output_unref(output);
   return ok;
 }
 
 bool decode_sixel_image(const std::string& bytes, DecodedSixel& image) {
+  if (!load_sixel()) return false;
   unsigned char* pixels = nullptr;
   unsigned char* palette = nullptr;
   int width = 0, height = 0, colours = 0;
   std::string copy = bytes;  // the decoder takes a writable buffer
-  SIXELSTATUS status = sixel_decode_raw(reinterpret_cast<unsigned char*>(copy.data()), static_cast<int>(copy.size()),
-                                        &pixels, &width, &height, &palette, &colours, nullptr);
+  SIXELSTATUS status = sixel->decode_raw(reinterpret_cast<unsigned char*>(copy.data()), static_cast<int>(copy.size()),
+                                         &pixels, &width, &height, &palette, &colours, nullptr);
   bool ok = SIXEL_SUCCEEDED(status) && pixels && palette && width > 0 && height > 0;
   if (ok) {
     image.width = width;
@@ -231,6 +272,8 @@ bool decode_sixel_image(const std::string& bytes, DecodedSixel& image) {
 }
 
 std::unique_ptr<GraphicsPresenter> make_sixel_presenter(const std::string& file) {
+  // Without libsixel there is no sixel screen, before anything is written.
+  if (!load_sixel()) return nullptr;
   if (file.empty()) return std::make_unique<SixelPresenter>(1, false);
   // A new file, or an existing one emptied, as a shell's > does; never
   // through a symbolic link.

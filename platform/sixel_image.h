@@ -27,7 +27,7 @@ SixelScale sixel_scale(int adapter_code, TerminalPixels terminal);
 
 // Appends display memory as one sixel image at the scale (the DCS sequence
 // from ESC P to ESC \, two colours: dark and lit). False when libsixel
-// fails.
+// cannot be loaded or fails.
 bool encode_sixel_frame(const uint8_t* memory, int adapter_code, SixelScale scale, std::string& out);
 
 // A decoded image, one byte a pixel: 0 dark, 255 lit (a bright colour).
@@ -37,7 +37,7 @@ struct DecodedSixel {
 };
 
 // Decodes the one sixel image in `bytes` (ESC P ... ESC \). False when
-// libsixel cannot read it.
+// libsixel cannot be loaded or cannot read it.
 bool decode_sixel_image(const std::string& bytes, DecodedSixel& image);
 
 }  // namespace lf

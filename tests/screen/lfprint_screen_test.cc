@@ -409,5 +409,39 @@ TEST_F(LfprintScreen, TheWindowRunsAShowUnderXvfb) {
   EXPECT_EQ(r.out, "");
 }
 
+// The window's and the sixel images' libraries are loaded only for a show:
+// where one is there but cannot be loaded (here a file of that name that is
+// no library, found first through LD_LIBRARY_PATH), the run ends as it does
+// with no display at all, message 140 and the same hint, and no sixel file
+// is made. The window case needs a display server that answers.
+TEST_F(LfprintScreen, AWindowOrSixelLibraryThatCannotBeLoadedIsNoAdapter) {
+  dir.write("talk.pre", ".pa\nOne\n.wait 1\n.exit\n");
+  ::mkdir((dir.path() + "/lib").c_str(), 0700);
+  dir.write("lib/libSDL2-2.0.so.0", "not a library");
+  dir.write("lib/libsixel.so.1", "not a library");
+  const std::string broken = "LD_LIBRARY_PATH=" + dir.path() + "/lib";
+  test::ProgramRun none = run_with({"talk", "/screen"}, "", {});
+  ASSERT_EQ(none.status, 2);
+  ASSERT_TRUE(ends_with(none.out, Refused)) << none.out;
+  const struct {
+    const char* name;
+    std::vector<std::string> settings;
+    std::vector<std::string> runner;
+  } cases[] = {
+      {"sixel", {broken, "LUMAFOIL_DISPLAY=sixel"}, {}},
+      {"sixel:FILE", {broken, "LUMAFOIL_DISPLAY=sixel:" + dir.path() + "/frames.six"}, {}},
+      {"window", {broken, SdlStarts}, {"/usr/bin/xvfb-run", "-a", "-n", "171"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.runner.empty() && ::access(c.runner[0].c_str(), X_OK) != 0) continue;
+    test::ProgramRun r = run_with({"talk", "/screen"}, "", c.settings, c.runner);
+    EXPECT_EQ(r.status, none.status);
+    EXPECT_EQ(r.out, none.out);
+    EXPECT_EQ(r.err, none.err);
+  }
+  EXPECT_FALSE(fsys::exists(dir.path() + "/frames.six"));
+}
+
 }  // namespace
 }  // namespace lf
