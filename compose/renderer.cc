@@ -213,41 +213,85 @@ void clip_rows(int16_t top, int16_t bottom) {
   render_state.clip_bottom = s16(last);
 }
 
+namespace {
+
+// The runs of dots of one band row in one drawing mode and hue, gathered so
+// that the driver gets them in one plot-runs request (a glyph row's runs
+// together) instead of one request each. Each run is cut to the page and the
+// band buffer as it is added; the printer's pin bit of the row is asked at
+// its first run. On the screen each run is drawn as it is added.
+class RowRuns {
+ public:
+  RowRuns(int16_t band_row, int mode, int hue) : band_row_(band_row), mode_(mode), hue_(hue) {}
+  RowRuns(const RowRuns&) = delete;
+  RowRuns& operator=(const RowRuns&) = delete;
+  ~RowRuns() { send(); }
+
+  void add(int16_t x, int16_t length) {
+    if (length < 1 || x >= format_state.page_width || band_row_ >= render_state.band_height || band_row_ < 0) return;
+    int end = x + length - 1;
+    if (end > format_state.page_width - 1) end = format_state.page_width - 1;
+    if (screen_port.draw_run && print_options.screen) {
+      screen_port.draw_run(x, s16(end), band_row_, mode_);
+      return;
+    }
+    // The band buffer holds the widest model's columns: a wider page (and a
+    // run that starts left of the paper) is cut to it rather than written past.
+    int first = x < 0 ? 0 : x;
+    if (end > BandPlaneSize - 1) end = BandPlaneSize - 1;
+    if (first > end || !run_state.band_buffer) return;
+    if (end > render_state.last_used_column) render_state.last_used_column = s16(end);
+    if (bit_ < 0) bit_ = pin_bit();
+    int phase = x & 1;
+    if (mode_ == 1 && (bit_ & 1)) phase ^= 1;
+    if (first > x) phase ^= (first - x) & 1;
+    // The half-tones draw every other column, from the first whose phase is
+    // set.
+    int step = 1;
+    if (mode_ == 1 || mode_ == 2) {
+      step = 2;
+      if (!phase) ++first;
+      if (first > end) return;
+    }
+    if (count_ == MaxRuns) send();
+    runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), s16(step)};
+  }
+
+  // Hands the runs gathered so far to the driver.
+  void send() {
+    if (count_ == 0) return;
+    PrinterArgs args;
+    args.pointer = run_state.band_buffer;
+    args.runs = runs_;
+    args.value[0] = s16(1 << (bit_ & 7));
+    args.value[1] = s16(mode_);
+    args.value[2] = s16(hue_);
+    args.value[3] = s16(count_);
+    count_ = 0;
+    send_printer_request(PrinterPlotRuns, args);
+  }
+
+ private:
+  static constexpr int MaxRuns = 64;  // a request's runs; a row with more sends several
+
+  int pin_bit() const {
+    if (band_row_ >= 16) return band_request(PrinterPinBit, {band_row_});
+    int8_t& known = render_state.pin_bit_of_row[band_row_];
+    if (known < 0) known = static_cast<int8_t>(band_request(PrinterPinBit, {band_row_}) & 7);
+    return known;
+  }
+
+  int16_t band_row_;
+  int mode_, hue_;
+  int bit_ = -1;  // the row's pin bit once asked
+  int count_ = 0;
+  PlotRunSpan runs_[MaxRuns];
+};
+
+}  // namespace
+
 void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
-  if (length < 1 || x >= format_state.page_width || band_row >= render_state.band_height || band_row < 0) return;
-  int end = x + length - 1;
-  if (end > format_state.page_width - 1) end = format_state.page_width - 1;
-  if (screen_port.draw_run && print_options.screen) {
-    screen_port.draw_run(x, s16(end), band_row, mode);
-    return;
-  }
-  // The band buffer holds the widest model's columns: a wider page (and a
-  // run that starts left of the paper) is cut to it rather than written past.
-  int first = x < 0 ? 0 : x;
-  if (end > BandPlaneSize - 1) end = BandPlaneSize - 1;
-  if (first > end || !run_state.band_buffer) return;
-  if (end > render_state.last_used_column) render_state.last_used_column = s16(end);
-  int bit;
-  if (band_row < 16) {
-    int8_t& known = render_state.pin_bit_of_row[band_row];
-    if (known < 0) known = static_cast<int8_t>(band_request(PrinterPinBit, {band_row}) & 7);
-    bit = known;
-  } else {
-    bit = band_request(PrinterPinBit, {band_row});
-  }
-  int mask = 1 << (bit & 7);
-  int phase = x & 1;
-  if (mode == 1 && (bit & 1)) phase ^= 1;
-  if (first > x) phase ^= (first - x) & 1;
-  // The half-tones draw every other column, from the first whose phase is
-  // set. The run goes to the driver in one request, not one per column.
-  int step = 1;
-  if (mode == 1 || mode == 2) {
-    step = 2;
-    if (!phase) ++first;
-    if (first > end) return;
-  }
-  band_request(PrinterPlotRun, {mask, mode, hue, end - first + 1, step}, run_state.band_buffer + first);
+  RowRuns(band_row, mode, hue).add(x, length);
 }
 
 void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {
@@ -262,13 +306,14 @@ void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int
   for (int i = 0; i < skip_rows; ++i)
     if (!glyph.next_row()) return;
   for (; band_row < render_state.band_height && glyph.next_row(); ++band_row) {
+    RowRuns row(band_row, mode, hue);
     int16_t at = x;
     GlyphRun run;
     while (glyph.next_run(run)) {
       if (run.ink && at < render_state.right_limit) {
         int length = run.length;
         if (at + length > render_state.right_limit) length = render_state.right_limit - at;
-        draw_run(at, band_row, s16(length), mode, hue);
+        row.add(at, s16(length));
       }
       at = s16(at + run.length);
     }

@@ -35,20 +35,28 @@ struct PrintOptions {
 
 // Operation codes of printer_request (0 and 1 are not used).
 enum PrinterOp : int {
-  PrinterStart = 2,    // no arguments
-  PrinterBand = 3,     // pointer: the band buffer; value[0]: last column; value[1]: its rows (0: all pins)
-  PrinterFinish = 4,   // no arguments
-  PrinterPinBit = 5,   // value[0]: pin row (0 = top); result: its bit number
-  PrinterAdvance = 6,  // value[0]: dot rows
-  PrinterPlot = 7,     // pointer: band byte; value[0..2]: mask, mode, hue
-  PrinterFill = 8,     // value[0..4]: hue, first column (or -1), end column, first and last pin row
-  PrinterPlotRun = 9,  // pointer: first band byte; value[0..4]: mask, mode, hue, columns, step (1 or 2)
+  PrinterStart = 2,     // no arguments
+  PrinterBand = 3,      // pointer: the band buffer; value[0]: last column; value[1]: its rows (0: all pins)
+  PrinterFinish = 4,    // no arguments
+  PrinterPinBit = 5,    // value[0]: pin row (0 = top); result: its bit number
+  PrinterAdvance = 6,   // value[0]: dot rows
+  PrinterPlot = 7,      // pointer: band byte; value[0..2]: mask, mode, hue
+  PrinterFill = 8,      // value[0..4]: hue, first column (or -1), end column, first and last pin row
+  PrinterPlotRuns = 9,  // pointer: the band buffer; runs: value[3] runs of one pin row; value[0..2]: mask, mode, hue
+};
+
+// One run of dots of PrinterPlotRuns: `columns` columns from band column
+// `first`, every `step`th (1 or 2) drawn. No initialisers: the renderer
+// keeps an array of them for every glyph row and fills only what it sends.
+struct PlotRunSpan {
+  int16_t first, columns, step;
 };
 
 // Arguments of a printer operation; which fields count depends on the code.
 struct PrinterArgs {
-  uint8_t* pointer = nullptr;  // band (band), band byte (plot)
-  int16_t value[5] = {};       // numbers in the order the operation lists them
+  uint8_t* pointer = nullptr;         // band (band), band byte (plot)
+  int16_t value[5] = {};              // numbers in the order the operation lists them
+  const PlotRunSpan* runs = nullptr;  // the runs of PrinterPlotRuns
 };
 
 // The program's printer side. lfprint installs its driver interface and

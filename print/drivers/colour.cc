@@ -59,10 +59,8 @@ void plot_colour(uint8_t* byte, int16_t mask, int16_t mode, int16_t hue) {
   }
 }
 
-void plot_colour_run(const PrinterArgs& args) {
-  const int16_t mask = args.value[0], mode = args.value[1], hue = args.value[2];
-  const int columns = args.value[3], step = args.value[4];
-  uint8_t* first = args.pointer;
+namespace {
+void plot_colour_columns(uint8_t* first, int columns, int step, int16_t mask, int16_t mode, int16_t hue) {
   if (!first || mode < 0 || mode > 4 || (step != 1 && step != 2)) return;
   const uint64_t m = run_word(static_cast<uint8_t>(mask), step);
   int c = 0;
@@ -82,6 +80,15 @@ void plot_colour_run(const PrinterArgs& args) {
     }
   }
   for (; c < columns; c += step) plot_colour(first + c, mask, mode, hue);
+}
+}  // namespace
+
+void plot_colour_runs(const PrinterArgs& args) {
+  if (!args.pointer || !args.runs) return;
+  for (int i = 0; i < args.value[3]; ++i) {
+    const PlotRunSpan& run = args.runs[i];
+    plot_colour_columns(args.pointer + run.first, run.columns, run.step, args.value[0], args.value[1], args.value[2]);
+  }
 }
 
 void fill_colour(const PrinterArgs& args, int row_shift) {

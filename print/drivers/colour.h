@@ -30,11 +30,10 @@ extern const uint8_t RowMaskTable[64];
 // One column of the band: `byte` is its byte in the cyan plane. Mode 0 clears
 // the mask bits in the three ink planes, 1..3 give them exactly the hue's
 // inks, 4 inverts them in the planes the hue inks; other modes do nothing.
-// plot_colour on every value[4]th byte (1 or 2) of the value[3] columns
-// from the pointer (PrinterPlotRun): a run of dots in one call, eight bytes
-// of each plane at a time.
-void plot_colour_run(const PrinterArgs& args);
 void plot_colour(uint8_t* byte, int16_t mask, int16_t mode, int16_t hue);
+// The runs of one pin row (PrinterPlotRuns): plot_colour on every step'th
+// byte of each run's columns, eight bytes of each plane at a time.
+void plot_colour_runs(const PrinterArgs& args);
 
 // The fill request (hue, first column or -1 for the paper width, end column,
 // first and last pin row): plots the area in mode 3 and raises the renderer's

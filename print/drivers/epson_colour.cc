@@ -45,7 +45,7 @@ int epson_colour_request(int op, const PrinterArgs& args) {
     case PrinterBand: band(args); break;
     case PrinterPinBit: return 7 - args.value[0];
     case PrinterPlot: plot_colour(args.pointer, args.value[0], args.value[1], args.value[2]); break;
-    case PrinterPlotRun: plot_colour_run(args); break;
+    case PrinterPlotRuns: plot_colour_runs(args); break;
     case PrinterFill: fill_colour(args, 0); break;
     default: break;
   }

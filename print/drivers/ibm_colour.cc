@@ -67,7 +67,7 @@ int ibm_colour_request(int op, const PrinterArgs& args) {
     case PrinterPinBit: return 6 - args.value[0];
     case PrinterAdvance: advance(args.value[0]); break;
     case PrinterPlot: plot_colour(args.pointer, args.value[0], args.value[1], args.value[2]); break;
-    case PrinterPlotRun: plot_colour_run(args); break;
+    case PrinterPlotRuns: plot_colour_runs(args); break;
     // Seven pins use bits 6 to 0: pin row r is row r + 1 of the mask table.
     case PrinterFill: fill_colour(args, 1); break;
     default: break;

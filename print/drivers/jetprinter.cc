@@ -184,7 +184,7 @@ int jetprinter_request(int op, const PrinterArgs& args) {
     case PrinterPinBit: return 7 - args.value[0];
     case PrinterAdvance: advance(args.value[0]); break;
     case PrinterPlot: plot_colour(args.pointer, args.value[0], args.value[1], args.value[2]); break;
-    case PrinterPlotRun: plot_colour_run(args); break;
+    case PrinterPlotRuns: plot_colour_runs(args); break;
     case PrinterFill: fill_colour(args, 0); break;
     default: break;  // start sends nothing
   }

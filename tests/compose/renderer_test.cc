@@ -52,8 +52,10 @@ int record_request(int op, const PrinterArgs& a) {
   switch (op) {
     case PrinterPinBit: return 7 - a.value[0];
     case PrinterPlot: plot(a.pointer, a.value[0], a.value[1]); return 0;
-    case PrinterPlotRun:
-      for (int c = 0; c < a.value[3]; c += a.value[4]) plot(a.pointer + c, a.value[0], a.value[1]);
+    case PrinterPlotRuns:
+      for (int i = 0; i < a.value[3]; ++i)
+        for (int c = 0; c < a.runs[i].columns; c += a.runs[i].step)
+          plot(a.pointer + a.runs[i].first + c, a.value[0], a.value[1]);
       return 0;
     case PrinterBand: {
       Op o{op, {a.value[0]}, ""};

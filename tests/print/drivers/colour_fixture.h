@@ -43,9 +43,11 @@ class ColourPrinter : public ::testing::Test {
     format_state.printer_entry = find_printer_model(model);
     format_state.page_width = format_state.printer_entry->max_width;
   }
-  int request(int op, std::initializer_list<int> values = {}, uint8_t* pointer = nullptr) {
+  int request(int op, std::initializer_list<int> values = {}, uint8_t* pointer = nullptr,
+              const PlotRunSpan* runs = nullptr) {
     PrinterArgs args;
     args.pointer = pointer;
+    args.runs = runs;
     int i = 0;
     for (int v : values) args.value[i++] = static_cast<int16_t>(v);
     return printer_request(op, args);

@@ -152,10 +152,11 @@ TEST_F(ColourShared, StartAndFinish) {
   EXPECT_TRUE(all_zero());
 }
 
-// A run in one request leaves the planes as plotting each of its columns
-// would: every mode and hue, both steps, runs that start anywhere in a word
-// and end anywhere after it.
-TEST_F(ColourShared, ARunPlotsWhatItsColumnsWouldOneByOne) {
+// The runs of one request leave the planes as plotting each of their
+// columns in turn would: every mode and hue, both steps, runs that start
+// anywhere in a word and end anywhere after it, some overlapping the one
+// before.
+TEST_F(ColourShared, RunsPlotWhatTheirColumnsWouldOneByOne) {
   auto pattern = [](std::vector<uint8_t>& b) {
     for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + 11);
   };
@@ -164,16 +165,21 @@ TEST_F(ColourShared, ARunPlotsWhatItsColumnsWouldOneByOne) {
     for (int mode = -1; mode <= 5; ++mode)
       for (int hue = 0; hue <= 8; ++hue)
         for (int step : {1, 2})
-          for (int start = 100; start < 109; ++start)
-            for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30}) {
-              pattern(buffer);
-              std::vector<uint8_t> expected = buffer;
-              for (int c = 0; c < columns; c += step)
-                plot_colour(expected.data() + start + c, 0x1A5, static_cast<int16_t>(mode), static_cast<int16_t>(hue));
-              request(PrinterPlotRun, {0x1A5, mode, hue, columns, step}, &buffer[start]);
-              ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " hue " << hue << " step "
-                                          << step << " from " << start << ", " << columns << " columns";
-            }
+          for (int start = 100; start < 109; ++start) {
+            std::vector<PlotRunSpan> runs;
+            for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30})
+              runs.push_back({static_cast<int16_t>(start + 20 * runs.size()), static_cast<int16_t>(columns),
+                              static_cast<int16_t>(step)});
+            pattern(buffer);
+            std::vector<uint8_t> expected = buffer;
+            for (const PlotRunSpan& run : runs)
+              for (int c = 0; c < run.columns; c += step)
+                plot_colour(expected.data() + run.first + c, 0x1A5, static_cast<int16_t>(mode),
+                            static_cast<int16_t>(hue));
+            request(PrinterPlotRuns, {0x1A5, mode, hue, static_cast<int>(runs.size())}, buffer.data(), runs.data());
+            ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " hue " << hue << " step "
+                                        << step << " from " << start;
+          }
   }
   EXPECT_EQ(sent(), "");
 }

@@ -62,23 +62,27 @@ TEST_F(MonoFamilies, PlotClearsSetsOrInvertsTheMaskBitsWhateverTheHue) {
   EXPECT_EQ(printer.bytes, "");
 }
 
-// A run in one request leaves plane 0 as plotting each of its columns
-// would: every mode, both steps, runs that start anywhere in a word and end
-// anywhere after it.
-TEST_F(MonoFamilies, ARunPlotsWhatItsColumnsWouldOneByOne) {
+// The runs of one request leave plane 0 as plotting each of their columns
+// in turn would: every mode, both steps, runs that start anywhere in a word
+// and end anywhere after it, some overlapping the one before.
+TEST_F(MonoFamilies, RunsPlotWhatTheirColumnsWouldOneByOne) {
   for (int model : EveryFamily) {
     fresh(model);
     for (int mode = -1; mode <= 5; ++mode)
       for (int step : {1, 2})
-        for (int start = 100; start < 109; ++start)
-          for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30}) {
-            for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(i * 37 + 11);
-            std::vector<uint8_t> expected = buffer;
-            for (int c = 0; c < columns; c += step) plot_mono(&expected[start + c], 0x1A5, static_cast<int16_t>(mode));
-            request(PrinterPlotRun, {0x1A5, mode, 3, columns, step}, &buffer[start]);
-            ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " step " << step << " from "
-                                        << start << ", " << columns << " columns";
-          }
+        for (int start = 100; start < 109; ++start) {
+          std::vector<PlotRunSpan> runs;
+          for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30})
+            runs.push_back({static_cast<int16_t>(start + 20 * runs.size()), static_cast<int16_t>(columns),
+                            static_cast<int16_t>(step)});
+          for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(i * 37 + 11);
+          std::vector<uint8_t> expected = buffer;
+          for (const PlotRunSpan& run : runs)
+            for (int c = 0; c < run.columns; c += step)
+              plot_mono(&expected[run.first + c], 0x1A5, static_cast<int16_t>(mode));
+          request(PrinterPlotRuns, {0x1A5, mode, 3, static_cast<int>(runs.size())}, buffer.data(), runs.data());
+          ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " step " << step << " from " << start;
+        }
   }
   EXPECT_EQ(printer.bytes, "");
 }

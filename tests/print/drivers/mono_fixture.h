@@ -63,9 +63,11 @@ class MonoPrinter : public ::testing::Test {
     printer.bytes.clear();
     discard_output();
   }
-  int request(int op, std::initializer_list<int> values = {}, uint8_t* pointer = nullptr) {
+  int request(int op, std::initializer_list<int> values = {}, uint8_t* pointer = nullptr,
+              const PlotRunSpan* runs = nullptr) {
     PrinterArgs args;
     args.pointer = pointer;
+    args.runs = runs;
     int i = 0;
     for (int v : values) args.value[i++] = static_cast<int16_t>(v);
     return printer_request(op, args);
