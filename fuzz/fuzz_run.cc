@@ -6,16 +6,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "compose/printer_table.h"
+#include "compose/run_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/graphics_presenter.h"
+#include "platform/key_source.h"
+#include "platform/keyboard.h"
 #include "platform/printer_device.h"
+#include "platform/video.h"
 #include "print/run_loop.h"
-#include "tests/support/memory_display.h"
-#include "tests/support/scripted_keys.h"
 
 namespace lf::fuzz {
 
@@ -60,6 +64,56 @@ class BoundedPrinter : public PrinterDevice {
 };
 
 BoundedPrinter printer;
+
+// What one input may make is bounded by the Esc a watcher would press: the
+// key stream has ended, as with piped input, so waits go on at once; but
+// after LookLimit looks at the keyboard (lfprint looks once a band and once
+// a scroll step) an Esc comes, which ends the run the way it ends a long
+// print or show. A page of 792 rows is 99 bands on an 8-pin printer, so two
+// pages of ordinary length are drawn whole.
+class WatchedKeys : public KeySource {
+ public:
+  WatchedKeys() {
+    pending_key = 0;
+    set_key_source(this);
+  }
+  ~WatchedKeys() override {
+    set_key_source(nullptr);
+    pending_key = 0;
+  }
+  int next_key(int) override { return ++looks > LookLimit ? KeyEsc : KeyEnd; }
+  bool ended() const override { return looks <= LookLimit; }
+
+ private:
+  static constexpr int LookLimit = 250;
+  int looks = 0;
+};
+
+// The screen of a show or a preview, which keeps nothing. A show scrolls its
+// page a dot row at a time, each step a frame that moves the whole screen
+// (the dearest thing a show does); past ScrollStepLimit steps the screen
+// gives the watcher's Esc as a window would.
+class BoundedScreen : public GraphicsPresenter {
+ public:
+  BoundedScreen() {
+    set_graphics_presenter(this);
+    set_display_adapter(CgaAdapter);
+    std::memset(display_memory(), 0, DisplayMemorySize);
+  }
+  ~BoundedScreen() override { set_graphics_presenter(nullptr); }
+  void open(int) override {}
+  void close() override {}
+  void present(const uint8_t*, int, PresentReason reason) override {
+    if (reason == PresentReason::ScrollStep) ++scroll_steps;
+  }
+  bool gives_keys() const override { return scroll_steps > ScrollStepLimit; }
+  int poll_key() override { return scroll_steps > ScrollStepLimit ? KeyEsc : KeyNone; }
+  void tone(int, int) override {}
+
+ private:
+  static constexpr int ScrollStepLimit = 40;
+  int scroll_steps = 0;
+};
 
 }  // namespace
 
@@ -123,8 +177,8 @@ int run_lfprint(const std::vector<std::string>& args) {
   set_console(&quiet);
   StillClock clock;
   set_clock(&clock);
-  test::ScriptedKeys keys;
-  test::MemoryDisplay display;
+  WatchedKeys keys;
+  BoundedScreen screen;
   printer.bytes.clear();
   set_printer_device(&printer);
   std::vector<const char*> argv = {"lfprint"};

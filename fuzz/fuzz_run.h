@@ -1,7 +1,8 @@
 // What every fuzz target shares: a run of lfprint in process, in a private
 // folder, with the console dropped, no keys (the key stream has ended, as
-// with piped input), a clock that only moves when the program waits, and a
-// printer that records a bounded number of bytes.
+// with piped input) until the Esc that ends a long run, a clock that only
+// moves when the program waits, a screen that keeps nothing, and a printer
+// that records a bounded number of bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
