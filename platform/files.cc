@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #ifndef LUMAFOIL_DATA_DIR
@@ -51,11 +52,13 @@ long long now_ns() {
 // folder's last change may have missed a name added in the same tick of the
 // file system's clock, which would leave that time as it was, so it is read
 // again at the next lookup. A file this program creates goes into the
-// listing at once.
+// listing at once. A listing that is settled and current also answers
+// whether a name is there at all, without a look at the name itself.
 struct FolderNames {
   FileIdentity identity;
   bool settled = false;
   std::unordered_map<std::string, std::string> by_folded;
+  std::unordered_set<std::string> names;  // as they are written
 };
 
 // Far longer than a tick of the clock that stamps changes (at most 10 ms).
@@ -76,11 +79,25 @@ const FolderNames* names_of(const std::string& base) {
   if (folder_names.size() >= MaxFoldersKept) folder_names.clear();
   FolderNames& names = folder_names[base];
   names.by_folded.clear();
+  names.names.clear();
   names.identity = id;
   names.settled = now_ns() - id.modified_ns > SettleNs;
-  while (dirent* e = ::readdir(d)) names.by_folded.emplace(folded(e->d_name), e->d_name);
+  while (dirent* e = ::readdir(d)) {
+    names.by_folded.emplace(folded(e->d_name), e->d_name);
+    names.names.emplace(e->d_name);
+  }
   ::closedir(d);
   return &names;
+}
+
+// The kept listing of `base` when it is settled and the folder is unchanged;
+// null otherwise (and without a look at the folder when none is kept).
+const FolderNames* current_names_of(const std::string& base) {
+  auto it = folder_names.find(base);
+  if (it == folder_names.end() || !it->second.settled) return nullptr;
+  FileIdentity id;
+  if (!identify_host_file(base, id) || !(it->second.identity == id)) return nullptr;
+  return &it->second;
 }
 
 // A file just created at `path`: its folder's kept listing takes the name and
@@ -98,13 +115,23 @@ void note_created(const std::string& path) {
   it->second.identity = id;
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   it->second.by_folded.emplace(folded(name), name);
+  it->second.names.emplace(name);
 }
 
 // The entry of `dir` whose name equals `name` without regard to case, or
-// `name` itself when there is an exact match or none at all.
-std::string match_component(const std::string& dir, const std::string& name) {
+// `name` itself when there is an exact match or none at all. `absent` is set
+// when a current listing of `dir` shows that nothing there has the name.
+std::string match_component(const std::string& dir, const std::string& name, bool* absent = nullptr) {
   std::string base = dir.empty() ? "." : dir;
-  if (name.empty() || name == "." || name == ".." || exists(base + "/" + name)) return name;
+  if (name.empty() || name == "." || name == "..") return name;
+  if (const FolderNames* kept = current_names_of(base)) {
+    if (kept->names.count(name)) return name;
+    auto it = kept->by_folded.find(folded(name));
+    if (it != kept->by_folded.end()) return it->second;
+    if (absent) *absent = true;
+    return name;
+  }
+  if (exists(base + "/" + name)) return name;
   const FolderNames* names = names_of(base);
   if (!names) return name;
   auto it = names->by_folded.find(folded(name));
@@ -123,9 +150,9 @@ std::string_view file_part(std::string_view dos_name) {
   return cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1);
 }
 
-}  // namespace
-
-std::string host_path(std::string_view dos_name) {
+// host_path; `absent` is set when a folder's current listing shows that the
+// file (or a folder on its way) is not there.
+std::string resolve_host_path(std::string_view dos_name, bool* absent) {
   std::string root;  // directory the relative part is taken from
   if (dos_name.size() >= 2 && dos_name[1] == ':' && std::isalpha(static_cast<unsigned char>(dos_name[0]))) {
     char var[] = "LUMAFOIL_DRIVE_X";
@@ -146,12 +173,16 @@ std::string host_path(std::string_view dos_name) {
   while (start <= rest.size()) {
     std::size_t slash = rest.find('/', start);
     std::string comp = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (!comp.empty()) path = join(path, match_component(path, comp));
+    if (!comp.empty()) path = join(path, match_component(path, comp, absent));
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
   return path.empty() ? "." : path;
 }
+
+}  // namespace
+
+std::string host_path(std::string_view dos_name) { return resolve_host_path(dos_name, nullptr); }
 
 namespace {
 // A data folder and the folders of its fonts, templates and help.
@@ -293,9 +324,10 @@ std::string find_in_append(std::string_view dos_name, std::string_view subfolder
 
 std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
   bool reading = mode == FileMode::read_text || mode == FileMode::read_binary;
-  std::string path = host_path(dos_name);
+  bool absent = false;
+  std::string path = resolve_host_path(dos_name, &absent);
   if (reading) {
-    if (!is_regular(path)) {
+    if (absent || !is_regular(path)) {
       path = find_in_append(dos_name, {});
       if (path.empty()) return nullptr;
     }
@@ -309,7 +341,11 @@ std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
   return std::make_unique<DosFile>(f, mode, path);
 }
 
-bool dos_file_exists(std::string_view dos_name) { return is_regular(host_path(dos_name)); }
+bool dos_file_exists(std::string_view dos_name) {
+  bool absent = false;
+  std::string path = resolve_host_path(dos_name, &absent);
+  return !absent && is_regular(path);
+}
 
 bool dos_name_is_open_file(std::string_view dos_name, const DosFile& open_file) {
   struct stat a, b;

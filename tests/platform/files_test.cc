@@ -58,8 +58,17 @@ TEST(DosFiles, CaseMatchingSeesNamesThatChangeDuringTheRun) {
   age(dir.path() + "/deck", 60);  // a listing of a folder at rest is kept
   EXPECT_EQ(read_all("deck\\old.pre", FileMode::read_binary), "old");
   EXPECT_EQ(read_all("deck\\new.pre", FileMode::read_binary), "<none>");
+  EXPECT_FALSE(dos_file_exists("deck\\exact.pre"));
   dir.write("deck/NEW.pre", "new");
   EXPECT_EQ(read_all("deck\\new.pre", FileMode::read_binary), "new");
+  // A name written exactly as the file's is found too, and is the one read
+  // where another name differs from it only in case.
+  dir.write("deck/exact.pre", "exact");
+  dir.write("deck/EXACT.PRE", "other");
+  age(dir.path() + "/deck", 60);
+  EXPECT_TRUE(dos_file_exists("deck/exact.pre"));
+  EXPECT_EQ(read_all("deck\\exact.pre", FileMode::read_binary), "exact");
+  EXPECT_EQ(read_all("deck\\EXACT.PRE", FileMode::read_binary), "other");
   ASSERT_EQ(::rename((dir.path() + "/deck/Old.PRE").c_str(), (dir.path() + "/deck/Renamed.Pre").c_str()), 0);
   EXPECT_EQ(read_all("deck\\old.pre", FileMode::read_binary), "<none>");
   EXPECT_EQ(read_all("DECK\\RENAMED.PRE", FileMode::read_binary), "old");
