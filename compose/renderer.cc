@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <iterator>
 
 #include "compose/composition_mode.h"
@@ -215,24 +216,28 @@ void clip_rows(int16_t top, int16_t bottom) {
 
 namespace {
 
-// The runs of dots of one band row in one drawing mode and hue, gathered so
-// that the driver gets them in one plot-runs request (a glyph row's runs
-// together) instead of one request each. Each run is cut to the page and the
-// band buffer as it is added; the printer's pin bit of the row is asked at
-// its first run. On the screen each run is drawn as it is added.
-class RowRuns {
+// Runs of dots gathered so that the driver gets many in one plot-runs
+// request (a text line's runs in the band together) instead of one request
+// each. Each run is cut to the page and the band buffer as it is added and
+// carries its row's pin mask; a run in another mode or hue first sends those
+// gathered, so the runs reach the band buffer in the order they were drawn.
+// On the screen each run is drawn as it is added.
+class RunBatch {
  public:
-  RowRuns(int16_t band_row, int mode, int hue) : band_row_(band_row), mode_(mode), hue_(hue) {}
-  RowRuns(const RowRuns&) = delete;
-  RowRuns& operator=(const RowRuns&) = delete;
-  ~RowRuns() { send(); }
+  RunBatch() = default;
+  RunBatch(const RunBatch&) = delete;
+  RunBatch& operator=(const RunBatch&) = delete;
+  // A stop that unwinds through a drawing sends nothing more to the driver.
+  ~RunBatch() {
+    if (std::uncaught_exceptions() == 0) send();
+  }
 
-  void add(int16_t x, int16_t length) {
-    if (length < 1 || x >= format_state.page_width || band_row_ >= render_state.band_height || band_row_ < 0) return;
+  void add(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
+    if (length < 1 || x >= format_state.page_width || band_row >= render_state.band_height || band_row < 0) return;
     int end = x + length - 1;
     if (end > format_state.page_width - 1) end = format_state.page_width - 1;
     if (screen_port.draw_run && print_options.screen) {
-      screen_port.draw_run(x, s16(end), band_row_, mode_);
+      screen_port.draw_run(x, s16(end), band_row, mode);
       return;
     }
     // The band buffer holds the widest model's columns: a wider page (and a
@@ -241,20 +246,22 @@ class RowRuns {
     if (end > BandPlaneSize - 1) end = BandPlaneSize - 1;
     if (first > end || !run_state.band_buffer) return;
     if (end > render_state.last_used_column) render_state.last_used_column = s16(end);
-    if (bit_ < 0) bit_ = pin_bit();
+    int bit = pin_bit(band_row);
     int phase = x & 1;
-    if (mode_ == 1 && (bit_ & 1)) phase ^= 1;
+    if (mode == 1 && (bit & 1)) phase ^= 1;
     if (first > x) phase ^= (first - x) & 1;
     // The half-tones draw every other column, from the first whose phase is
     // set.
     int step = 1;
-    if (mode_ == 1 || mode_ == 2) {
+    if (mode == 1 || mode == 2) {
       step = 2;
       if (!phase) ++first;
       if (first > end) return;
     }
-    if (count_ == MaxRuns) send();
-    runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), s16(step)};
+    if (count_ == MaxRuns || mode != mode_ || hue != hue_) send();
+    mode_ = mode;
+    hue_ = hue;
+    runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), s16(step), s16(1 << (bit & 7))};
   }
 
   // Hands the runs gathered so far to the driver.
@@ -263,38 +270,30 @@ class RowRuns {
     PrinterArgs args;
     args.pointer = run_state.band_buffer;
     args.runs = runs_;
-    args.value[0] = s16(1 << (bit_ & 7));
-    args.value[1] = s16(mode_);
-    args.value[2] = s16(hue_);
-    args.value[3] = s16(count_);
+    args.value[0] = s16(mode_);
+    args.value[1] = s16(hue_);
+    args.value[2] = s16(count_);
     count_ = 0;
     send_printer_request(PrinterPlotRuns, args);
   }
 
  private:
-  static constexpr int MaxRuns = 64;  // a request's runs; a row with more sends several
+  static constexpr int MaxRuns = 256;  // a request's runs; more are sent in several
 
-  int pin_bit() const {
-    if (band_row_ >= 16) return band_request(PrinterPinBit, {band_row_});
-    int8_t& known = render_state.pin_bit_of_row[band_row_];
-    if (known < 0) known = static_cast<int8_t>(band_request(PrinterPinBit, {band_row_}) & 7);
+  // The printer's pin bit of a band row, asked once a page for rows 0..15.
+  static int pin_bit(int16_t band_row) {
+    if (band_row >= 16) return band_request(PrinterPinBit, {band_row});
+    int8_t& known = render_state.pin_bit_of_row[band_row];
+    if (known < 0) known = static_cast<int8_t>(band_request(PrinterPinBit, {band_row}) & 7);
     return known;
   }
 
-  int16_t band_row_;
-  int mode_, hue_;
-  int bit_ = -1;  // the row's pin bit once asked
+  int mode_ = -1, hue_ = -1;  // of the runs gathered
   int count_ = 0;
   PlotRunSpan runs_[MaxRuns];
 };
 
-}  // namespace
-
-void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
-  RowRuns(band_row, mode, hue).add(x, length);
-}
-
-void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {
+void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {
   const uint8_t* data = get_font_glyphs(font_entry);
   if (!data) return;
   const FontEntry& e = lf::font_entry(font_entry);
@@ -306,18 +305,28 @@ void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int
   for (int i = 0; i < skip_rows; ++i)
     if (!glyph.next_row()) return;
   for (; band_row < render_state.band_height && glyph.next_row(); ++band_row) {
-    RowRuns row(band_row, mode, hue);
     int16_t at = x;
     GlyphRun run;
     while (glyph.next_run(run)) {
       if (run.ink && at < render_state.right_limit) {
         int length = run.length;
         if (at + length > render_state.right_limit) length = render_state.right_limit - at;
-        row.add(at, s16(length));
+        batch.add(at, band_row, s16(length), mode, hue);
       }
       at = s16(at + run.length);
     }
   }
+}
+
+}  // namespace
+
+void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
+  RunBatch().add(x, band_row, length, mode, hue);
+}
+
+void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {
+  RunBatch batch;
+  draw_glyph_into(batch, font_entry, record, x, band_row, skip_rows);
 }
 
 void render_text_line(ObjAddr line_at) {
@@ -331,6 +340,9 @@ void render_text_line(ObjAddr line_at) {
   write_object(first, first_record);
   int16_t own_top = line.own_top, baseline = line.baseline;
   int16_t x = 0;
+  // The line's runs in this band, its glyphs' and its underlines' and rule
+  // marks', go to the driver together.
+  RunBatch batch;
   for (ObjAddr at = first;; at = static_cast<ObjAddr>(at + CharRecordSize)) {
     CharRecord r = read_object<CharRecord>(at);
     if (r.code == 0 || at + CharRecordSize >= object_list.end) break;
@@ -358,7 +370,7 @@ void render_text_line(ObjAddr line_at) {
       }
       clip_rows(line.top, line.bottom);
       for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row)
-        draw_run(x, row, length, 3, hue);
+        batch.add(x, row, length, 3, hue);
       continue;
     }
     int16_t cell_top = s16(own_top + baseline - font.ascent);
@@ -369,17 +381,19 @@ void render_text_line(ObjAddr line_at) {
         skip = s16(-glyph_top);
         glyph_top = 0;
       }
-      if (composition_mode == CompositionPreview)
+      if (composition_mode == CompositionPreview) {
+        batch.send();  // the bar's runs go after those before it
         draw_bar(entry, code, x, s16(cell_top - render_state.band_top), mode, hue);
-      else
-        draw_glyph(entry, at, x, s16(glyph_top), skip);
+      } else {
+        draw_glyph_into(batch, entry, at, x, s16(glyph_top), skip);
+      }
     }
     if (flags & FlagUnderline) {
       int16_t from = s16(cell_top + font.underline_offset);
       clip_rows(from, s16(from + font.underline_thickness));
       int16_t length = read_object<CharRecord>(static_cast<ObjAddr>(at + CharRecordSize)).advance;
       for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row)
-        draw_run(x, row, length, mode, hue);
+        batch.add(x, row, length, mode, hue);
     }
   }
 }

@@ -42,14 +42,15 @@ enum PrinterOp : int {
   PrinterAdvance = 6,   // value[0]: dot rows
   PrinterPlot = 7,      // pointer: band byte; value[0..2]: mask, mode, hue
   PrinterFill = 8,      // value[0..4]: hue, first column (or -1), end column, first and last pin row
-  PrinterPlotRuns = 9,  // pointer: the band buffer; runs: value[3] runs of one pin row; value[0..2]: mask, mode, hue
+  PrinterPlotRuns = 9,  // pointer: the band buffer; runs: value[2] runs; value[0..1]: mode, hue
 };
 
 // One run of dots of PrinterPlotRuns: `columns` columns from band column
-// `first`, every `step`th (1 or 2) drawn. No initialisers: the renderer
-// keeps an array of them for every glyph row and fills only what it sends.
+// `first`, every `step`th (1 or 2) drawn, in the pin rows of `mask` (the
+// bits of a band byte). No initialisers: the renderer keeps an array of them
+// for every text line it draws and fills only what it sends.
 struct PlotRunSpan {
-  int16_t first, columns, step;
+  int16_t first, columns, step, mask;
 };
 
 // Arguments of a printer operation; which fields count depends on the code.

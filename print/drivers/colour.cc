@@ -85,9 +85,9 @@ void plot_colour_columns(uint8_t* first, int columns, int step, int16_t mask, in
 
 void plot_colour_runs(const PrinterArgs& args) {
   if (!args.pointer || !args.runs) return;
-  for (int i = 0; i < args.value[3]; ++i) {
+  for (int i = 0; i < args.value[2]; ++i) {
     const PlotRunSpan& run = args.runs[i];
-    plot_colour_columns(args.pointer + run.first, run.columns, run.step, args.value[0], args.value[1], args.value[2]);
+    plot_colour_columns(args.pointer + run.first, run.columns, run.step, run.mask, args.value[0], args.value[1]);
   }
 }
 

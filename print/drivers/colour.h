@@ -31,8 +31,8 @@ extern const uint8_t RowMaskTable[64];
 // the mask bits in the three ink planes, 1..3 give them exactly the hue's
 // inks, 4 inverts them in the planes the hue inks; other modes do nothing.
 void plot_colour(uint8_t* byte, int16_t mask, int16_t mode, int16_t hue);
-// The runs of one pin row (PrinterPlotRuns): plot_colour on every step'th
-// byte of each run's columns, eight bytes of each plane at a time.
+// The runs of PrinterPlotRuns: plot_colour with each run's mask on every
+// step'th byte of its columns, eight bytes of each plane at a time.
 void plot_colour_runs(const PrinterArgs& args);
 
 // The fill request (hue, first column or -1 for the paper width, end column,

@@ -49,9 +49,9 @@ int mono_request(const MonoFamily& family, int op, const PrinterArgs& args) {
     case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
     case PrinterPlotRuns:
       if (!args.pointer || !args.runs) break;
-      for (int i = 0; i < args.value[3]; ++i) {
+      for (int i = 0; i < args.value[2]; ++i) {
         const PlotRunSpan& run = args.runs[i];
-        plot_mono_run(args.pointer + run.first, run.columns, run.step, args.value[0], args.value[1]);
+        plot_mono_run(args.pointer + run.first, run.columns, run.step, run.mask, args.value[0]);
       }
       break;
     default: break;

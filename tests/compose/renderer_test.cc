@@ -53,9 +53,9 @@ int record_request(int op, const PrinterArgs& a) {
     case PrinterPinBit: return 7 - a.value[0];
     case PrinterPlot: plot(a.pointer, a.value[0], a.value[1]); return 0;
     case PrinterPlotRuns:
-      for (int i = 0; i < a.value[3]; ++i)
+      for (int i = 0; i < a.value[2]; ++i)
         for (int c = 0; c < a.runs[i].columns; c += a.runs[i].step)
-          plot(a.pointer + a.runs[i].first + c, a.value[0], a.value[1]);
+          plot(a.pointer + a.runs[i].first + c, a.runs[i].mask, a.value[0]);
       return 0;
     case PrinterBand: {
       Op o{op, {a.value[0]}, ""};

@@ -155,7 +155,7 @@ TEST_F(ColourShared, StartAndFinish) {
 // The runs of one request leave the planes as plotting each of their
 // columns in turn would: every mode and hue, both steps, runs that start
 // anywhere in a word and end anywhere after it, some overlapping the one
-// before.
+// before in other pin rows.
 TEST_F(ColourShared, RunsPlotWhatTheirColumnsWouldOneByOne) {
   auto pattern = [](std::vector<uint8_t>& b) {
     for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + 11);
@@ -169,14 +169,14 @@ TEST_F(ColourShared, RunsPlotWhatTheirColumnsWouldOneByOne) {
             std::vector<PlotRunSpan> runs;
             for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30})
               runs.push_back({static_cast<int16_t>(start + 20 * runs.size()), static_cast<int16_t>(columns),
-                              static_cast<int16_t>(step)});
+                              static_cast<int16_t>(step), static_cast<int16_t>(runs.size() % 2 ? 0x15A : 0x1A5)});
             pattern(buffer);
             std::vector<uint8_t> expected = buffer;
             for (const PlotRunSpan& run : runs)
               for (int c = 0; c < run.columns; c += step)
-                plot_colour(expected.data() + run.first + c, 0x1A5, static_cast<int16_t>(mode),
+                plot_colour(expected.data() + run.first + c, run.mask, static_cast<int16_t>(mode),
                             static_cast<int16_t>(hue));
-            request(PrinterPlotRuns, {0x1A5, mode, hue, static_cast<int>(runs.size())}, buffer.data(), runs.data());
+            request(PrinterPlotRuns, {mode, hue, static_cast<int>(runs.size())}, buffer.data(), runs.data());
             ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " hue " << hue << " step "
                                         << step << " from " << start;
           }

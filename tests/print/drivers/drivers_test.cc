@@ -64,7 +64,8 @@ TEST_F(MonoFamilies, PlotClearsSetsOrInvertsTheMaskBitsWhateverTheHue) {
 
 // The runs of one request leave plane 0 as plotting each of their columns
 // in turn would: every mode, both steps, runs that start anywhere in a word
-// and end anywhere after it, some overlapping the one before.
+// and end anywhere after it, some overlapping the one before in other pin
+// rows.
 TEST_F(MonoFamilies, RunsPlotWhatTheirColumnsWouldOneByOne) {
   for (int model : EveryFamily) {
     fresh(model);
@@ -74,13 +75,13 @@ TEST_F(MonoFamilies, RunsPlotWhatTheirColumnsWouldOneByOne) {
           std::vector<PlotRunSpan> runs;
           for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30})
             runs.push_back({static_cast<int16_t>(start + 20 * runs.size()), static_cast<int16_t>(columns),
-                            static_cast<int16_t>(step)});
+                            static_cast<int16_t>(step), static_cast<int16_t>(runs.size() % 2 ? 0x15A : 0x1A5)});
           for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(i * 37 + 11);
           std::vector<uint8_t> expected = buffer;
           for (const PlotRunSpan& run : runs)
             for (int c = 0; c < run.columns; c += step)
-              plot_mono(&expected[run.first + c], 0x1A5, static_cast<int16_t>(mode));
-          request(PrinterPlotRuns, {0x1A5, mode, 3, static_cast<int>(runs.size())}, buffer.data(), runs.data());
+              plot_mono(&expected[run.first + c], run.mask, static_cast<int16_t>(mode));
+          request(PrinterPlotRuns, {mode, 3, static_cast<int>(runs.size())}, buffer.data(), runs.data());
           ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " step " << step << " from " << start;
         }
   }
