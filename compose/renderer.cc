@@ -221,10 +221,16 @@ namespace {
 // each. Each run is cut to the page and the band buffer as it is added and
 // carries its row's pin mask; a run in another mode or hue first sends those
 // gathered, so the runs reach the band buffer in the order they were drawn.
-// On the screen each run is drawn as it is added.
+// On the screen each run is drawn as it is added. The page, the band and
+// where it draws are taken when the batch is made: they stay as they are
+// while a text line or a run is drawn.
 class RunBatch {
  public:
-  RunBatch() = default;
+  RunBatch()
+      : page_width_(format_state.page_width),
+        band_height_(render_state.band_height),
+        buffer_(run_state.band_buffer),
+        on_screen_(screen_port.draw_run && print_options.screen) {}
   RunBatch(const RunBatch&) = delete;
   RunBatch& operator=(const RunBatch&) = delete;
   // A stop that unwinds through a drawing sends nothing more to the driver.
@@ -233,10 +239,10 @@ class RunBatch {
   }
 
   void add(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
-    if (length < 1 || x >= format_state.page_width || band_row >= render_state.band_height || band_row < 0) return;
+    if (length < 1 || x >= page_width_ || band_row >= band_height_ || band_row < 0) return;
     int end = x + length - 1;
-    if (end > format_state.page_width - 1) end = format_state.page_width - 1;
-    if (screen_port.draw_run && print_options.screen) {
+    if (end > page_width_ - 1) end = page_width_ - 1;
+    if (on_screen_) {
       screen_port.draw_run(x, s16(end), band_row, mode);
       return;
     }
@@ -244,9 +250,13 @@ class RunBatch {
     // run that starts left of the paper) is cut to it rather than written past.
     int first = x < 0 ? 0 : x;
     if (end > BandPlaneSize - 1) end = BandPlaneSize - 1;
-    if (first > end || !run_state.band_buffer) return;
+    if (first > end || !buffer_) return;
     if (end > render_state.last_used_column) render_state.last_used_column = s16(end);
-    int bit = pin_bit(band_row);
+    if (band_row != row_) {
+      row_ = band_row;
+      bit_ = pin_bit(band_row);
+    }
+    int bit = bit_;
     int phase = x & 1;
     if (mode == 1 && (bit & 1)) phase ^= 1;
     if (first > x) phase ^= (first - x) & 1;
@@ -268,7 +278,7 @@ class RunBatch {
   void send() {
     if (count_ == 0) return;
     PrinterArgs args;
-    args.pointer = run_state.band_buffer;
+    args.pointer = buffer_;
     args.runs = runs_;
     args.value[0] = s16(mode_);
     args.value[1] = s16(hue_);
@@ -288,6 +298,10 @@ class RunBatch {
     return known;
   }
 
+  const int page_width_, band_height_;
+  uint8_t* const buffer_;
+  const bool on_screen_;
+  int row_ = -1, bit_ = 0;    // the band row last drawn in and its pin bit
   int mode_ = -1, hue_ = -1;  // of the runs gathered
   int count_ = 0;
   PlotRunSpan runs_[MaxRuns];
