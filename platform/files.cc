@@ -100,19 +100,28 @@ const FolderNames* current_names_of(const std::string& base) {
   return &it->second;
 }
 
-// A file just created at `path`: its folder's kept listing takes the name and
-// the folder's new identity, so the creation does not cost a new listing.
-void note_created(const std::string& path) {
+// The folder a host path lies in.
+std::string folder_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
-  std::string base = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A file just created at `path`. When its folder's kept listing was current
+// just before (`listing_was_current`), the listing takes the name and the
+// folder's new identity, so the creation does not cost a new listing;
+// otherwise the listing is let go (it may be of another folder that had the
+// name, such as an earlier current directory).
+void note_created(const std::string& path, bool listing_was_current) {
+  std::string base = folder_of(path);
   auto it = folder_names.find(base);
   if (it == folder_names.end()) return;
   FileIdentity id;
-  if (!it->second.settled || !identify_host_file(base, id)) {
+  if (!listing_was_current || !it->second.settled || !identify_host_file(base, id)) {
     folder_names.erase(it);
     return;
   }
   it->second.identity = id;
+  std::size_t slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   it->second.by_folded.emplace(folded(name), name);
   it->second.names.emplace(name);
@@ -335,9 +344,10 @@ std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
     if (!f) return nullptr;
     return std::make_unique<DosFile>(f, mode, path);
   }
+  bool listing_current = current_names_of(folder_of(path)) != nullptr;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return nullptr;
-  note_created(path);
+  note_created(path, listing_current);
   return std::make_unique<DosFile>(f, mode, path);
 }
 

@@ -88,6 +88,30 @@ TEST(DosFiles, CaseMatchingSeesNamesThatChangeDuringTheRun) {
   EXPECT_EQ(read_all("deck\\quicker.pre", FileMode::read_binary), "quicker");
 }
 
+// The current directory's listing is kept under the name "."; after a move
+// to another directory, writing a file that is there already must not make
+// the old directory's listing pass for the new one's.
+TEST(DosFiles, AListingOfAnEarlierCurrentDirectoryIsNotTakenForTheNext) {
+  test::TempDir first, second;
+  first.write("a.pre", "a");
+  second.write("b.pre", "b");
+  second.write("out.pif", "");
+  age(first.path(), 60);
+  age(second.path(), 60);
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(::chdir(first.path().c_str()), 0);
+  EXPECT_EQ(read_all("A.PRE", FileMode::read_binary), "a");  // the listing of "." is kept
+  ASSERT_EQ(::chdir(second.path().c_str()), 0);
+  {
+    auto f = dos_open("out.pif", FileMode::write_binary);
+    ASSERT_TRUE(f && f->close());
+  }
+  EXPECT_TRUE(dos_file_exists("b.pre"));
+  EXPECT_EQ(read_all("B.PRE", FileMode::read_binary), "b");
+  ASSERT_EQ(::chdir(cwd), 0);
+}
+
 TEST(DosFiles, TextModeReadingAndWriting) {
   test::TempDir dir;
   dir.write("a.txt",
