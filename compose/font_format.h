@@ -135,6 +135,18 @@ class GlyphReader {
     }
     return true;
   }
+  // Where the reader stands, so that a later reader of the same glyph data
+  // can go on from there (the renderer keeps it from one band to the next).
+  struct Place {
+    std::size_t pos = 0;
+    bool started = false, ended = false;
+  };
+  Place place() const { return Place{pos_, started_, ended_}; }
+  void resume(const Place& at) {
+    pos_ = at.pos;
+    started_ = at.started;
+    ended_ = at.ended;
+  }
   // The next run of the current row; false at the row's end.
   bool next_run(GlyphRun& run) {
     if (ended_ || !started_ || pos_ >= size_ || data_[pos_] == 0xFF) return false;

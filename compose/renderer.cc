@@ -307,29 +307,84 @@ class RunBatch {
   PlotRunSpan runs_[MaxRuns];
 };
 
-void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {
+// Where a text line's glyph stopped in the band before: the rows read so far
+// and the reader's place after them. A glyph overlapping several bands goes
+// on from there instead of reading its rows from the top again. An entry is
+// used only for the same record, glyph data and page, and only when the band
+// asks for those rows or later ones; anything else reads from the top.
+struct GlyphPlace {
+  const uint8_t* data = nullptr;
+  uint32_t generation = 0;
+  std::size_t size = 0;
+  ObjAddr record = 0;
+  uint16_t offset = 0;
+  int font_entry = 0;
+  int rows_read = 0;
+  GlyphReader::Place place;
+};
+
+constexpr int GlyphPlaceCount = 4096;  // a power of two; indexed by the record's address
+GlyphPlace glyph_places[GlyphPlaceCount];
+uint32_t glyph_place_generation = 1;  // changed for every page, so no entry outlives it
+bool keeping_glyph_places = false;    // only while PRSCAN walks a page's bands
+
+// Keeps glyph places for one page's walk; a stop that unwinds through it
+// leaves none behind.
+struct KeptGlyphPlaces {
+  KeptGlyphPlaces() {
+    ++glyph_place_generation;
+    keeping_glyph_places = true;
+  }
+  KeptGlyphPlaces(const KeptGlyphPlaces&) = delete;
+  KeptGlyphPlaces& operator=(const KeptGlyphPlaces&) = delete;
+  ~KeptGlyphPlaces() {
+    keeping_glyph_places = false;
+    ++glyph_place_generation;
+  }
+};
+
+void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows,
+                     bool keep_place = false) {
   const uint8_t* data = get_font_glyphs(font_entry);
   if (!data) return;
+  if (band_row >= render_state.band_height) return;  // the glyph starts below the band
   const FontEntry& e = lf::font_entry(font_entry);
   const auto r = read_object<CharRecord>(record);
   uint16_t flags = static_cast<uint16_t>(r.flags);
   int mode = (flags >> FlagShadingShift) & 7;
   int hue = (flags >> FlagHueShift) & 7;
-  GlyphReader glyph(data, static_cast<std::size_t>(e.glyph_data_size), static_cast<uint16_t>(r.glyph_bitmap));
-  for (int i = 0; i < skip_rows; ++i)
-    if (!glyph.next_row()) return;
-  for (; band_row < render_state.band_height && glyph.next_row(); ++band_row) {
-    int16_t at = x;
-    GlyphRun run;
-    while (glyph.next_run(run)) {
-      if (run.ink && at < render_state.right_limit) {
-        int length = run.length;
-        if (at + length > render_state.right_limit) length = render_state.right_limit - at;
-        batch.add(at, band_row, s16(length), mode, hue);
-      }
-      at = s16(at + run.length);
+  const auto size = static_cast<std::size_t>(e.glyph_data_size);
+  const auto offset = static_cast<uint16_t>(r.glyph_bitmap);
+  GlyphReader glyph(data, size, offset);
+  int rows_read = 0;
+  GlyphPlace* kept = nullptr;
+  if (keep_place && keeping_glyph_places) {
+    kept = &glyph_places[record & (GlyphPlaceCount - 1)];
+    if (kept->generation == glyph_place_generation && kept->record == record && kept->data == data &&
+        kept->size == size && kept->offset == offset && kept->font_entry == font_entry &&
+        kept->rows_read <= skip_rows) {
+      glyph.resume(kept->place);
+      rows_read = kept->rows_read;
     }
   }
+  for (; rows_read < skip_rows; ++rows_read)
+    if (!glyph.next_row()) break;
+  if (rows_read == skip_rows) {
+    for (; band_row < render_state.band_height && glyph.next_row(); ++band_row, ++rows_read) {
+      int16_t at = x;
+      GlyphRun run;
+      while (glyph.next_run(run)) {
+        if (run.ink && at < render_state.right_limit) {
+          int length = run.length;
+          if (at + length > render_state.right_limit) length = render_state.right_limit - at;
+          batch.add(at, band_row, s16(length), mode, hue);
+        }
+        at = s16(at + run.length);
+      }
+    }
+  }
+  if (kept)
+    *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, rows_read, glyph.place()};
 }
 
 }  // namespace
@@ -399,7 +454,7 @@ void render_text_line(ObjAddr line_at) {
         batch.send();  // the bar's runs go after those before it
         draw_bar(entry, code, x, s16(cell_top - render_state.band_top), mode, hue);
       } else {
-        draw_glyph_into(batch, entry, at, x, s16(glyph_top), skip);
+        draw_glyph_into(batch, entry, at, x, s16(glyph_top), skip, true);
       }
     }
     if (flags & FlagUnderline) {
@@ -450,6 +505,7 @@ void layout_page() {
 void PRSCAN() {
   if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", run_state.page_number);
   std::fill(std::begin(render_state.pin_bit_of_row), std::end(render_state.pin_bit_of_row), int8_t{-1});
+  KeptGlyphPlaces kept_places;
   // A show keeps the band height the previous page left with carried rows;
   // its first band is fixed in the loop below.
   if (!show_mode()) {

@@ -279,6 +279,27 @@ TEST_F(Renderer, GlyphStartingAboveTheBand) {
   EXPECT_EQ(band[63], 0);
 }
 
+// A glyph taller than the band is drawn in three bands, each with its own
+// rows: the band after the first goes on from the row the one before stopped at.
+TEST_F(Renderer, GlyphOverSeveralBandsDrawsEachRowOnce) {
+  FontEntry& e = one_font();
+  // Five rows, row k one dot at column 60 + k.
+  const uint8_t rows[] = {0xFF, 0x81, 0xFF, 0x01, 0x81, 0xFF, 0x02, 0x81,
+                          0xFF, 0x03, 0x81, 0xFF, 0x04, 0x81, 0xFF, 0xFF};
+  empty_glyphs(e);
+  std::memcpy(e.glyph_data + glyph_number(e.index_data, 'A') * 16, rows, sizeof rows);
+  fs.band_height = 3;
+  apply(".left");
+  build_line_object(CmdText, "A");
+  layout_objects();
+  PRSCAN();
+  // Glyph rows 0..4 are page rows 2..6: band rows 2 | 0, 1, 2 | 0.
+  std::vector<std::string> inks;
+  for (const Op& o : ops)
+    if (o.op == PrinterBand) inks.push_back(o.ink);
+  EXPECT_EQ(inks, (std::vector<std::string>{"60:32 ", "61:128 62:64 63:32 ", "64:128 "}));
+}
+
 TEST_F(Renderer, UnderlineRunsReachTheNextCharacter) {
   FontEntry& e = one_font();
   e.underline_offset = 17;
