@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/print/drivers/colour_fixture.h"
+#include "tests/print/drivers/plot_runs.h"
 
 // The tables of cases keep a row a case with its comment, so this file
 // keeps its own layout.
@@ -157,20 +158,14 @@ TEST_F(ColourShared, StartAndFinish) {
 // anywhere in a word and end anywhere after it, some overlapping the one
 // before in other pin rows.
 TEST_F(ColourShared, RunsPlotWhatTheirColumnsWouldOneByOne) {
-  auto pattern = [](std::vector<uint8_t>& b) {
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + 11);
-  };
   for (int model : {20, 22, 27}) {
     use_model(model);
     for (int mode = -1; mode <= 5; ++mode)
       for (int hue = 0; hue <= 8; ++hue)
         for (int step : {1, 2})
           for (int start = 100; start < 109; ++start) {
-            std::vector<PlotRunSpan> runs;
-            for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30})
-              runs.push_back({static_cast<int16_t>(start + 20 * runs.size()), static_cast<int16_t>(columns),
-                              static_cast<int16_t>(step), static_cast<int16_t>(runs.size() % 2 ? 0x15A : 0x1A5)});
-            pattern(buffer);
+            std::vector<PlotRunSpan> runs = test::mixed_runs(start, step);
+            test::fill_pattern(buffer);
             std::vector<uint8_t> expected = buffer;
             for (const PlotRunSpan& run : runs)
               for (int c = 0; c < run.columns; c += step)

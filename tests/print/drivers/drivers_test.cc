@@ -6,6 +6,7 @@
 
 #include "compose/fatal_error.h"
 #include "tests/print/drivers/mono_fixture.h"
+#include "tests/print/drivers/plot_runs.h"
 
 namespace lf::test::mono {
 namespace {
@@ -72,11 +73,8 @@ TEST_F(MonoFamilies, RunsPlotWhatTheirColumnsWouldOneByOne) {
     for (int mode = -1; mode <= 5; ++mode)
       for (int step : {1, 2})
         for (int start = 100; start < 109; ++start) {
-          std::vector<PlotRunSpan> runs;
-          for (int columns : {0, 1, 2, 7, 8, 9, 15, 16, 17, 30})
-            runs.push_back({static_cast<int16_t>(start + 20 * runs.size()), static_cast<int16_t>(columns),
-                            static_cast<int16_t>(step), static_cast<int16_t>(runs.size() % 2 ? 0x15A : 0x1A5)});
-          for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(i * 37 + 11);
+          std::vector<PlotRunSpan> runs = test::mixed_runs(start, step);
+          test::fill_pattern(buffer);
           std::vector<uint8_t> expected = buffer;
           for (const PlotRunSpan& run : runs)
             for (int c = 0; c < run.columns; c += step)
