@@ -1,6 +1,5 @@
 #include "print/run_loop.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -87,12 +86,6 @@ void start_up(int argc, const char* const* argv) {
   // A negative count would never reach 0: the copy loop would run on for
   // 65535 passes.
   if (po.copies < 0) fatal_error(142);
-  if (po.screen) {
-    // A LUMAFOIL_DISPLAY that holds none of its forms is named before the
-    // adapter test fails on it.
-    std::string problem = display_setting_problem();
-    if (!problem.empty()) std::fprintf(stderr, "lfprint: %s\n", problem.c_str());
-  }
   if (po.screen && adapter_missing(fs.display_adapter)) fatal_error(140);
   if (po.screen) install_screen_services(fs.display_adapter);
   set_video_mode(2);

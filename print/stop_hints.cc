@@ -35,11 +35,12 @@ std::string stop_hint(const FatalStop& stop) {
            ".pdf' for a PDF or '|lfpif - --pdf - | lp' for a printer CUPS reaches";
   }
   if (stop.message == MsgNoAdapter) {
+    // A LUMAFOIL_DISPLAY that holds none of its forms is what to mend.
+    std::string problem = display_setting_problem();
+    if (!problem.empty()) return "lfprint: " + problem;
     // An adapter code lfconf.dat cannot have is no matter of the display.
     int adapter = format_state.display_adapter;
     if (adapter != CgaAdapter && adapter != MonochromeAdapter) return "";
-    // A LUMAFOIL_DISPLAY that holds no known form has been named already.
-    if (!display_setting_problem().empty()) return "";
     return "lfprint: a window needs a reachable DISPLAY or WAYLAND_DISPLAY; without one, "
            "LUMAFOIL_DISPLAY=png:DIR records the show as pictures in DIR and LUMAFOIL_DISPLAY=sixel shows it "
            "in a terminal that draws sixel images";
