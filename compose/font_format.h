@@ -153,6 +153,19 @@ class GlyphReader {
     run = decode_run_byte(data_[pos_++]);
     return true;
   }
+  // Reads the rest of the current row at once: `run(length, ink)` for each
+  // run in turn. The glyph loop's way through a row, with no per-run state
+  // kept in the reader.
+  template <typename RunFn>
+  void each_run(RunFn run) {
+    if (ended_ || !started_) return;
+    std::size_t pos = pos_;
+    for (uint8_t b; pos < size_ && (b = data_[pos]) != 0xFF; ++pos) {
+      const GlyphRun r = decode_run_byte(b);
+      run(r.length, r.ink);
+    }
+    pos_ = pos;
+  }
 
  private:
   const uint8_t* data_;

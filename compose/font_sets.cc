@@ -17,7 +17,7 @@ std::string font_set_folder() {
   return std::to_string(fs.dots_per_inch_x) + "x" + std::to_string(fs.dots_per_inch_y);
 }
 
-std::string font_file_to_read(const std::string& file_name) {
+std::string font_file_to_read(const std::string& file_name, bool look) {
   const std::string set = font_set_folder();
   if (set.empty() || dos_file_exists(file_name)) return file_name;
   // Every page loads its fonts again, and the search probes the set's
@@ -27,7 +27,7 @@ std::string font_file_to_read(const std::string& file_name) {
   const std::string key = set + '\n' + file_name + '\n' + append_path();
   if (auto it = found_before.find(key); it != found_before.end()) {
     FileIdentity still;
-    if (identify_host_file(it->second, still)) return it->second;
+    if (!look || identify_host_file(it->second, still)) return it->second;
     found_before.erase(it);
   }
   std::string found = find_in_append(file_name, set);

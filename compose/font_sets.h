@@ -17,6 +17,9 @@ std::string font_set_folder();
 // fonts and is used as it is), else the host path of the file in the
 // printer's set of an APPEND directory when that directory has one, tried
 // before the directory itself; otherwise the name, for the usual search.
-std::string font_file_to_read(const std::string& file_name);
+// With `look` false a file found before is given without a look at it, for
+// a reader that looks at it anyway: when it has gone, that reader asks again
+// with `look` true, which searches again.
+std::string font_file_to_read(const std::string& file_name, bool look = true);
 
 }  // namespace lf

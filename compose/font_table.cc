@@ -57,7 +57,13 @@ void give_back(FontEntry& e) {
 std::size_t read_font_file(const std::string& file_name, uint8_t* block, std::size_t size) {
   for (;;) {
     std::size_t got = 0;
-    switch (read_file_cached(font_file_to_read(file_name), block, size, got)) {
+    // The cache looks at the file it kept; a file found before that has gone
+    // since is searched for again.
+    const std::string found = font_file_to_read(file_name, false);
+    CachedRead read = read_file_cached(found, block, size, got);
+    if (read == CachedRead::not_found && found != file_name)
+      read = read_file_cached(font_file_to_read(file_name), block, size, got);
+    switch (read) {
       case CachedRead::done: return got;
       case CachedRead::read_error: fatal_error(MsgFontReadError, file_name);
       case CachedRead::not_found: break;
@@ -82,8 +88,6 @@ void adopt_index(FontEntry& e, uint8_t* block, const std::string& file_name) {
 }
 
 }  // namespace
-
-FontEntry& font_entry(int number) { return font_table.entries[number - 1]; }
 
 int register_font(const std::string& name) {
   int free_entry = 0;

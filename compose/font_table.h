@@ -43,7 +43,7 @@ constexpr int FontGlyphs = 1;  // ".bdy"
 constexpr int FontIndex = 2;   // ".key"
 
 // Entry number n (1..30).
-FontEntry& font_entry(int number);
+inline FontEntry& font_entry(int number) { return font_table.entries[number - 1]; }
 
 // The entry with this name, or the first free entry, which takes the name.
 // Stops with message 118 when all 30 entries hold other names.

@@ -24,29 +24,18 @@ void note_written(int address) {
 }
 
 // Bytes outside the buffer read as the end marker and are never written.
-bool inside(int address) { return object_list.buffer && address >= 0 && address < object_list.end; }
+bool inside(int address) { return object_inside(address); }
 
 // The header every object starts with: its type and the address of the next.
 constexpr int ObjType = 0, ObjNext = 2;
 
-// A little-endian word and a byte at an offset into an object: a word with
-// a byte outside the buffer reads as 0, a byte there as the end marker.
-int16_t obj_word(ObjAddr obj, int offset) {
-  int a = obj + offset;
-  if (!inside(a) || !inside(a + 1)) return 0;
-  return static_cast<int16_t>(object_list.buffer[a] | (object_list.buffer[a + 1] << 8));
-}
-
+// A little-endian word and a byte written at an offset into an object;
+// neither is written outside the buffer.
 void set_obj_word(ObjAddr obj, int offset, int16_t value) {
   int a = obj + offset;
   if (!inside(a) || !inside(a + 1)) return;
   object_list.buffer[a] = static_cast<uint8_t>(value & 0xFF);
   object_list.buffer[a + 1] = static_cast<uint8_t>((static_cast<uint16_t>(value) >> 8) & 0xFF);
-}
-
-uint8_t obj_byte(ObjAddr obj, int offset) {
-  int a = obj + offset;
-  return inside(a) ? object_list.buffer[a] : static_cast<uint8_t>(ObjEnd);
 }
 
 void set_obj_byte(ObjAddr obj, int offset, uint8_t value) {
@@ -117,55 +106,5 @@ uint8_t next_object(ObjAddr& at) {
 void delete_object(ObjAddr at) {
   if (obj_type(at) != ObjEnd) set_obj_byte(at, ObjType, ObjDeleted);
 }
-
-template <typename Record>
-Record read_object(ObjAddr at) {
-  static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1);
-  Record record{};
-  auto* bytes = reinterpret_cast<uint8_t*>(&record);
-  constexpr int size = sizeof(Record);
-  if (inside(at) && inside(at + size - 1)) {
-    std::memcpy(bytes, object_list.buffer + at, size);
-  } else {
-    for (int i = 0; i < size; ++i)
-      if (inside(at + i)) bytes[i] = object_list.buffer[at + i];
-  }
-  return record;
-}
-
-template <typename Record>
-void write_object(ObjAddr at, const Record& record) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
-  constexpr int size = sizeof(Record);
-  if (inside(at) && inside(at + size - 1)) {
-    std::memcpy(object_list.buffer + at, bytes, size);
-  } else {
-    for (int i = 0; i < size; ++i)
-      if (inside(at + i)) object_list.buffer[at + i] = bytes[i];
-  }
-}
-
-// The records the rest of the library reads and writes.
-#define LF_PAGE_RECORD(Record)                     \
-  template Record read_object<Record>(ObjAddr at); \
-  template void write_object<Record>(ObjAddr at, const Record& record);
-LF_PAGE_RECORD(ElasticObject)
-LF_PAGE_RECORD(TextLineObject)
-LF_PAGE_RECORD(RuleObject)
-LF_PAGE_RECORD(BoxObject)
-LF_PAGE_RECORD(BlockStartObject)
-LF_PAGE_RECORD(BoxEndObject)
-LF_PAGE_RECORD(BlockEndObject)
-LF_PAGE_RECORD(WaitObject)
-LF_PAGE_RECORD(ScreenOpObject)
-LF_PAGE_RECORD(HueBandObject)
-LF_PAGE_RECORD(PlacedObject)
-LF_PAGE_RECORD(SpanObject)
-LF_PAGE_RECORD(CharRecord)
-#undef LF_PAGE_RECORD
-
-uint8_t obj_type(ObjAddr obj) { return obj_byte(obj, ObjType); }
-
-ObjAddr obj_next(ObjAddr obj) { return static_cast<ObjAddr>(obj_word(obj, ObjNext)); }
 
 }  // namespace lf

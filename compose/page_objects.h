@@ -5,6 +5,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace lf {
 
@@ -242,14 +244,45 @@ void delete_object(ObjAddr at);
 
 // Copies the record at `at` out of the buffer, or into it. Bytes outside
 // the buffer read as 0 and are not written, so a damaged address can never
-// reach past it. Defined for the record types above.
+// reach past it. Used for the record types above.
+// Inline, as the renderer reads every character record of a line in every
+// band it draws.
+inline bool object_inside(int address) { return object_list.buffer && address >= 0 && address < object_list.end; }
+
 template <typename Record>
-Record read_object(ObjAddr at);
+Record read_object(ObjAddr at) {
+  static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1);
+  Record record{};
+  auto* bytes = reinterpret_cast<uint8_t*>(&record);
+  constexpr int size = sizeof(Record);
+  if (object_inside(at) && object_inside(at + size - 1)) {
+    std::memcpy(bytes, object_list.buffer + at, size);
+  } else {
+    for (int i = 0; i < size; ++i)
+      if (object_inside(at + i)) bytes[i] = object_list.buffer[at + i];
+  }
+  return record;
+}
+
 template <typename Record>
-void write_object(ObjAddr at, const Record& record);
+void write_object(ObjAddr at, const Record& record) {
+  static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+  constexpr int size = sizeof(Record);
+  if (object_inside(at) && object_inside(at + size - 1)) {
+    std::memcpy(object_list.buffer + at, bytes, size);
+  } else {
+    for (int i = 0; i < size; ++i)
+      if (object_inside(at + i)) object_list.buffer[at + i] = bytes[i];
+  }
+}
 
 // The type byte (the end marker's outside the buffer) and the next field.
-uint8_t obj_type(ObjAddr obj);
-ObjAddr obj_next(ObjAddr obj);
+inline uint8_t obj_type(ObjAddr obj) { return object_inside(obj) ? object_list.buffer[obj] : uint8_t{ObjEnd}; }
+inline ObjAddr obj_next(ObjAddr obj) {
+  const int a = obj + 2;
+  if (!object_inside(a) || !object_inside(a + 1)) return 0;
+  return static_cast<ObjAddr>(object_list.buffer[a] | (object_list.buffer[a + 1] << 8));
+}
 
 }  // namespace lf

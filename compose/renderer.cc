@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <iterator>
 
@@ -274,8 +275,41 @@ class RunBatch {
     runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), s16(step), s16(1 << (bit & 7))};
   }
 
+  // Readies the batch for a glyph's solid runs (erase, black, exclusive or)
+  // in `mode` and `hue`, added by add_solid; false where they must go through
+  // add() one by one: on the screen, in a half-tone, with no band buffer.
+  bool take_solid(int mode, int hue) {
+    if (on_screen_ || !buffer_ || mode == 1 || mode == 2) return false;
+    if (mode != mode_ || hue != hue_) send();
+    mode_ = mode;
+    hue_ = hue;
+    return true;
+  }
+  // The right end of what add_solid may draw: the page, the band buffer and
+  // `right_limit`, whichever ends first.
+  int solid_limit(int right_limit) const {
+    return std::min({right_limit, page_width_, static_cast<int>(BandPlaneSize)});
+  }
+  // The pin mask of a band row inside the band, for add_solid.
+  int16_t row_mask(int16_t band_row) {
+    if (band_row != row_) {
+      row_ = band_row;
+      bit_ = pin_bit(band_row);
+    }
+    return s16(1 << (bit_ & 7));
+  }
+  // Adds a run already cut to the page and the band buffer, columns first
+  // to end (first <= end), after take_solid and in its mode and hue.
+  void add_solid(int first, int end, int16_t mask) {
+    if (count_ == MaxRuns) send();
+    if (end > widest_) widest_ = end;
+    runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), 1, mask};
+  }
+
   // Hands the runs gathered so far to the driver.
   void send() {
+    if (widest_ > render_state.last_used_column) render_state.last_used_column = s16(widest_);
+    widest_ = -1;
     if (count_ == 0) return;
     PrinterArgs args;
     args.pointer = buffer_;
@@ -304,6 +338,7 @@ class RunBatch {
   int row_ = -1, bit_ = 0;    // the band row last drawn in and its pin bit
   int mode_ = -1, hue_ = -1;  // of the runs gathered
   int count_ = 0;
+  int widest_ = -1;  // the last column add_solid drew, not yet in last_used_column
   PlotRunSpan runs_[MaxRuns];
 };
 
@@ -343,13 +378,20 @@ struct KeptGlyphPlaces {
   }
 };
 
-void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows,
-                     bool keep_place = false) {
-  const uint8_t* data = get_font_glyphs(font_entry);
+// The font entry's glyph data, loaded when it is not in memory.
+const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
+  return e.glyph_data ? e.glyph_data : get_font_glyphs(font_entry);
+}
+
+// Draws the glyph of character record `r` (at `record`) from its row
+// `skip_rows` on, at band row `band_row` and column `x`, up to the band's
+// end; its runs are cut at render_state.right_limit.
+void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, const CharRecord& r, int16_t x, int16_t band_row,
+                     int16_t skip_rows, bool keep_place = false) {
+  FontEntry& e = lf::font_entry(font_entry);
+  const uint8_t* data = glyphs_of(e, font_entry);
   if (!data) return;
   if (band_row >= render_state.band_height) return;  // the glyph starts below the band
-  const FontEntry& e = lf::font_entry(font_entry);
-  const auto r = read_object<CharRecord>(record);
   uint16_t flags = static_cast<uint16_t>(r.flags);
   int mode = (flags >> FlagShadingShift) & 7;
   int hue = (flags >> FlagHueShift) & 7;
@@ -363,6 +405,7 @@ void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, int16_t x,
     if (kept->generation == glyph_place_generation && kept->record == record && kept->data == data &&
         kept->size == size && kept->offset == offset && kept->font_entry == font_entry &&
         kept->rows_read <= skip_rows) {
+      if (kept->place.ended) return;  // all its rows were drawn in the bands before
       glyph.resume(kept->place);
       rows_read = kept->rows_read;
     }
@@ -370,16 +413,35 @@ void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, int16_t x,
   for (; rows_read < skip_rows; ++rows_read)
     if (!glyph.next_row()) break;
   if (rows_read == skip_rows) {
-    for (; band_row < render_state.band_height && glyph.next_row(); ++band_row, ++rows_read) {
-      int16_t at = x;
-      GlyphRun run;
-      while (glyph.next_run(run)) {
-        if (run.ink && at < render_state.right_limit) {
-          int length = run.length;
-          if (at + length > render_state.right_limit) length = render_state.right_limit - at;
-          batch.add(at, band_row, s16(length), mode, hue);
-        }
-        at = s16(at + run.length);
+    const int16_t right_limit = render_state.right_limit;
+    const int16_t band_height = render_state.band_height;
+    if (batch.take_solid(mode, hue)) {
+      // Each ink run cut to the page, the band buffer and the line's right
+      // end in one step; the same runs as add() would keep.
+      const int limit = batch.solid_limit(right_limit);
+      for (; band_row < band_height && glyph.next_row(); ++band_row, ++rows_read) {
+        if (band_row < 0) continue;  // a row above the band is read past
+        const int16_t mask = batch.row_mask(band_row);
+        int16_t at = x;
+        glyph.each_run([&](int length, bool ink) {
+          if (ink) {
+            int first = at < 0 ? 0 : at;
+            int end = std::min(at + length, limit) - 1;
+            if (first <= end) batch.add_solid(first, end, mask);
+          }
+          at = s16(at + length);
+        });
+      }
+    } else {
+      for (; band_row < band_height && glyph.next_row(); ++band_row, ++rows_read) {
+        int16_t at = x;
+        glyph.each_run([&](int length, bool ink) {
+          if (ink && at < right_limit) {
+            if (at + length > right_limit) length = right_limit - at;
+            batch.add(at, band_row, s16(length), mode, hue);
+          }
+          at = s16(at + length);
+        });
       }
     }
   }
@@ -395,7 +457,7 @@ void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
 
 void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {
   RunBatch batch;
-  draw_glyph_into(batch, font_entry, record, x, band_row, skip_rows);
+  draw_glyph_into(batch, font_entry, record, read_object<CharRecord>(record), x, band_row, skip_rows);
 }
 
 void render_text_line(ObjAddr line_at) {
@@ -413,19 +475,23 @@ void render_text_line(ObjAddr line_at) {
   // marks', go to the driver together.
   RunBatch batch;
   for (ObjAddr at = first;; at = static_cast<ObjAddr>(at + CharRecordSize)) {
-    CharRecord r = read_object<CharRecord>(at);
-    if (r.code == 0 || at + CharRecordSize >= object_list.end) break;
+    // A record that reaches the buffer's last byte ends the line, as one with
+    // code 0 does; the others are read straight from the buffer.
+    if (!object_list.buffer || at + CharRecordSize >= object_list.end) break;
+    CharRecord r;
+    std::memcpy(&r, object_list.buffer + at, sizeof r);
+    if (r.code == 0) break;
     uint8_t code = r.code;
     uint16_t flags = static_cast<uint16_t>(r.flags);
     int entry = flags & FlagFontMask;
     if (entry < 1 || entry > FontTableSize) entry = 1;
     // The editor's previews draw bars from the index; printing needs glyphs.
+    FontEntry& font = font_entry(entry);
     if (composition_mode == CompositionPreview) {
-      if (!font_entry(entry).index_data) load_font_file(entry, FontIndex);
+      if (!font.index_data) load_font_file(entry, FontIndex);
     } else {
-      get_font_glyphs(entry);
+      glyphs_of(font, entry);
     }
-    const FontEntry& font = font_entry(entry);
     x = s16(x + r.advance);
     int mode = (flags >> FlagShadingShift) & 7;
     int hue = (flags >> FlagHueShift) & 7;
@@ -454,7 +520,7 @@ void render_text_line(ObjAddr line_at) {
         batch.send();  // the bar's runs go after those before it
         draw_bar(entry, code, x, s16(cell_top - render_state.band_top), mode, hue);
       } else {
-        draw_glyph_into(batch, entry, at, x, s16(glyph_top), skip, true);
+        draw_glyph_into(batch, entry, at, r, x, s16(glyph_top), skip, true);
       }
     }
     if (flags & FlagUnderline) {

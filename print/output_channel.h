@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "compose/run_state.h"
+
 namespace lf {
 
 // The only way a byte leaves towards a printer. Without the output option it
@@ -42,6 +44,11 @@ void plot_mono(uint8_t* byte, int16_t mask, int16_t mode);
 // plot_mono on every `step`th byte (1 or 2) of the `columns` bytes from
 // `first`: a run of dots in one call, eight bytes at a time.
 void plot_mono_run(uint8_t* first, int columns, int step, int16_t mask, int16_t mode);
+// plot_mono_run for each of `count` runs into the band buffer `band` (of
+// BandBufferSize bytes, the runs in its first plane), all in `mode`: the body
+// of a plot-runs request. A short run may read and write back the bytes up
+// to eight after its first, unchanged.
+void plot_mono_runs(uint8_t* band, const PlotRunSpan* runs, int count, int16_t mode);
 // Eight band bytes as one word, with `mask` in the bytes a run of `step`
 // (1 or 2) draws, counting from the word's first byte.
 uint64_t run_word(uint8_t mask, int step);

@@ -47,13 +47,7 @@ int mono_request(const MonoFamily& family, int op, const PrinterArgs& args) {
     case PrinterPinBit: return family.pin_bit(args.value[0]);
     case PrinterAdvance: family.advance(args.value[0]); break;
     case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
-    case PrinterPlotRuns:
-      if (!args.pointer || !args.runs) break;
-      for (int i = 0; i < args.value[2]; ++i) {
-        const PlotRunSpan& run = args.runs[i];
-        plot_mono_run(args.pointer + run.first, run.columns, run.step, run.mask, args.value[0]);
-      }
-      break;
+    case PrinterPlotRuns: plot_mono_runs(args.pointer, args.runs, args.value[2], args.value[0]); break;
     default: break;
   }
   return 0;

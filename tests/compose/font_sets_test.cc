@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -101,6 +102,31 @@ TEST_F(FontSets, TheFontTableReadsThePrintersSet) {
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index_field(index, offsetof(FontIndexFile, cell_height)), rows);
   }
+}
+
+// A set's file read on one page and removed before the next: the next load
+// reads the folder's own file, not the bytes kept from before, nor a stop.
+TEST_F(FontSets, ASetFileThatHasGoneIsSearchedForAgain) {
+  std::vector<uint8_t> plain = test::make_test_font_index(20), set = test::make_test_font_index(30);
+  dir.write("fonts/c40.key", std::string(plain.begin(), plain.end()));
+  dir.write("fonts/144x72/c40.key", std::string(set.begin(), set.end()));
+  ::setenv("LUMAFOIL_APPEND", (dir.path() + "/fonts").c_str(), 1);
+  test::fresh_format_state(144, 72);
+  clear_font_table();
+  heap_set_budget(DefaultHeapBudget);
+  const char* names[] = {"c40", nullptr};
+  FontSlots slots{};
+  int rows[2] = {};
+  for (int page = 0; page < 2; ++page) {
+    select_fonts(names, slots);
+    const uint8_t* index = get_font_index(slots, 1);
+    ASSERT_NE(index, nullptr);
+    rows[page] = index_field(index, offsetof(FontIndexFile, cell_height));
+    release_all_fonts();
+    ASSERT_EQ(::unlink((dir.path() + "/fonts/144x72/c40.key").c_str()), page == 0 ? 0 : -1);
+  }
+  EXPECT_EQ(rows[0], 30);
+  EXPECT_EQ(rows[1], 20);
 }
 
 }  // namespace
