@@ -31,6 +31,9 @@ static_assert(BandBufferSize == 4 * BandPlaneSize, "the band buffer is four plan
 namespace {
 
 bool show_mode() { return print_options.screen && !print_options.preview; }
+
+// The little-endian word at `p`, a field of a record in the object buffer.
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 bool preview() { return print_options.screen && print_options.preview; }
 
 int band_request(int op, std::initializer_list<int> values, uint8_t* pointer = nullptr) {
@@ -383,27 +386,24 @@ const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
   return e.glyph_data ? e.glyph_data : get_font_glyphs(font_entry);
 }
 
-// Draws the glyph of character record `r` (at `record`) from its row
-// `skip_rows` on, at band row `band_row` and column `x`, up to the band's
-// end; its runs are cut at render_state.right_limit.
-void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, const CharRecord& r, int16_t x, int16_t band_row,
-                     int16_t skip_rows, bool keep_place = false) {
-  FontEntry& e = lf::font_entry(font_entry);
-  const uint8_t* data = glyphs_of(e, font_entry);
+// Draws the glyph at `offset` in a font's `size` bytes of glyph `data`, of
+// the character record at `record`, from its row `skip_rows` on, at band row
+// `band_row` and column `x`, up to the band's end, in `mode` and `hue`; its
+// runs are cut at render_state.right_limit. With `keep_place` the glyph goes
+// on in the next band from where it stopped.
+[[gnu::always_inline]] inline void draw_glyph_into(RunBatch& batch, const uint8_t* data, std::size_t size,
+                                                   uint16_t offset, int font_entry, ObjAddr record, int mode, int hue,
+                                                   int16_t x, int16_t band_row, int16_t skip_rows, bool keep_place) {
   if (!data) return;
-  if (band_row >= render_state.band_height) return;  // the glyph starts below the band
-  uint16_t flags = static_cast<uint16_t>(r.flags);
-  int mode = (flags >> FlagShadingShift) & 7;
-  int hue = (flags >> FlagHueShift) & 7;
-  const auto size = static_cast<std::size_t>(e.glyph_data_size);
-  const auto offset = static_cast<uint16_t>(r.glyph_bitmap);
+  const int16_t band_height = render_state.band_height;
+  if (band_row >= band_height) return;  // the glyph starts below the band
   GlyphReader glyph(data, size, offset);
   int rows_read = 0;
   GlyphPlace* kept = nullptr;
   if (keep_place && keeping_glyph_places) {
     kept = &glyph_places[record & (GlyphPlaceCount - 1)];
-    if (kept->generation == glyph_place_generation && kept->record == record && kept->data == data &&
-        kept->size == size && kept->offset == offset && kept->font_entry == font_entry &&
+    if (kept->record == record && kept->generation == glyph_place_generation && kept->data == data &&
+        kept->offset == offset && kept->size == size && kept->font_entry == font_entry &&
         kept->rows_read <= skip_rows) {
       if (kept->place.ended) return;  // all its rows were drawn in the bands before
       glyph.resume(kept->place);
@@ -414,7 +414,6 @@ void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, const Char
     if (!glyph.next_row()) break;
   if (rows_read == skip_rows) {
     const int16_t right_limit = render_state.right_limit;
-    const int16_t band_height = render_state.band_height;
     if (batch.take_solid(mode, hue)) {
       // Each ink run cut to the page, the band buffer and the line's right
       // end in one step; the same runs as add() would keep.
@@ -449,6 +448,17 @@ void draw_glyph_into(RunBatch& batch, int font_entry, ObjAddr record, const Char
     *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, rows_read, glyph.place()};
 }
 
+// The character record's glyph, its mode and hue from the record's flags.
+void draw_record_glyph(RunBatch& batch, int font_entry, ObjAddr record, const CharRecord& r, int16_t x,
+                       int16_t band_row, int16_t skip_rows, bool keep_place) {
+  FontEntry& e = lf::font_entry(font_entry);
+  const uint8_t* data = glyphs_of(e, font_entry);
+  const auto flags = static_cast<uint16_t>(r.flags);
+  draw_glyph_into(batch, data, static_cast<std::size_t>(e.glyph_data_size), static_cast<uint16_t>(r.glyph_bitmap),
+                  font_entry, record, (flags >> FlagShadingShift) & 7, (flags >> FlagHueShift) & 7, x, band_row,
+                  skip_rows, keep_place);
+}
+
 }  // namespace
 
 void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
@@ -457,7 +467,7 @@ void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
 
 void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {
   RunBatch batch;
-  draw_glyph_into(batch, font_entry, record, read_object<CharRecord>(record), x, band_row, skip_rows);
+  draw_record_glyph(batch, font_entry, record, read_object<CharRecord>(record), x, band_row, skip_rows, false);
 }
 
 void render_text_line(ObjAddr line_at) {
@@ -471,32 +481,35 @@ void render_text_line(ObjAddr line_at) {
   write_object(first, first_record);
   int16_t own_top = line.own_top, baseline = line.baseline;
   int16_t x = 0;
+  const bool bars = composition_mode == CompositionPreview;
+  const int16_t band_top = render_state.band_top;
   // The line's runs in this band, its glyphs' and its underlines' and rule
   // marks', go to the driver together.
   RunBatch batch;
   for (ObjAddr at = first;; at = static_cast<ObjAddr>(at + CharRecordSize)) {
     // A record that reaches the buffer's last byte ends the line, as one with
-    // code 0 does; the others are read straight from the buffer.
+    // code 0 does; the others are read straight from the buffer, a field at
+    // a time (the layout of CharRecord).
     if (!object_list.buffer || at + CharRecordSize >= object_list.end) break;
-    CharRecord r;
-    std::memcpy(&r, object_list.buffer + at, sizeof r);
-    if (r.code == 0) break;
-    uint8_t code = r.code;
-    uint16_t flags = static_cast<uint16_t>(r.flags);
+    const uint8_t* record = object_list.buffer + at;
+    const uint8_t code = record[0];
+    if (code == 0) break;
+    const uint16_t flags = le16(record + 1);
     int entry = flags & FlagFontMask;
     if (entry < 1 || entry > FontTableSize) entry = 1;
     // The editor's previews draw bars from the index; printing needs glyphs.
     FontEntry& font = font_entry(entry);
-    if (composition_mode == CompositionPreview) {
+    if (bars) {
       if (!font.index_data) load_font_file(entry, FontIndex);
     } else {
       glyphs_of(font, entry);
     }
-    x = s16(x + r.advance);
+    x = s16(x + static_cast<int16_t>(le16(record + 7)));
     int mode = (flags >> FlagShadingShift) & 7;
     int hue = (flags >> FlagHueShift) & 7;
     if (code == MarkColumn) continue;
     if (code == MarkRule || code == MarkVisibleColumn) {
+      CharRecord r = read_object<CharRecord>(at);
       int16_t length = r.glyph_bitmap;  // a rule mark's length
       if (x + length > render_state.right_limit) {
         length = s16(render_state.right_limit - x);
@@ -510,17 +523,18 @@ void render_text_line(ObjAddr line_at) {
     }
     int16_t cell_top = s16(own_top + baseline - font.ascent);
     if (code != ' ' && code != MarkUnderlineEnd) {
-      int glyph_top = cell_top + r.glyph_top - render_state.band_top;
+      int glyph_top = cell_top + static_cast<int16_t>(le16(record + 3)) - band_top;
       int16_t skip = 0;
       if (glyph_top < 0) {
         skip = s16(-glyph_top);
         glyph_top = 0;
       }
-      if (composition_mode == CompositionPreview) {
+      if (bars) {
         batch.send();  // the bar's runs go after those before it
-        draw_bar(entry, code, x, s16(cell_top - render_state.band_top), mode, hue);
+        draw_bar(entry, code, x, s16(cell_top - band_top), mode, hue);
       } else {
-        draw_glyph_into(batch, entry, at, r, x, s16(glyph_top), skip, true);
+        draw_glyph_into(batch, font.glyph_data, static_cast<std::size_t>(font.glyph_data_size), le16(record + 5), entry,
+                        at, mode, hue, x, s16(glyph_top), skip, true);
       }
     }
     if (flags & FlagUnderline) {
