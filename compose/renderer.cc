@@ -10,6 +10,7 @@
 #include <exception>
 #include <iterator>
 
+#include "compose/band_bytes.h"
 #include "compose/composition_mode.h"
 #include "compose/composition_state.h"
 #include "compose/fatal_error.h"
@@ -283,7 +284,9 @@ class RunBatch {
   // add() one by one: on the screen, in a half-tone, with no band buffer.
   bool take_solid(int mode, int hue) {
     if (on_screen_ || !buffer_ || mode == 1 || mode == 2) return false;
-    if (mode != mode_ || hue != hue_) send();
+    // Runs plotted here go after those gathered before.
+    const bool itself = plots_itself();
+    if (mode != mode_ || hue != hue_ || (itself && count_ > 0)) send();
     mode_ = mode;
     hue_ = hue;
     return true;
@@ -302,10 +305,13 @@ class RunBatch {
     return s16(1 << (bit_ & 7));
   }
   // Adds a run already cut to the page and the band buffer, columns first
-  // to end (first <= end), after take_solid and in its mode and hue.
+  // to end (first <= end), after take_solid and in its mode and hue: drawn
+  // straight into the band's first plane when the printer lets the renderer
+  // plot, else gathered for the driver.
   void add_solid(int first, int end, int16_t mask) {
-    if (count_ == MaxRuns) send();
     if (end > widest_) widest_ = end;
+    if (plane_runs_ > 0) return plot_plane_run(buffer_, first, end - first + 1, 1, static_cast<uint8_t>(mask), mode_);
+    if (count_ == MaxRuns) send();
     runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), 1, mask};
   }
 
@@ -327,6 +333,17 @@ class RunBatch {
  private:
   static constexpr int MaxRuns = 256;  // a request's runs; more are sent in several
 
+  // Whether the printer lets the renderer plot solid runs on the band's
+  // first plane itself, asked once a page.
+  bool plots_itself() {
+    if (plane_runs_ < 0) {
+      int8_t& known = render_state.plane_runs;
+      if (known < 0) known = static_cast<int8_t>(band_request(PrinterPlaneRuns, {}) == 1 ? 1 : 0);
+      plane_runs_ = known;
+    }
+    return plane_runs_ > 0;
+  }
+
   // The printer's pin bit of a band row, asked once a page for rows 0..15.
   static int pin_bit(int16_t band_row) {
     if (band_row >= 16) return band_request(PrinterPinBit, {band_row});
@@ -341,7 +358,8 @@ class RunBatch {
   int row_ = -1, bit_ = 0;    // the band row last drawn in and its pin bit
   int mode_ = -1, hue_ = -1;  // of the runs gathered
   int count_ = 0;
-  int widest_ = -1;  // the last column add_solid drew, not yet in last_used_column
+  int widest_ = -1;      // the last column add_solid drew, not yet in last_used_column
+  int plane_runs_ = -1;  // plots_itself(), once known
   PlotRunSpan runs_[MaxRuns];
 };
 
@@ -585,6 +603,7 @@ void layout_page() {
 void PRSCAN() {
   if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", run_state.page_number);
   std::fill(std::begin(render_state.pin_bit_of_row), std::end(render_state.pin_bit_of_row), int8_t{-1});
+  render_state.plane_runs = -1;
   KeptGlyphPlaces kept_places;
   // A show keeps the band height the previous page left with carried rows;
   // its first band is fixed in the loop below.

@@ -24,6 +24,8 @@ struct RenderState {
   // The printer's pin_bit answer for band rows 0 to 15, asked at a row's
   // first run of dots on a page (-1: not asked yet), not at every run.
   int8_t pin_bit_of_row[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // The printer's PrinterPlaneRuns answer, asked once a page (-1: not yet).
+  int8_t plane_runs = -1;
 };
 
 extern RenderState render_state;

@@ -43,6 +43,10 @@ enum PrinterOp : int {
   PrinterPlot = 7,      // pointer: band byte; value[0..2]: mask, mode, hue
   PrinterFill = 8,      // value[0..4]: hue, first column (or -1), end column, first and last pin row
   PrinterPlotRuns = 9,  // pointer: the band buffer; runs: value[2] runs; value[0..1]: mode, hue
+  // result: 1 when the driver plots runs of dots in modes 0, 3 and 4 as the
+  // plain bit operations of plot_plane_run on the first plane, which the
+  // renderer then does itself; 0 otherwise (the colour families).
+  PrinterPlaneRuns = 10,
 };
 
 // One run of dots of PrinterPlotRuns: `columns` columns from band column

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "compose/band_bytes.h"
 #include "compose/run_state.h"
 
 namespace lf {
@@ -49,9 +50,6 @@ void plot_mono_run(uint8_t* first, int columns, int step, int16_t mask, int16_t 
 // of a plot-runs request. A short run may read and write back the bytes up
 // to eight after its first, unchanged.
 void plot_mono_runs(uint8_t* band, const PlotRunSpan* runs, int count, int16_t mode);
-// Eight band bytes as one word, with `mask` in the bytes a run of `step`
-// (1 or 2) draws, counting from the word's first byte.
-uint64_t run_word(uint8_t mask, int step);
 
 // The value's low 15 bits as decimal digits into `buffer`: with width >= 1
 // exactly `width` digits with leading zeros (higher digits dropped), else

@@ -50,8 +50,8 @@ FamilyHandler family_handler(DriverFamily family) { return FamilyHandlers[static
 
 int printer_request(int op, const PrinterArgs& args) {
   if (print_options.screen || print_options.list) return 0;
-  // The renderer asks once or twice for every run of dots: the handler of
-  // the model last seen is kept rather than looked up in the table again.
+  // The renderer asks many times a band: the handler of the model last seen
+  // is kept rather than looked up in the table again.
   static const PrinterModel* seen_model = nullptr;
   static FamilyHandler seen_handler = nullptr;
   const PrinterModel* model = format_state.printer_entry;
@@ -62,7 +62,8 @@ int printer_request(int op, const PrinterArgs& args) {
   FamilyHandler handler = seen_handler;
   if (!handler) fatal_error(MsgNoDriver);
   int result = handler(op, args);
-  return op == PrinterPinBit ? result : 0;
+  // Only the questions have answers; the other operations give 0.
+  return op == PrinterPinBit || op == PrinterPlaneRuns ? result : 0;
 }
 
 }  // namespace lf

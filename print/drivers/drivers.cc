@@ -48,6 +48,7 @@ int mono_request(const MonoFamily& family, int op, const PrinterArgs& args) {
     case PrinterAdvance: family.advance(args.value[0]); break;
     case PrinterPlot: plot_mono(args.pointer, args.value[0], args.value[1]); break;
     case PrinterPlotRuns: plot_mono_runs(args.pointer, args.runs, args.value[2], args.value[0]); break;
+    case PrinterPlaneRuns: return 1;
     default: break;
   }
   return 0;

@@ -38,6 +38,7 @@ struct Op {
   std::string ink;  // band: "column:byte" for each non-zero column
 };
 std::vector<Op> ops;
+int plane_runs_answer = 0;  // what the stand-in answers PrinterPlaneRuns
 
 void plot(uint8_t* byte, int mask, int mode) {
   if (mode == 0)
@@ -51,6 +52,7 @@ void plot(uint8_t* byte, int mask, int mode) {
 int record_request(int op, const PrinterArgs& a) {
   switch (op) {
     case PrinterPinBit: return 7 - a.value[0];
+    case PrinterPlaneRuns: return plane_runs_answer;
     case PrinterPlot: plot(a.pointer, a.value[0], a.value[1]); return 0;
     case PrinterPlotRuns:
       for (int i = 0; i < a.value[2]; ++i)
@@ -87,6 +89,7 @@ class Renderer : public ::testing::Test {
     start_object_list();
     cs.current_y = 0;
     ops.clear();
+    plane_runs_answer = 0;
   }
   void TearDown() override {
     run_state.printer.request = nullptr;
@@ -314,6 +317,51 @@ TEST_F(Renderer, UnderlineRunsReachTheNextCharacter) {
   render_text_line(object_list.start);
   for (int c = 60; c < 80; ++c) EXPECT_EQ(band[c], 0x60) << c;  // band rows 1 and 2
   EXPECT_EQ(band[80], 0);
+}
+
+// A printer that lets the renderer plot solid runs itself gets the bands of
+// one that plots every run: overlapping glyphs in black, exclusive or and
+// erase, an underline and a page over several bands, drawn in their order.
+TEST_F(Renderer, PlottingRunsItselfGivesTheDriversBands) {
+  auto bands_with = [this](int answer) {
+    plane_runs_answer = answer;
+    ops.clear();
+    clear_font_table();
+    start_object_list();
+    FontEntry& e = one_font();
+    e.underline_offset = 3;
+    e.underline_thickness = 0;
+    empty_glyphs(e);
+    // Runs wider than the advance of 10, so each glyph overlaps the next.
+    const uint8_t rows[] = {0xFF, 0x94, 0xFF, 0x03, 0x90, 0xFF, 0x81, 0x05, 0x8C, 0xFF, 0xFF};
+    for (char c : {'A', 'B', 'C', 'D'})
+      std::memcpy(e.glyph_data + glyph_number(e.index_data, c) * 16, rows, sizeof rows);
+    fs.band_height = 3;
+    cs.current_y = 0;
+    apply(".left");
+    build_line_object(CmdText, "A\\uBC\\u D");
+    layout_objects();
+    const int mode_of[] = {3, 4, 0, 4};  // A black, B exclusive or, C erase, D exclusive or
+    int set = 0;
+    for (auto at = static_cast<ObjAddr>(object_list.start + sizeof(TextLineObject));; at += CharRecordSize) {
+      CharRecord r = read_object<CharRecord>(at);
+      if (r.code == 0) break;
+      if (r.code < 'A' || r.code > 'D') continue;
+      r.flags =
+          static_cast<int16_t>((r.flags & ~(7 << FlagShadingShift)) | (mode_of[r.code - 'A'] << FlagShadingShift));
+      write_object(at, r);
+      ++set;
+    }
+    EXPECT_EQ(set, 4);
+    PRSCAN();
+    std::vector<std::string> inks;
+    for (const Op& o : ops)
+      if (o.op == PrinterBand) inks.push_back(o.ink);
+    return inks;
+  };
+  const std::vector<std::string> by_driver = bands_with(0);
+  EXPECT_EQ(bands_with(1), by_driver);
+  EXPECT_GE(by_driver.size(), 2u);
 }
 
 TEST_F(Renderer, InvertTwiceLeavesNothing) {

@@ -182,7 +182,7 @@ TEST_F(ColourShared, RunsPlotWhatTheirColumnsWouldOneByOne) {
 TEST_F(ColourShared, UnknownOperationsAreIgnored) {
   for (int model : {20, 22, 27}) {
     use_model(model);
-    for (int op : {0, 1, 10, -1}) EXPECT_EQ(request(op, {1, 2, 3, 4, 5}, buffer.data()), 0);
+    for (int op : {0, 1, int{PrinterPlaneRuns}, 11, -1}) EXPECT_EQ(request(op, {1, 2, 3, 4, 5}, buffer.data()), 0);
   }
   EXPECT_EQ(sent(), "");
   EXPECT_TRUE(all_zero());

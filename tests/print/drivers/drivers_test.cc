@@ -89,7 +89,7 @@ TEST_F(MonoFamilies, RunsPlotWhatTheirColumnsWouldOneByOne) {
 TEST_F(MonoFamilies, FillAndUnknownOperationsDoNothing) {
   for (int model : EveryFamily) {
     fresh(model);
-    for (int op : {0, 1, int{PrinterFill}, 10, -1})
+    for (int op : {0, 1, int{PrinterFill}, 11, -1})
       EXPECT_EQ(request(op, {0, -1, 100, 0, 7}), 0) << model << " op " << op;
     EXPECT_TRUE(plane_zero(0) && plane_zero(1) && plane_zero(2) && plane_zero(3)) << model;
     EXPECT_EQ(printer.bytes, "") << model;
