@@ -5,6 +5,7 @@
 #include "compose/renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -399,6 +400,21 @@ struct KeptGlyphPlaces {
   }
 };
 
+// What a text line's walk over a page's bands has found: the top row of
+// anything it draws (a line's top joins the object above, so its first
+// bands are often blank) and whether everything it draws lies above the
+// last band walked. Bands above that row, and bands after the line is
+// finished, pass the line over. Kept for the page being printed only.
+struct LinePlace {
+  uint32_t generation = 0;
+  ObjAddr line = 0;
+  int ink_top = 0;
+  bool finished = false;
+};
+
+constexpr int LinePlaceCount = 1024;  // a power of two; indexed by the line's address
+LinePlace line_places[LinePlaceCount];
+
 // The font entry's glyph data, loaded when it is not in memory.
 const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
   return e.glyph_data ? e.glyph_data : get_font_glyphs(font_entry);
@@ -408,13 +424,14 @@ const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
 // the character record at `record`, from its row `skip_rows` on, at band row
 // `band_row` and column `x`, up to the band's end, in `mode` and `hue`; its
 // runs are cut at render_state.right_limit. With `keep_place` the glyph goes
-// on in the next band from where it stopped.
-[[gnu::always_inline]] inline void draw_glyph_into(RunBatch& batch, const uint8_t* data, std::size_t size,
+// on in the next band from where it stopped. Returns false when the glyph
+// has no rows below the band.
+[[gnu::always_inline]] inline bool draw_glyph_into(RunBatch& batch, const uint8_t* data, std::size_t size,
                                                    uint16_t offset, int font_entry, ObjAddr record, int mode, int hue,
                                                    int16_t x, int16_t band_row, int16_t skip_rows, bool keep_place) {
-  if (!data) return;
+  if (!data) return false;
   const int16_t band_height = render_state.band_height;
-  if (band_row >= band_height) return;  // the glyph starts below the band
+  if (band_row >= band_height) return true;  // the glyph starts below the band
   GlyphReader glyph(data, size, offset);
   int rows_read = 0;
   GlyphPlace* kept = nullptr;
@@ -423,14 +440,15 @@ const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
     if (kept->record == record && kept->generation == glyph_place_generation && kept->data == data &&
         kept->offset == offset && kept->size == size && kept->font_entry == font_entry &&
         kept->rows_read <= skip_rows) {
-      if (kept->place.ended) return;  // all its rows were drawn in the bands before
+      if (kept->place.ended) return false;  // all its rows were drawn in the bands before
       glyph.resume(kept->place);
       rows_read = kept->rows_read;
     }
   }
   for (; rows_read < skip_rows; ++rows_read)
     if (!glyph.next_row()) break;
-  if (rows_read == skip_rows) {
+  const bool reached = rows_read == skip_rows;  // else the glyph ended above the band
+  if (reached) {
     const int16_t right_limit = render_state.right_limit;
     if (batch.take_solid(mode, hue)) {
       // Each ink run cut to the page, the band buffer and the line's right
@@ -464,6 +482,7 @@ const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
   }
   if (kept)
     *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, rows_read, glyph.place()};
+  return reached && !glyph.place().ended;
 }
 
 // The character record's glyph, its mode and hue from the record's flags.
@@ -472,9 +491,9 @@ void draw_record_glyph(RunBatch& batch, int font_entry, ObjAddr record, const Ch
   FontEntry& e = lf::font_entry(font_entry);
   const uint8_t* data = glyphs_of(e, font_entry);
   const auto flags = static_cast<uint16_t>(r.flags);
-  draw_glyph_into(batch, data, static_cast<std::size_t>(e.glyph_data_size), static_cast<uint16_t>(r.glyph_bitmap),
-                  font_entry, record, (flags >> FlagShadingShift) & 7, (flags >> FlagHueShift) & 7, x, band_row,
-                  skip_rows, keep_place);
+  (void)draw_glyph_into(batch, data, static_cast<std::size_t>(e.glyph_data_size), static_cast<uint16_t>(r.glyph_bitmap),
+                        font_entry, record, (flags >> FlagShadingShift) & 7, (flags >> FlagHueShift) & 7, x, band_row,
+                        skip_rows, keep_place);
 }
 
 }  // namespace
@@ -489,6 +508,16 @@ void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int
 }
 
 void render_text_line(ObjAddr line_at) {
+  const bool bars = composition_mode == CompositionPreview;
+  LinePlace* place = nullptr;
+  if (keeping_glyph_places && !bars) {
+    place = &line_places[line_at & (LinePlaceCount - 1)];
+    if (place->generation == glyph_place_generation && place->line == line_at) {
+      if (place->finished || render_state.band_bottom < place->ink_top) return;
+    } else {
+      *place = LinePlace{glyph_place_generation, line_at, INT_MIN, false};  // the top is found below
+    }
+  }
   const auto line = read_object<TextLineObject>(line_at);
   render_state.right_limit = line.right;
   // The first record's advance becomes the line's left edge, which the
@@ -499,8 +528,9 @@ void render_text_line(ObjAddr line_at) {
   write_object(first, first_record);
   int16_t own_top = line.own_top, baseline = line.baseline;
   int16_t x = 0;
-  const bool bars = composition_mode == CompositionPreview;
-  const int16_t band_top = render_state.band_top;
+  const int16_t band_top = render_state.band_top, band_bottom = render_state.band_bottom;
+  int ink_top = INT_MAX;  // of everything on the line, page rows
+  bool pending = false;   // something is drawn below this band
   // The line's runs in this band, its glyphs' and its underlines' and rule
   // marks', go to the driver together.
   RunBatch batch;
@@ -537,11 +567,14 @@ void render_text_line(ObjAddr line_at) {
       clip_rows(line.top, line.bottom);
       for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row)
         batch.add(x, row, length, 3, hue);
+      ink_top = std::min<int>(ink_top, line.top);
+      pending = pending || line.bottom > band_bottom;
       continue;
     }
     int16_t cell_top = s16(own_top + baseline - font.ascent);
     if (code != ' ' && code != MarkUnderlineEnd) {
       int glyph_top = cell_top + static_cast<int16_t>(le16(record + 3)) - band_top;
+      ink_top = std::min(ink_top, glyph_top + band_top);
       int16_t skip = 0;
       if (glyph_top < 0) {
         skip = s16(-glyph_top);
@@ -551,17 +584,24 @@ void render_text_line(ObjAddr line_at) {
         batch.send();  // the bar's runs go after those before it
         draw_bar(entry, code, x, s16(cell_top - band_top), mode, hue);
       } else {
-        draw_glyph_into(batch, font.glyph_data, static_cast<std::size_t>(font.glyph_data_size), le16(record + 5), entry,
-                        at, mode, hue, x, s16(glyph_top), skip, true);
+        if (draw_glyph_into(batch, font.glyph_data, static_cast<std::size_t>(font.glyph_data_size), le16(record + 5),
+                            entry, at, mode, hue, x, s16(glyph_top), skip, true))
+          pending = true;
       }
     }
     if (flags & FlagUnderline) {
       int16_t from = s16(cell_top + font.underline_offset);
       clip_rows(from, s16(from + font.underline_thickness));
+      ink_top = std::min<int>(ink_top, from);
+      pending = pending || s16(from + font.underline_thickness) > band_bottom;
       int16_t length = read_object<CharRecord>(static_cast<ObjAddr>(at + CharRecordSize)).advance;
       for (int16_t row = render_state.clip_top; row <= render_state.clip_bottom; ++row)
         batch.add(x, row, length, mode, hue);
     }
+  }
+  if (place) {
+    if (place->ink_top == INT_MIN) place->ink_top = ink_top;
+    place->finished = !pending;
   }
 }
 

@@ -364,6 +364,47 @@ TEST_F(Renderer, PlottingRunsItselfGivesTheDriversBands) {
   EXPECT_GE(by_driver.size(), 2u);
 }
 
+// The page's walk passes a line over in the bands above anything it draws
+// and once everything is drawn: its bands are those of drawing every line
+// in every band.
+TEST_F(Renderer, PassingLinesOverKeepsEveryBand) {
+  FontEntry& e = one_font();
+  e.underline_offset = 19;  // below the glyphs, in a band of its own
+  e.underline_thickness = 1;
+  empty_glyphs(e);
+  // Five rows of two runs each, the glyph rows 2..6 below the cell top.
+  const uint8_t rows[] = {0xFF, 0x84, 0xFF, 0x01, 0x84, 0xFF, 0x02, 0x84, 0xFF, 0x03, 0x84, 0xFF, 0x84, 0xFF, 0xFF};
+  for (char c : {'A', 'B'}) std::memcpy(e.glyph_data + glyph_number(e.index_data, c) * 16, rows, sizeof rows);
+  fs.band_height = 3;
+  apply(".left");
+  build_line_object(CmdText, "A");
+  apply(".down 1i");
+  build_line_object(CmdText, "\\uAB\\u \\s4BA");
+  layout_objects();
+  PRSCAN();
+  std::vector<std::string> walked;
+  for (const Op& o : ops)
+    if (o.op == PrinterBand) walked.push_back(o.ink);
+  // Every text line drawn in every band, with nothing passed over.
+  one_font();
+  empty_glyphs(e);
+  for (char c : {'A', 'B'}) std::memcpy(e.glyph_data + glyph_number(e.index_data, c) * 16, rows, sizeof rows);
+  ops.clear();
+  std::vector<std::string> every;
+  for (int16_t top = 0; top < fs.page_length; top = static_cast<int16_t>(top + 3)) {
+    render_state.band_top = top;
+    render_state.band_bottom = static_cast<int16_t>(top + 2);
+    render_state.band_height = 3;
+    for (ObjAddr at = object_list.start; obj_type(at) != ObjEnd; at = obj_next(at))
+      if (obj_type(at) == ObjTextLine) render_text_line(at);
+    send_band();
+  }
+  for (const Op& o : ops)
+    if (o.op == PrinterBand) every.push_back(o.ink);
+  EXPECT_EQ(walked, every);
+  EXPECT_GE(walked.size(), 5u);
+}
+
 TEST_F(Renderer, InvertTwiceLeavesNothing) {
   render_state.band_height = 8;
   draw_run(10, 0, 5, 3, 0);
