@@ -4,6 +4,7 @@
 // is given: a glyph number, class or offset that points elsewhere reads as
 // "no glyph", "no kerning" or an empty glyph.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -106,6 +107,14 @@ constexpr GlyphRun decode_run_byte(uint8_t b) {
   return GlyphRun{(b & 0x80) != 0, (n & 0x40) ? (n & 0x3F) * 64 : n};
 }
 
+// The length of every run byte, looked up rather than decoded in the glyph
+// loop.
+inline constexpr auto RunByteLengths = [] {
+  std::array<uint16_t, 256> lengths{};
+  for (int b = 0; b < 256; ++b) lengths[b] = static_cast<uint16_t>(decode_run_byte(static_cast<uint8_t>(b)).length);
+  return lengths;
+}();
+
 // Walks the rows and runs of one glyph inside `size` bytes of glyph data.
 // A first 0xFF is skipped, a further 0xFF there means an empty glyph; each
 // row ends at 0xFF and a second 0xFF ends the glyph. The end of the data
@@ -160,10 +169,7 @@ class GlyphReader {
   void each_run(RunFn run) {
     if (ended_ || !started_) return;
     std::size_t pos = pos_;
-    for (uint8_t b; pos < size_ && (b = data_[pos]) != 0xFF; ++pos) {
-      const GlyphRun r = decode_run_byte(b);
-      run(r.length, r.ink);
-    }
+    for (uint8_t b; pos < size_ && (b = data_[pos]) != 0xFF; ++pos) run(int{RunByteLengths[b]}, (b & 0x80) != 0);
     pos_ = pos;
   }
 

@@ -299,6 +299,7 @@ class RunBatch {
   }
   // The pin mask of a band row inside the band, for add_solid.
   int16_t row_mask(int16_t band_row) {
+    if (band_row < 16) return s16(1 << (pin_bit(band_row) & 7));  // known for the page after the first ask
     if (band_row != row_) {
       row_ = band_row;
       bit_ = pin_bit(band_row);
@@ -314,6 +315,14 @@ class RunBatch {
     if (plane_runs_ > 0) return plot_plane_run(buffer_, first, end - first + 1, 1, static_cast<uint8_t>(mask), mode_);
     if (count_ == MaxRuns) send();
     runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), 1, mask};
+  }
+
+  // After take_solid in black (mode 3): the band's first plane when the
+  // printer lets the renderer plot, for the glyph loop to set its runs in
+  // itself (giving the last column by note_widest); else null.
+  uint8_t* black_plane() const { return plane_runs_ > 0 && mode_ == 3 ? buffer_ : nullptr; }
+  void note_widest(int end) {
+    if (end > widest_) widest_ = end;
   }
 
   // Hands the runs gathered so far to the driver.
@@ -454,18 +463,41 @@ const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
       // Each ink run cut to the page, the band buffer and the line's right
       // end in one step; the same runs as add() would keep.
       const int limit = batch.solid_limit(right_limit);
-      for (; band_row < band_height && glyph.next_row(); ++band_row, ++rows_read) {
-        if (band_row < 0) continue;  // a row above the band is read past
-        const int16_t mask = batch.row_mask(band_row);
-        int16_t at = x;
-        glyph.each_run([&](int length, bool ink) {
-          if (ink) {
-            int first = at < 0 ? 0 : at;
-            int end = std::min(at + length, limit) - 1;
-            if (first <= end) batch.add_solid(first, end, mask);
-          }
-          at = s16(at + length);
-        });
+      if (uint8_t* plane = batch.black_plane()) {
+        // Black on a printer that lets the renderer plot: each run set
+        // straight into the plane.
+        int widest = -1;
+        for (; band_row < band_height && glyph.next_row(); ++band_row, ++rows_read) {
+          if (band_row < 0) continue;  // a row above the band is read past
+          const auto mask = static_cast<uint8_t>(batch.row_mask(band_row));
+          int16_t at = x;
+          glyph.each_run([&](int length, bool ink) {
+            if (ink) {
+              int first = at < 0 ? 0 : at;
+              int end = std::min(at + length, limit) - 1;
+              if (first <= end) {
+                band_bytes::solid_run(plane, first, end - first + 1, mask, band_bytes::set_bits);
+                widest = std::max(widest, end);
+              }
+            }
+            at = s16(at + length);
+          });
+        }
+        batch.note_widest(widest);
+      } else {
+        for (; band_row < band_height && glyph.next_row(); ++band_row, ++rows_read) {
+          if (band_row < 0) continue;  // a row above the band is read past
+          const int16_t mask = batch.row_mask(band_row);
+          int16_t at = x;
+          glyph.each_run([&](int length, bool ink) {
+            if (ink) {
+              int first = at < 0 ? 0 : at;
+              int end = std::min(at + length, limit) - 1;
+              if (first <= end) batch.add_solid(first, end, mask);
+            }
+            at = s16(at + length);
+          });
+        }
       }
     } else {
       for (; band_row < band_height && glyph.next_row(); ++band_row, ++rows_read) {
