@@ -135,8 +135,21 @@ TEST(LfeditTerminal, TheTerminalModeIsRestoredAfterASignal) {
     std::string command = "cd " + dir.path() + " && stty -g > before; LUMAFOIL_DRIVE_B=" + dir.path() +
                           " " LUMAFOIL_BUILD_DIR "/edit/lfedit /e talk; echo $? > status; stty -g > after";
     ASSERT_EQ(tmux("new-session -d -s edit -x 90 -y 30 '" + command + "'"), 0);
-    pause_ms(500);
-    int pid = editor_pid();
+    // Signalled only once lfedit shows the page (its terminal set up), not
+    // while the shell before it still runs, however busy the machine is.
+    int pid = -1;
+    for (int i = 0; i < 100 && pid <= 0; ++i) {
+      pause_ms(100);
+      if (screen_text().find("Text") == std::string::npos) continue;
+      pid = editor_pid();
+      std::string comm;
+      if (std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/comm").c_str(), "r")) {
+        char name[64] = {};
+        if (std::fgets(name, sizeof name, f)) comm = name;
+        std::fclose(f);
+      }
+      if (comm != "lfedit\n") pid = -1;
+    }
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, sig), 0);
     ASSERT_TRUE(ended());
