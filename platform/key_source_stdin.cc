@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <string>
 
@@ -25,14 +26,39 @@ constexpr int KeyF1 = 182, KeyHome = 194, KeyUp = 195, KeyPgUp = 196, KeyLeft = 
               KeyDown = 203, KeyPgDn = 204, KeyIns = 205, KeyDel = 206, KeyCtrlEnd = 240, KeyCtrlPgDn = 241,
               KeyCtrlHome = 242, KeyAlt1 = 243, KeyCtrlPgUp = 255;
 
+// The coarse clock, read in a few nanoseconds; it moves every few
+// milliseconds.
+long long coarse_now_ns() {
+  timespec t;
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// When the last look that did not wait found nothing (-1: a byte since).
+long long last_empty_look = -1;
+
 // Reads one byte, waiting at most wait_ms (negative: without limit).
 // Returns the byte, KeyNone when none came, KeyEnd at the end of input.
+// A look that does not wait (the renderer looks after every object it
+// draws, tens of thousands of times a deck) asks the system again only
+// once the coarse clock has moved on from the last one that found nothing:
+// a key is seen within a few milliseconds, and a terminal or an open pipe
+// costs no system call per object.
 int read_byte(int wait_ms) {
+  long long now = 0;
+  if (wait_ms == 0) {
+    now = coarse_now_ns();
+    if (now == last_empty_look) return KeyNone;
+  }
   pollfd p{0, POLLIN, 0};
   int r;
   do r = ::poll(&p, 1, wait_ms);
   while (r < 0 && errno == EINTR);
-  if (r == 0) return KeyNone;
+  if (r == 0) {
+    if (wait_ms == 0) last_empty_look = now;
+    return KeyNone;
+  }
+  last_empty_look = -1;
   if (r < 0) return KeyEnd;
   unsigned char c;
   ssize_t n;

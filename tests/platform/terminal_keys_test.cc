@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ class OnTerminal {
       if (int k = keys_->next_key(50); k >= 0) keys.push_back(k);
     return keys;
   }
+  void send(const std::string& bytes) {
+    EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int look() { return keys_->next_key(0); }
 
  private:
   int saved_stdin_ = -1, master_ = -1, slave_ = -1;
@@ -78,6 +83,20 @@ TEST(TerminalKeys, BytesThatArriveTogetherGiveEveryKey) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(terminal.keys_for(c.bytes), c.keys);
   }
+}
+
+// Looks that do not wait (the renderer makes one after every object) skip
+// the system for a moment after one found nothing; keys typed then are
+// still seen by the looks that follow, and none is lost.
+TEST(TerminalKeys, LooksThatDoNotWaitSeeKeysSoon) {
+  OnTerminal terminal;
+  EXPECT_EQ(terminal.look(), KeyNone);
+  terminal.send("ab");
+  std::vector<int> keys;
+  const auto start = std::chrono::steady_clock::now();
+  while (keys.size() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+    if (int k = terminal.look(); k >= 0) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<int>{'a', 'b'}));
 }
 
 TEST(TerminalKeys, LfprintStopsAtAnEscThatArrivesWithAnotherKey) {
