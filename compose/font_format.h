@@ -75,19 +75,45 @@ struct GlyphRecord {
   uint8_t left_class = 0;
 };
 
+// The accessors below are inline: setting a line looks up every character
+// several times.
+
 // Reads the 16-bit field at byte `offset` of a 2048-byte index.
-int16_t index_field(const uint8_t* index, int offset);
+inline uint16_t index_u16(const uint8_t* index, int offset) {
+  return static_cast<uint16_t>(index[offset] | (index[offset + 1] << 8));
+}
+inline int16_t index_field(const uint8_t* index, int offset) { return static_cast<int16_t>(index_u16(index, offset)); }
 
 // Glyph number for a character code; 0 when the code is outside 0..127 or
 // the map names a record that does not lie within the index.
-int glyph_number(const uint8_t* index, int code);
+inline int glyph_number(const uint8_t* index, int code) {
+  if (code < 0 || code >= FontCodeCount) return 0;
+  int glyph = index_field(index, static_cast<int>(offsetof(FontIndexFile, char_map)) + 2 * code);
+  return glyph > 0 && glyph < MaxGlyphRecords ? glyph : 0;
+}
 
 // The record numbered `glyph`; an all-zero record (no width, empty glyph at
 // offset 0) when the number lies outside 0..MaxGlyphRecords-1.
-GlyphRecord glyph_record(const uint8_t* index, int glyph);
+inline GlyphRecord glyph_record(const uint8_t* index, int glyph) {
+  GlyphRecord r;
+  if (glyph < 0 || glyph >= MaxGlyphRecords) return r;
+  int at = static_cast<int>(offsetof(FontIndexFile, glyphs)) + GlyphRecordSize * glyph;
+  r.data_offset = index_u16(index, at);
+  r.advance = index_field(index, at + 2);
+  r.baseline = index_field(index, at + 4);
+  r.top = index_field(index, at + 6);
+  r.right_class = index[at + 8];
+  r.left_class = index[at + 9];
+  return r;
+}
 
 // The kerning value of a pair of classes; 0 when a class is outside 0..25.
-int kerning_value(const uint8_t* index, int left_class, int right_class);
+inline int kerning_value(const uint8_t* index, int left_class, int right_class) {
+  if (left_class < 0 || left_class >= KerningClassCount || right_class < 0 || right_class >= KerningClassCount)
+    return 0;
+  return static_cast<int8_t>(
+      index[offsetof(FontIndexFile, kerning) + static_cast<std::size_t>(left_class * KerningClassCount + right_class)]);
+}
 
 // The size of the glyph file the index asks for: offset 22, or when that is
 // 0 the data offset of the last glyph record + 512; -1 when that record does
