@@ -83,6 +83,13 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/lumafoil-side-XXXXXX";
   if (!::mkdtemp(tmpl)) return 1;
   const std::string dir = tmpl;
+  struct Remove {
+    std::string dir;
+    ~Remove() {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+  } remove{dir};
   std::filesystem::copy_file(LUMAFOIL_EXAMPLES_DIR "/deck100.pre", dir + "/deck100.pre");
   std::ofstream(dir + "/lfconf.dat") << ".qq 1\n.qf c40\n.qd b\n";
   if (::chdir(dir.c_str()) != 0) return 1;
@@ -123,6 +130,5 @@ int main(int argc, char** argv) {
     if (p.argv[0] == gs) std::printf("lfprint is %.1f times faster than Ghostscript\n", other / lfprint);
     if (p.argv[0] == dd) std::printf("lfprint takes %.1f times the floor\n", lfprint / other);
   }
-  std::filesystem::remove_all(dir);
   return 0;
 }
