@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "compose/renderer.h"
+#include "compose/run_state.h"
 
 namespace lf {
 
@@ -65,6 +66,21 @@ inline void solid_run(uint8_t* plane, int column, int columns, uint8_t mask, Op 
     std::memcpy(plane + column, &w, sizeof w);
   } else {
     each_run_word(plane + column, columns, 1, mask, op);
+  }
+}
+
+// solid_run in black on the first plane of a whole band buffer (of
+// BandBufferSize bytes), `columns` at least 1: a short run is one word
+// wherever it starts, as the planes after the first follow it.
+inline void set_in_first_plane(uint8_t* buffer, int column, int columns, uint8_t mask) {
+  static_assert(BandBufferSize >= BandPlaneSize + 8);
+  if (columns < 8) {
+    uint64_t w;
+    std::memcpy(&w, buffer + column, sizeof w);
+    w |= run_word(mask, 1) & (~0ULL >> (8 * (8 - columns)));
+    std::memcpy(buffer + column, &w, sizeof w);
+  } else {
+    each_run_word(buffer + column, columns, 1, mask, set_bits);
   }
 }
 

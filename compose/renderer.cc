@@ -476,7 +476,7 @@ const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
               int first = at < 0 ? 0 : at;
               int end = std::min(at + length, limit) - 1;
               if (first <= end) {
-                band_bytes::solid_run(plane, first, end - first + 1, mask, band_bytes::set_bits);
+                band_bytes::set_in_first_plane(plane, first, end - first + 1, mask);
                 widest = std::max(widest, end);
               }
             }
