@@ -164,9 +164,10 @@ void select_fonts(const char* const* names, FontSlots& slots) {
 }
 
 const uint8_t* get_font_index(const FontSlots& slots, int slot) {
-  int selected = 0;
-  while (selected < FontTableSize && slots[selected] != 0) ++selected;
-  if (slot < 1 || slot > selected) return nullptr;
+  // The slot must lie within the selection, which ends at the first 0.
+  if (slot < 1 || slot > FontTableSize) return nullptr;
+  for (int i = 0; i < slot; ++i)
+    if (slots[i] == 0) return nullptr;
   int number = slots[slot - 1];
   if (number < 1 || number > FontTableSize) return nullptr;
   FontEntry& e = font_entry(number);

@@ -57,7 +57,7 @@ int glyph_code(const uint8_t* index, uint8_t c) {
   return ' ';
 }
 
-GlyphRecord glyph_of(const uint8_t* index, int code) { return glyph_record(index, glyph_number(index, code)); }
+inline GlyphRecord glyph_of(const uint8_t* index, int code) { return glyph_record(index, glyph_number(index, code)); }
 
 int16_t fixed_width(const uint8_t* index) {
   int16_t w8 = glyph_of(index, '8').advance;
@@ -75,11 +75,12 @@ void emit(uint8_t c) {
     if (index) {
       int code = glyph_code(index, c);
       if (!is_special(c)) stored = static_cast<uint8_t>(code);
-      raw = line_state.line_fixed_spacing ? fixed_width(index) : glyph_of(index, code).advance;
+      const GlyphRecord g = glyph_of(index, code);
+      raw = line_state.line_fixed_spacing ? fixed_width(index) : g.advance;
       w = raw;
       if (!line_state.line_fixed_spacing && line_state.prev_char != 0) {
         int left = glyph_of(index, glyph_code(index, line_state.prev_char)).left_class;
-        int right = glyph_of(index, code).right_class;
+        int right = g.right_class;
         w = s16(w - kerning_value(index, left, right));
       }
     }
