@@ -33,10 +33,10 @@ static_assert(BandBufferSize == 4 * BandPlaneSize, "the band buffer is four plan
 namespace {
 
 bool show_mode() { return print_options.screen && !print_options.preview; }
+bool preview() { return print_options.screen && print_options.preview; }
 
 // The little-endian word at `p`, a field of a record in the object buffer.
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-bool preview() { return print_options.screen && print_options.preview; }
 
 int band_request(int op, std::initializer_list<int> values, uint8_t* pointer = nullptr) {
   PrinterArgs args;
