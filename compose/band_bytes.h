@@ -53,41 +53,29 @@ inline void each_run_word(uint8_t* first, int columns, int step, uint8_t mask, O
   for (; c < columns; c += step) first[c] = static_cast<uint8_t>(op(first[c], mask));
 }
 
-// A run of step 1 from `column` of a band plane at `plane`. A short one is
-// one word: the mask in its first `columns` bytes only, the bytes after it
-// changed by nothing (every mode leaves a byte whose mask is 0 as it was),
-// while the word stays inside the plane.
+// A run of step 1 from `column` of the first plane of a whole band buffer
+// (BandBufferSize bytes). A short one is one word wherever it starts: the
+// mask in its first `columns` bytes only, the bytes after it (in the plane,
+// or in the plane that follows it) changed by nothing, as every mode leaves
+// a byte whose mask is 0 as it was.
 template <typename Op>
-inline void solid_run(uint8_t* plane, int column, int columns, uint8_t mask, Op op) {
-  if (columns > 0 && columns < 8 && column + 8 <= BandPlaneSize) {
-    uint64_t w;
-    std::memcpy(&w, plane + column, sizeof w);
-    w = op(w, run_word(mask, 1) & (~0ULL >> (8 * (8 - columns))));
-    std::memcpy(plane + column, &w, sizeof w);
-  } else {
-    each_run_word(plane + column, columns, 1, mask, op);
-  }
-}
-
-// solid_run in black on the first plane of a whole band buffer (of
-// BandBufferSize bytes), `columns` at least 1: a short run is one word
-// wherever it starts, as the planes after the first follow it.
-inline void set_in_first_plane(uint8_t* buffer, int column, int columns, uint8_t mask) {
+inline void solid_run(uint8_t* buffer, int column, int columns, uint8_t mask, Op op) {
   static_assert(BandBufferSize >= BandPlaneSize + 8);
-  if (columns < 8) {
+  if (columns > 0 && columns < 8) {
     uint64_t w;
     std::memcpy(&w, buffer + column, sizeof w);
-    w |= run_word(mask, 1) & (~0ULL >> (8 * (8 - columns)));
+    w = op(w, run_word(mask, 1) & (~0ULL >> (8 * (8 - columns))));
     std::memcpy(buffer + column, &w, sizeof w);
   } else {
-    each_run_word(buffer + column, columns, 1, mask, set_bits);
+    each_run_word(buffer + column, columns, 1, mask, op);
   }
 }
 
 }  // namespace band_bytes
 
-// One run of `columns` columns from `column` of a band plane, every
-// `step`th (1 or 2) drawn, in `mode`; other steps and modes draw nothing.
+// One run of `columns` columns from `column` of a whole band buffer's first
+// plane, every `step`th (1 or 2) drawn, in `mode`; other steps and modes
+// draw nothing.
 inline void plot_plane_run(uint8_t* plane, int column, int columns, int step, uint8_t mask, int mode) {
   using namespace band_bytes;
   if (step == 1) {

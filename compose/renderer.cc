@@ -463,28 +463,8 @@ const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
       // Each ink run cut to the page, the band buffer and the line's right
       // end in one step; the same runs as add() would keep.
       const int limit = batch.solid_limit(right_limit);
-      if (uint8_t* plane = batch.black_plane()) {
-        // Black on a printer that lets the renderer plot: each run set
-        // straight into the plane.
-        int widest = -1;
-        for (; band_row < band_height && glyph.next_row(); ++band_row, ++rows_read) {
-          if (band_row < 0) continue;  // a row above the band is read past
-          const auto mask = static_cast<uint8_t>(batch.row_mask(band_row));
-          int16_t at = x;
-          glyph.each_run([&](int length, bool ink) {
-            if (ink) {
-              int first = at < 0 ? 0 : at;
-              int end = std::min(at + length, limit) - 1;
-              if (first <= end) {
-                band_bytes::set_in_first_plane(plane, first, end - first + 1, mask);
-                widest = std::max(widest, end);
-              }
-            }
-            at = s16(at + length);
-          });
-        }
-        batch.note_widest(widest);
-      } else {
+      // plot(first, end, mask) for each ink run of the band's rows.
+      auto solid_rows = [&](auto plot) {
         for (; band_row < band_height && glyph.next_row(); ++band_row, ++rows_read) {
           if (band_row < 0) continue;  // a row above the band is read past
           const int16_t mask = batch.row_mask(band_row);
@@ -493,11 +473,23 @@ const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
             if (ink) {
               int first = at < 0 ? 0 : at;
               int end = std::min(at + length, limit) - 1;
-              if (first <= end) batch.add_solid(first, end, mask);
+              if (first <= end) plot(first, end, mask);
             }
             at = s16(at + length);
           });
         }
+      };
+      if (uint8_t* plane = batch.black_plane()) {
+        // Black on a printer that lets the renderer plot: each run set
+        // straight into the plane.
+        int widest = -1;
+        solid_rows([&](int first, int end, int16_t mask) {
+          band_bytes::solid_run(plane, first, end - first + 1, static_cast<uint8_t>(mask), band_bytes::set_bits);
+          widest = std::max(widest, end);
+        });
+        batch.note_widest(widest);
+      } else {
+        solid_rows([&](int first, int end, int16_t mask) { batch.add_solid(first, end, mask); });
       }
     } else {
       for (; band_row < band_height && glyph.next_row(); ++band_row, ++rows_read) {
