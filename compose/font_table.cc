@@ -175,12 +175,6 @@ const uint8_t* get_font_index(const FontSlots& slots, int slot) {
   return e.index_data;
 }
 
-const uint8_t* get_font_glyphs(int number) {
-  FontEntry& e = font_entry(number);
-  if (!e.glyph_data) load_font_file(number, FontGlyphs);
-  return e.glyph_data;
-}
-
 int release_font() {
   FontEntry* oldest = nullptr;
   for (FontEntry& e : font_table.entries) {

@@ -71,8 +71,13 @@ void select_fonts(const char* const* names, FontSlots& slots);
 const uint8_t* get_font_index(const FontSlots& slots, int slot);
 
 // The glyph data of entry `number`, loading it when needed (the renderer,
-// before it draws a font's first character on a page).
-const uint8_t* get_font_glyphs(int number);
+// before it draws a font's first character on a page). Inline: the renderer
+// asks for every character of a line in every band.
+inline const uint8_t* get_font_glyphs(int number) {
+  FontEntry& e = font_entry(number);
+  if (!e.glyph_data) load_font_file(number, FontGlyphs);
+  return e.glyph_data;
+}
 
 // Releases the data of the least recently used font that holds any (ties:
 // the first in the table). Returns 1 when one was released, 0 when none

@@ -424,11 +424,6 @@ struct LinePlace {
 constexpr int LinePlaceCount = 1024;  // a power of two; indexed by the line's address
 LinePlace line_places[LinePlaceCount];
 
-// The font entry's glyph data, loaded when it is not in memory.
-const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
-  return e.glyph_data ? e.glyph_data : get_font_glyphs(font_entry);
-}
-
 // Draws the glyph at `offset` in a font's `size` bytes of glyph `data`, of
 // the character record at `record`, from its row `skip_rows` on, at band row
 // `band_row` and column `x`, up to the band's end, in `mode` and `hue`; its
@@ -512,8 +507,8 @@ const uint8_t* glyphs_of(FontEntry& e, int font_entry) {
 // The character record's glyph, its mode and hue from the record's flags.
 void draw_record_glyph(RunBatch& batch, int font_entry, ObjAddr record, const CharRecord& r, int16_t x,
                        int16_t band_row, int16_t skip_rows, bool keep_place) {
-  FontEntry& e = lf::font_entry(font_entry);
-  const uint8_t* data = glyphs_of(e, font_entry);
+  const uint8_t* data = get_font_glyphs(font_entry);
+  const FontEntry& e = lf::font_entry(font_entry);
   const auto flags = static_cast<uint16_t>(r.flags);
   (void)draw_glyph_into(batch, data, static_cast<std::size_t>(e.glyph_data_size), static_cast<uint16_t>(r.glyph_bitmap),
                         font_entry, record, (flags >> FlagShadingShift) & 7, (flags >> FlagHueShift) & 7, x, band_row,
@@ -574,7 +569,7 @@ void render_text_line(ObjAddr line_at) {
     if (bars) {
       if (!font.index_data) load_font_file(entry, FontIndex);
     } else {
-      glyphs_of(font, entry);
+      get_font_glyphs(entry);
     }
     x = s16(x + static_cast<int16_t>(le16(record + 7)));
     int mode = (flags >> FlagShadingShift) & 7;
