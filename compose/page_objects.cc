@@ -23,9 +23,6 @@ void note_written(int address) {
   if (address > object_list.high_water) object_list.high_water = static_cast<ObjAddr>(address);
 }
 
-// Bytes outside the buffer read as the end marker and are never written.
-bool inside(int address) { return object_inside(address); }
-
 // The header every object starts with: its type and the address of the next.
 constexpr int ObjType = 0, ObjNext = 2;
 
@@ -33,14 +30,14 @@ constexpr int ObjType = 0, ObjNext = 2;
 // neither is written outside the buffer.
 void set_obj_word(ObjAddr obj, int offset, int16_t value) {
   int a = obj + offset;
-  if (!inside(a) || !inside(a + 1)) return;
+  if (!object_inside(a) || !object_inside(a + 1)) return;
   object_list.buffer[a] = static_cast<uint8_t>(value & 0xFF);
   object_list.buffer[a + 1] = static_cast<uint8_t>((static_cast<uint16_t>(value) >> 8) & 0xFF);
 }
 
 void set_obj_byte(ObjAddr obj, int offset, uint8_t value) {
   int a = obj + offset;
-  if (inside(a)) object_list.buffer[a] = value;
+  if (object_inside(a)) object_list.buffer[a] = value;
 }
 
 }  // namespace

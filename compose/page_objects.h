@@ -242,13 +242,15 @@ uint8_t next_object(ObjAddr& at);
 // Marks the object deleted, unless it is the end marker.
 void delete_object(ObjAddr at);
 
+// Whether the address lies in the buffer: bytes outside it read as the end
+// marker (or 0 in a record) and are never written. This and the accessors
+// below are inline, as the renderer reads every character record of a line
+// in every band it draws.
+inline bool object_inside(int address) { return object_list.buffer && address >= 0 && address < object_list.end; }
+
 // Copies the record at `at` out of the buffer, or into it. Bytes outside
 // the buffer read as 0 and are not written, so a damaged address can never
 // reach past it. Used for the record types above.
-// Inline, as the renderer reads every character record of a line in every
-// band it draws.
-inline bool object_inside(int address) { return object_list.buffer && address >= 0 && address < object_list.end; }
-
 template <typename Record>
 Record read_object(ObjAddr at) {
   static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1);
