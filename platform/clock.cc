@@ -37,6 +37,12 @@ Clock* current = nullptr;
 
 }  // namespace
 
+long long coarse_now_ns() {
+  timespec t;
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 Clock& host_clock() { return current ? *current : host; }
 
 void set_clock(Clock* c) { current = c; }

@@ -22,4 +22,9 @@ Clock& host_clock();
 // Installs `c` (owned by the caller); null goes back to the host clock.
 void set_clock(Clock* c);
 
+// The host's coarse monotonic clock in nanoseconds: read in a few
+// nanoseconds without a system call, it moves on every few milliseconds
+// (a scheduler tick). Looks that may be skipped while it stands still use it.
+long long coarse_now_ns();
+
 }  // namespace lf

@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/clock.h"
+
 #ifndef LUMAFOIL_DATA_DIR
 #define LUMAFOIL_DATA_DIR "/usr/local/share/lumafoil"
 #endif
@@ -231,10 +233,36 @@ FileIdentity identity_of(const struct stat& st) {
 }
 }  // namespace
 
+namespace {
+// What the host said of paths since the coarse clock last moved on. A run
+// asks after the same font files and folders for every page, hundreds of
+// times a second; within one tick of the clock (a few milliseconds) the
+// answer is taken as it stands. The program's own changes and the end of
+// every wait for a key, when the user may have changed something, let go
+// of them.
+std::unordered_map<std::string, FileIdentity> recent_looks;
+long long recent_looks_tick = -1;
+constexpr std::size_t MaxRecentLooks = 256;
+}  // namespace
+
+void host_files_changed() {
+  recent_looks.clear();
+  recent_looks_tick = -1;
+}
+
 bool identify_host_file(const std::string& host_path, FileIdentity& identity) {
+  const long long tick = coarse_now_ns();
+  if (tick != recent_looks_tick) {
+    recent_looks.clear();
+    recent_looks_tick = tick;
+  } else if (auto it = recent_looks.find(host_path); it != recent_looks.end()) {
+    identity = it->second;
+    return true;
+  }
   struct stat st;
   if (::stat(host_path.c_str(), &st) != 0) return false;
   identity = identity_of(st);
+  if (recent_looks.size() < MaxRecentLooks) recent_looks.emplace(host_path, identity);
   return true;
 }
 
@@ -346,6 +374,7 @@ std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
   }
   bool listing_current = current_names_of(folder_of(path)) != nullptr;
   std::FILE* f = std::fopen(path.c_str(), "wb");
+  host_files_changed();
   if (!f) return nullptr;
   note_created(path, listing_current);
   return std::make_unique<DosFile>(f, mode, path);

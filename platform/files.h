@@ -36,8 +36,14 @@ struct FileIdentity {
 };
 
 // The identity of the file at a host path (links followed); false when there
-// is none.
+// is none. A path looked at within the same tick of the coarse clock, with
+// no host_files_changed() since, gets the identity the host gave then.
 bool identify_host_file(const std::string& host_path, FileIdentity& identity);
+
+// Files may have changed: the program changed one, or a wait for a key
+// ended (the user may have changed one meanwhile). The next look at a host
+// file asks the host.
+void host_files_changed();
 
 // An open DOS file. Reads and writes report failures instead of throwing.
 class DosFile {

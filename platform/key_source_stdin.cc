@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <deque>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/key_source.h"
 
@@ -25,14 +25,6 @@ constexpr int EscapeWaitMs = 30;  // bytes of one sequence arrive together
 constexpr int KeyF1 = 182, KeyHome = 194, KeyUp = 195, KeyPgUp = 196, KeyLeft = 198, KeyRight = 200, KeyEnd_ = 202,
               KeyDown = 203, KeyPgDn = 204, KeyIns = 205, KeyDel = 206, KeyCtrlEnd = 240, KeyCtrlPgDn = 241,
               KeyCtrlHome = 242, KeyAlt1 = 243, KeyCtrlPgUp = 255;
-
-// The coarse clock, read in a few nanoseconds; it moves every few
-// milliseconds.
-long long coarse_now_ns() {
-  timespec t;
-  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
 
 // When the last look that did not wait found nothing (-1: a byte since).
 long long last_empty_look = -1;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/graphics_presenter.h"
 #include "platform/video.h"
 
@@ -84,7 +85,10 @@ int read_key() {
   waiting();
   for (;;) {
     int k = take(-1);
-    if (k != KeyNone) return k;
+    if (k != KeyNone) {
+      host_files_changed();  // the user may have changed files meanwhile
+      return k;
+    }
   }
 }
 
@@ -109,6 +113,7 @@ int16_t timed_key_wait(int16_t limit) {
     if (key_stream_ended()) break;
     clock.pause(PollPause);
   }
+  host_files_changed();
   return static_cast<int16_t>(static_cast<int16_t>(static_cast<uint16_t>(now - start)) / 10);
 }
 

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/files.h"
+
 namespace lf {
 namespace {
 
@@ -81,6 +83,7 @@ class HostPrinter : public PrinterDevice {
       // the umask.
       do fd_ = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
       while (fd_ < 0 && errno == EINTR);
+      host_files_changed();
     }
     return fd_ >= 0;
   }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/files.h"
+
 namespace lf {
 namespace {
 
@@ -55,7 +57,10 @@ std::string resolve_links(const std::string& path) {
 ReplacementFile::~ReplacementFile() {
   if (file_) file_.reset();
   if (sync_fd_ >= 0) ::close(sync_fd_);
-  if (!placed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!placed_ && !temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    host_files_changed();
+  }
 }
 
 int ReplacementFile::create(const std::string& target, FileMode mode, Links links, const std::string& attributes_from) {
@@ -138,11 +143,13 @@ bool ReplacementFile::put_in_place() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     int e = errno;
     ::unlink(temporary_.c_str());
+    host_files_changed();
     temporary_.clear();
     errno = e;
     return false;
   }
   placed_ = true;
+  host_files_changed();
   sync_folder(folder_of(target_));
   return true;
 }

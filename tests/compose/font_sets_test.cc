@@ -14,6 +14,7 @@
 #include "compose/font_table.h"
 #include "compose/format_state.h"
 #include "compose/run_state.h"
+#include "platform/files.h"
 #include "platform/heap.h"
 #include "tests/support/format_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -124,6 +125,7 @@ TEST_F(FontSets, ASetFileThatHasGoneIsSearchedForAgain) {
     rows[page] = index_field(index, offsetof(FontIndexFile, cell_height));
     release_all_fonts();
     ASSERT_EQ(::unlink((dir.path() + "/fonts/144x72/c40.key").c_str()), page == 0 ? 0 : -1);
+    host_files_changed();  // a moment later, the next page
   }
   EXPECT_EQ(rows[0], 30);
   EXPECT_EQ(rows[1], 20);

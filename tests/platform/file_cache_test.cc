@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/scripted_keys.h"
 #include "tests/support/temp_dir.h"
 
 namespace lf {
@@ -37,6 +42,7 @@ class FileCache : public ::testing::Test {
     dir.write(name, bytes);
     timespec times[2] = {st.st_atim, st.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    host_files_changed();
   }
   test::TempDir dir;
 };
@@ -61,6 +67,7 @@ TEST_F(FileCache, AnUnchangedFileIsNotReadAgainAndAChangedOneIs) {
   dir.write("f.bdy", "second!");         // another size
   EXPECT_EQ(read("f.bdy", 8), "second!");
   ASSERT_EQ(::rename("f.bdy", "g.bdy"), 0);
+  host_files_changed();
   dir.write("f.bdy", "third!!");  // same size, another file
   EXPECT_EQ(read("f.bdy", 8), "third!!");
 }
@@ -70,7 +77,27 @@ TEST_F(FileCache, AMissingFileIsLookedForAgainEveryTime) {
   dir.write("LATE.KEY", "here");  // as a user who was asked for the disk
   EXPECT_EQ(read("late.key", 4), "here");
   ASSERT_EQ(::unlink("LATE.KEY"), 0);
+  host_files_changed();
   EXPECT_EQ(read("late.key", 4), "<not found>");
+}
+
+// Looks at a file within one tick of the clock take the host's answer as it
+// stood; a wait for a key ends that, since the user may have changed the
+// file while the program waited (here in the same tick, as a script could).
+TEST_F(FileCache, AFileChangedDuringAWaitForAKeyIsReadAgain) {
+  test::ManualClock clock;
+  const struct {
+    const char* wait;
+    void (*run)();
+  } waits[] = {{"read_key", [] { (void)read_key(); }}, {"timed_key_wait", [] { (void)timed_key_wait(5); }}};
+  for (const auto& w : waits) {
+    dir.write("w.bdy", "before");
+    EXPECT_EQ(read("w.bdy", 16), "before") << w.wait;
+    std::ofstream(dir.path() + "/w.bdy", std::ios::binary) << "after the wait";  // behind the program's back
+    test::ScriptedKeys keys{'k'};
+    w.run();
+    EXPECT_EQ(read("w.bdy", 16), "after the wait") << w.wait;
+  }
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ void age(const std::string& path, int seconds) {
   times[0].tv_sec -= seconds;
   times[1] = times[0];
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  host_files_changed();
 }
 
 // Folder listings are kept for matching names without regard to case; names
@@ -70,6 +71,7 @@ TEST(DosFiles, CaseMatchingSeesNamesThatChangeDuringTheRun) {
   EXPECT_EQ(read_all("deck\\exact.pre", FileMode::read_binary), "exact");
   EXPECT_EQ(read_all("deck\\EXACT.PRE", FileMode::read_binary), "other");
   ASSERT_EQ(::rename((dir.path() + "/deck/Old.PRE").c_str(), (dir.path() + "/deck/Renamed.Pre").c_str()), 0);
+  host_files_changed();
   EXPECT_EQ(read_all("deck\\old.pre", FileMode::read_binary), "<none>");
   EXPECT_EQ(read_all("DECK\\RENAMED.PRE", FileMode::read_binary), "old");
   // A file the program creates is found under any case right after.
@@ -101,8 +103,10 @@ TEST(DosFiles, AListingOfAnEarlierCurrentDirectoryIsNotTakenForTheNext) {
   char cwd[4096];
   ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
   ASSERT_EQ(::chdir(first.path().c_str()), 0);
+  host_files_changed();
   EXPECT_EQ(read_all("A.PRE", FileMode::read_binary), "a");  // the listing of "." is kept
   ASSERT_EQ(::chdir(second.path().c_str()), 0);
+  host_files_changed();
   {
     auto f = dos_open("out.pif", FileMode::write_binary);
     ASSERT_TRUE(f && f->close());
@@ -110,6 +114,7 @@ TEST(DosFiles, AListingOfAnEarlierCurrentDirectoryIsNotTakenForTheNext) {
   EXPECT_TRUE(dos_file_exists("b.pre"));
   EXPECT_EQ(read_all("B.PRE", FileMode::read_binary), "b");
   ASSERT_EQ(::chdir(cwd), 0);
+  host_files_changed();
 }
 
 TEST(DosFiles, TextModeReadingAndWriting) {

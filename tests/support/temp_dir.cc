@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
+
 namespace lf::test {
 
 TempDir::TempDir() {
@@ -20,10 +22,12 @@ TempDir::TempDir() {
   }
   ::setenv("LUMAFOIL_APPEND", "", 1);
   if (::chdir(path_.c_str()) != 0) std::abort();
+  host_files_changed();
 }
 
 TempDir::~TempDir() {
   if (::chdir(old_cwd_.c_str()) != 0) std::abort();
+  host_files_changed();
   if (had_append_)
     ::setenv("LUMAFOIL_APPEND", old_append_.c_str(), 1);
   else
@@ -36,6 +40,7 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
   std::filesystem::path p = std::filesystem::path(path_) / name;
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << bytes;
+  host_files_changed();  // as a user would between two looks of the program
 }
 
 std::string TempDir::read(const std::string& name) const {

@@ -1,6 +1,9 @@
 // A temporary folder that a test works in: the current directory while the
 // object lives, removed afterwards. The APPEND search is switched off so the
-// installed data never leaks into a test.
+// installed data never leaks into a test. Moving into it and writing files
+// tell the program that files changed (host_files_changed), as the end of a
+// wait or a tick of the clock would between a user's changes and the next
+// look; a test that changes files otherwise says so itself.
 #pragma once
 #include <string>
 
