@@ -5,6 +5,7 @@
 #include "compose/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "compose/font_table.h"
 #include "compose/format_line.h"
 #include "compose/format_state.h"
+#include "compose/glyph_columns.h"
 #include "compose/layout.h"
 #include "compose/run_state.h"
 #include "platform/console.h"
@@ -317,6 +319,10 @@ class RunBatch {
     runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), 1, mask};
   }
 
+  // Whether black runs are set straight into the band's first plane by the
+  // renderer (as black_plane gives it after take_solid).
+  bool plots_black_itself() { return !on_screen_ && buffer_ && plots_itself(); }
+
   // After take_solid in black (mode 3): the band's first plane when the
   // printer lets the renderer plot, for the glyph loop to set its runs in
   // itself (giving the last column by note_widest); else null.
@@ -387,6 +393,7 @@ struct GlyphPlace {
   int font_entry = 0;
   int rows_read = 0;
   GlyphReader::Place place;
+  const GlyphColumns* columns = nullptr;  // drawn from these instead, when set
 };
 
 constexpr int GlyphPlaceCount = 4096;  // a power of two; indexed by the record's address
@@ -424,6 +431,94 @@ struct LinePlace {
 constexpr int LinePlaceCount = 1024;  // a power of two; indexed by the line's address
 LinePlace line_places[LinePlaceCount];
 
+// How a page's band rows map to the bits of a plane byte, made once a page
+// for its band height. Most heads put the band's rows on the bits in order,
+// top row low or top row high (bit `top_bit`, counting down): a glyph
+// column's byte is then its word shifted and masked. Otherwise the byte is
+// looked up: low[v] for rows 0..7 where v has their bits, high[v] for rows
+// 8..15.
+struct RowBytes {
+  enum Order { looked_up, top_row_low, top_row_high };
+  uint32_t generation = 0;
+  int rows = 0;
+  Order order = looked_up;
+  int top_bit = 0;
+  uint8_t low[256] = {}, high[256] = {};
+};
+RowBytes row_bytes;
+
+const RowBytes& row_bytes_for(RunBatch& batch, int16_t band_height) {
+  RowBytes& b = row_bytes;
+  if (b.generation == glyph_place_generation && b.rows == band_height) return b;
+  b.generation = glyph_place_generation;
+  b.rows = band_height;
+  uint8_t mask[16] = {};
+  for (int16_t row = 0; row < band_height && row < 16; ++row) mask[row] = static_cast<uint8_t>(batch.row_mask(row));
+  for (int v = 1; v < 256; ++v) {
+    const int low_bit = std::countr_zero(static_cast<unsigned>(v));
+    b.low[v] = static_cast<uint8_t>(b.low[v & (v - 1)] | mask[low_bit]);
+    b.high[v] = static_cast<uint8_t>(b.high[v & (v - 1)] | mask[8 + low_bit]);
+  }
+  b.top_bit = std::countr_zero(static_cast<unsigned>(mask[0]));
+  bool low_first = band_height <= 8, high_first = band_height <= 8 && b.top_bit >= band_height - 1;
+  for (int row = 0; row < band_height && row < 8; ++row) {
+    low_first = low_first && mask[row] == 1 << row;
+    high_first = high_first && mask[row] == 1 << (b.top_bit - row);
+  }
+  b.order = low_first ? RowBytes::top_row_low : high_first ? RowBytes::top_row_high : RowBytes::looked_up;
+  return b;
+}
+
+// A black glyph's rows from `skip_rows` on, in `hue`, set at band row
+// `band_row` and column `x` a column at a time from its columns. Returns
+// false when the glyph has no rows below the band. Kept out of line: the
+// column loops then have the registers to themselves.
+[[gnu::noinline]] bool draw_glyph_columns(RunBatch& batch, const GlyphColumns& g, int hue, int16_t x, int16_t band_row,
+                                          int16_t skip_rows, int16_t band_height) {
+  if (skip_rows >= g.rows) return false;  // it ended above the band
+  (void)batch.take_solid(3, hue);
+  const int rows = std::min(g.rows - skip_rows, band_height - band_row);
+  const int down = skip_rows, up = band_row;
+  const uint64_t in_band = (uint64_t{1} << rows) - 1;  // rows <= 16
+  if (!((g.ink_rows >> down) & in_band)) return skip_rows + rows < g.rows;
+  const int limit = batch.solid_limit(render_state.right_limit);
+  // Held in locals: a store through the plane's bytes could otherwise be
+  // taken to change the columns or the tables.
+  const uint64_t* column = g.columns.data();
+  const int first = std::max(0, -x);
+  int end = std::min(static_cast<int>(g.columns.size()), limit - x);
+  while (end > first && !((column[end - 1] >> down) & in_band)) --end;  // the last column drawn is the widest
+  if (end <= first) return skip_rows + rows < g.rows;
+  uint8_t* at = batch.black_plane() + x;
+  const RowBytes& bytes = row_bytes_for(batch, band_height);
+  // Each column's word shifted by `shift` (right, or left when negative)
+  // and masked gives its byte.
+  auto set_shifted = [&](const uint64_t* words, int shift, uint64_t mask) {
+    if (shift >= 0)
+      for (int c = first; c < end; ++c) at[c] |= static_cast<uint8_t>((words[c] >> shift) & mask);
+    else
+      for (int c = first; c < end; ++c) at[c] |= static_cast<uint8_t>((words[c] << -shift) & mask);
+  };
+  switch (bytes.order) {
+    case RowBytes::top_row_low: set_shifted(column, down - up, in_band << up); break;
+    case RowBytes::top_row_high:
+      // Row r is bit 63 - r of the reversed word, and band row j goes on bit
+      // top_bit - j.
+      set_shifted(g.reversed.data(), 63 - bytes.top_bit - down + up, in_band << (bytes.top_bit - up - rows + 1));
+      break;
+    case RowBytes::looked_up: {
+      const uint8_t *low = bytes.low, *high = bytes.high;
+      for (int c = first; c < end; ++c) {
+        const auto bits = static_cast<uint32_t>(((column[c] >> down) & in_band) << up);
+        at[c] |= static_cast<uint8_t>(low[bits & 0xFF] | high[bits >> 8]);
+      }
+      break;
+    }
+  }
+  batch.note_widest(x + end - 1);
+  return skip_rows + rows < g.rows;
+}
+
 // Draws the glyph at `offset` in a font's `size` bytes of glyph `data`, of
 // the character record at `record`, from its row `skip_rows` on, at band row
 // `band_row` and column `x`, up to the band's end, in `mode` and `hue`; its
@@ -436,14 +531,28 @@ LinePlace line_places[LinePlaceCount];
   if (!data) return false;
   const int16_t band_height = render_state.band_height;
   if (band_row >= band_height) return true;  // the glyph starts below the band
-  GlyphReader glyph(data, size, offset);
-  int rows_read = 0;
   GlyphPlace* kept = nullptr;
+  bool same_glyph = false;                // as the kept place's
+  const GlyphColumns* columns = nullptr;  // the glyph's, fitting or not, once looked up
   if (keep_place && keeping_glyph_places) {
     kept = &glyph_places[record & (GlyphPlaceCount - 1)];
-    if (kept->record == record && kept->generation == glyph_place_generation && kept->data == data &&
-        kept->offset == offset && kept->size == size && kept->font_entry == font_entry &&
-        kept->rows_read <= skip_rows) {
+    same_glyph = kept->record == record && kept->generation == glyph_place_generation && kept->data == data &&
+                 kept->offset == offset && kept->size == size && kept->font_entry == font_entry;
+    // Black on a printer whose plane the renderer sets itself, in a band of
+    // up to 16 rows: from the glyph's columns, where they fit.
+    if (mode == 3 && band_height <= 16 && band_row >= 0 && x <= INT16_MAX - GlyphColumns::MaxColumns &&
+        batch.plots_black_itself()) {
+      columns = same_glyph ? kept->columns : nullptr;
+      if (!columns && (columns = glyph_columns(data, size, offset)) && columns->fits)
+        *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, 0, {}, columns};
+      if (columns && columns->fits)
+        return draw_glyph_columns(batch, *columns, hue, x, band_row, skip_rows, band_height);
+    }
+  }
+  GlyphReader glyph(data, size, offset);
+  int rows_read = 0;
+  if (kept) {
+    if (same_glyph && (!kept->columns || !kept->columns->fits) && kept->rows_read <= skip_rows) {
       if (kept->place.ended) return false;  // all its rows were drawn in the bands before
       glyph.resume(kept->place);
       rows_read = kept->rows_read;
@@ -500,7 +609,8 @@ LinePlace line_places[LinePlaceCount];
     }
   }
   if (kept)
-    *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, rows_read, glyph.place()};
+    *kept =
+        GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, rows_read, glyph.place(), columns};
   return reached && !glyph.place().ended;
 }
 
@@ -663,6 +773,7 @@ void PRSCAN() {
   if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", run_state.page_number);
   std::fill(std::begin(render_state.pin_bit_of_row), std::end(render_state.pin_bit_of_row), int8_t{-1});
   render_state.plane_runs = -1;
+  if (glyph_columns_full()) forget_glyph_columns();  // before any place keeps one
   KeptGlyphPlaces kept_places;
   // A show keeps the band height the previous page left with carried rows;
   // its first band is fixed in the loop below.

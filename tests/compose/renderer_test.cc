@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ namespace {
 FormatState& fs = format_state;
 CompositionState& cs = composition_state;
 
-// A printer family stand-in: pin row r is bit 7 - r, plots (one column or a
+// A printer family stand-in: pin row r is bit 7 - r (or as pin_bit_of
+// says), plots (one column or a
 // run of them) change the band bytes like a monochrome driver, and each
 // other operation is written down; a band is recorded as the columns
 // holding ink, then cleared.
@@ -39,6 +41,7 @@ struct Op {
 };
 std::vector<Op> ops;
 int plane_runs_answer = 0;  // what the stand-in answers PrinterPlaneRuns
+int (*pin_bit_of)(int row) = nullptr;
 
 void plot(uint8_t* byte, int mask, int mode) {
   if (mode == 0)
@@ -51,7 +54,7 @@ void plot(uint8_t* byte, int mask, int mode) {
 
 int record_request(int op, const PrinterArgs& a) {
   switch (op) {
-    case PrinterPinBit: return 7 - a.value[0];
+    case PrinterPinBit: return pin_bit_of ? pin_bit_of(a.value[0]) : 7 - a.value[0];
     case PrinterPlaneRuns: return plane_runs_answer;
     case PrinterPlot: plot(a.pointer, a.value[0], a.value[1]); return 0;
     case PrinterPlotRuns:
@@ -90,6 +93,7 @@ class Renderer : public ::testing::Test {
     cs.current_y = 0;
     ops.clear();
     plane_runs_answer = 0;
+    pin_bit_of = nullptr;
   }
   void TearDown() override {
     run_state.printer.request = nullptr;
@@ -362,6 +366,93 @@ TEST_F(Renderer, PlottingRunsItselfGivesTheDriversBands) {
   const std::vector<std::string> by_driver = bands_with(0);
   EXPECT_EQ(bands_with(1), by_driver);
   EXPECT_GE(by_driver.size(), 2u);
+}
+
+// Black glyphs set a column at a time give the bands of plotting their
+// runs, whatever the order of the head's pins and the band's height: glyphs
+// cut at the paper's left edge and at the line's right end, glyphs over
+// several bands starting above and in them, one too tall to be held in
+// columns, on a page whose first band is a short one.
+TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
+  // Glyph rows: 'A' three rows of ink runs wider than its advance, 'B' 70
+  // rows of one dot each; 'C' a dot on rows 0, 5 and 9 only.
+  std::vector<uint8_t> tall = {0xFF};
+  for (int r = 0; r < 70; ++r) tall.insert(tall.end(), {static_cast<uint8_t>(r % 9), 0x81, 0xFF});
+  tall.push_back(0xFF);
+  const uint8_t wide[] = {0xFF, 0x94, 0xFF, 0x03, 0x90, 0xFF, 0x81, 0x05, 0x8C, 0xFF, 0xFF};
+  std::vector<uint8_t> sparse = {0xFF};
+  for (int r = 0; r < 10; ++r) {
+    if (r == 0 || r == 5 || r == 9) sparse.insert(sparse.end(), {0x02, 0x83});
+    sparse.push_back(0xFF);
+  }
+  sparse.push_back(0xFF);
+  auto bands_with = [&](int answer, int band_height) {
+    plane_runs_answer = answer;
+    ops.clear();
+    clear_font_table();
+    start_object_list();
+    FontEntry& e = one_font();
+    e.glyph_data_size = 8192;
+    e.glyph_data = static_cast<uint8_t*>(heap_take(8192));
+    std::memset(e.glyph_data, 0xFF, 8192);
+    // The test font's glyphs lie 16 bytes apart: each glyph here is put at
+    // the offset of a later one and the record pointed at it.
+    const std::pair<char, std::vector<uint8_t>> glyphs[] = {
+        {'A', {std::begin(wide), std::end(wide)}}, {'B', tall}, {'C', sparse}};
+    std::map<char, uint16_t> offset_of;
+    uint16_t offset = 4096;
+    for (const auto& [code, bytes] : glyphs) {
+      std::memcpy(e.glyph_data + offset, bytes.data(), bytes.size());
+      offset_of[code] = offset;
+      offset = static_cast<uint16_t>(offset + bytes.size());
+    }
+    fs.band_height = static_cast<int16_t>(band_height);
+    fs.page_length = static_cast<int16_t>(10 * band_height + 2);  // a short first band
+    cs.current_y = 0;
+    apply(".left");
+    build_line_object(CmdText, "ACBCA ACA");
+    apply(".down 5");
+    build_line_object(CmdText, "CAAC");
+    layout_objects();
+    int lines = 0;
+    for (ObjAddr line = object_list.start; obj_type(line) != ObjEnd; line = obj_next(line)) {
+      if (obj_type(line) != ObjTextLine) continue;
+      auto head = read_object<TextLineObject>(line);
+      if (lines++ == 0) {
+        head.left = -7;   // the first glyph starts left of the paper
+        head.right = 80;  // and the line ends inside a glyph
+        write_object(line, head);
+      }
+      for (auto at = static_cast<ObjAddr>(line + sizeof(TextLineObject));; at += CharRecordSize) {
+        CharRecord r = read_object<CharRecord>(at);
+        if (r.code == 0) break;
+        if (!offset_of.count(static_cast<char>(r.code))) continue;
+        r.glyph_bitmap = static_cast<int16_t>(offset_of[static_cast<char>(r.code)]);
+        write_object(at, r);
+      }
+    }
+    EXPECT_EQ(lines, 2);
+    PRSCAN();
+    std::vector<std::string> inks;
+    for (const Op& o : ops)
+      if (o.op == PrinterBand) inks.push_back(o.ink);
+    return inks;
+  };
+  const struct {
+    const char* order;
+    int (*pin_bit)(int row);
+    int band_height;
+  } heads[] = {
+      {"top row high", [](int r) { return 7 - r; }, 8},   {"top row high, 7 pins", [](int r) { return 6 - r; }, 7},
+      {"top row low", [](int r) { return r; }, 8},        {"top row low, 3 rows", [](int r) { return r; }, 3},
+      {"shuffled", [](int r) { return (r * 3) % 8; }, 8}, {"16 rows", [](int r) { return r; }, 16},
+  };
+  for (const auto& head : heads) {
+    pin_bit_of = head.pin_bit;
+    const std::vector<std::string> by_driver = bands_with(0, head.band_height);
+    EXPECT_EQ(bands_with(1, head.band_height), by_driver) << head.order;
+    EXPECT_GE(by_driver.size(), 2u) << head.order;
+  }
 }
 
 // The page's walk passes a line over in the bands above anything it draws

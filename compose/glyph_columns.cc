@@ -1,0 +1,86 @@
+// Glyphs read into columns, kept by where they lie in their font's glyph
+// data and known again by their run bytes: every page loads its fonts
+// afresh, into other blocks, but with the same bytes.
+#include "compose/glyph_columns.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "compose/font_format.h"
+
+namespace lf {
+namespace {
+
+// Past this much the glyphs are drawn run by run until the next page lets
+// go of them all: a run of a few fonts keeps a few hundred KB.
+constexpr std::size_t MaxKeptBytes = 2u << 20;
+
+std::unordered_map<uint64_t, std::vector<std::unique_ptr<GlyphColumns>>> kept;
+std::size_t kept_bytes = 0;
+
+uint64_t key_of(std::size_t size, uint16_t offset) { return (static_cast<uint64_t>(size) << 16) | offset; }
+
+// Reads the glyph into `g`: its columns while it fits, and its bytes.
+void read_columns(const uint8_t* data, std::size_t size, uint16_t offset, GlyphColumns& g) {
+  GlyphReader glyph(data, size, offset);
+  g.fits = true;
+  int row = 0;
+  for (; glyph.next_row(); ++row) {
+    if (row >= GlyphColumns::MaxRows) g.fits = false;
+    int at = 0;
+    glyph.each_run([&](int length, bool ink) {
+      const int end = at + length;  // one past the run
+      if (ink && length > 0 && g.fits) {
+        if (end > GlyphColumns::MaxColumns) {
+          g.fits = false;
+        } else {
+          if (static_cast<std::size_t>(end) > g.columns.size()) g.columns.resize(static_cast<std::size_t>(end));
+          for (int c = at; c < end; ++c) g.columns[static_cast<std::size_t>(c)] |= uint64_t{1} << row;
+          g.ink_rows |= uint64_t{1} << row;
+        }
+      }
+      at = end;
+    });
+  }
+  g.rows = row;
+  if (!g.fits) {
+    g.columns.clear();
+    g.ink_rows = 0;
+  }
+  g.reversed.resize(g.columns.size());
+  for (std::size_t c = 0; c < g.columns.size(); ++c)
+    for (uint64_t w = g.columns[c]; w; w &= w - 1) g.reversed[c] |= uint64_t{1} << (63 - std::countr_zero(w));
+  // The bytes the reader looked at: from the offset to the glyph's closing
+  // 0xFF, or to the end of the data.
+  const std::size_t end = std::min(size, glyph.place().pos + 1);
+  if (offset < end) g.run_bytes.assign(data + offset, data + end);
+}
+
+}  // namespace
+
+const GlyphColumns* glyph_columns(const uint8_t* data, std::size_t size, uint16_t offset) {
+  if (!data || offset >= size) return nullptr;
+  auto& same_place = kept[key_of(size, offset)];
+  for (const auto& g : same_place) {
+    const std::size_t n = g->run_bytes.size();
+    if (n <= size - offset && std::memcmp(g->run_bytes.data(), data + offset, n) == 0) return g.get();
+  }
+  if (kept_bytes >= MaxKeptBytes) return nullptr;
+  auto g = std::make_unique<GlyphColumns>();
+  read_columns(data, size, offset, *g);
+  kept_bytes += sizeof(GlyphColumns) + 2 * g->columns.size() * sizeof(uint64_t) + g->run_bytes.size();
+  same_place.push_back(std::move(g));
+  return same_place.back().get();
+}
+
+void forget_glyph_columns() {
+  kept.clear();
+  kept_bytes = 0;
+}
+
+bool glyph_columns_full() { return kept_bytes >= MaxKeptBytes; }
+
+}  // namespace lf
