@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <vector>
 
 #include "compose/band_bytes.h"
 #include "compose/composition_mode.h"
@@ -396,6 +397,19 @@ struct GlyphPlace {
   const GlyphColumns* columns = nullptr;  // drawn from these instead, when set
 };
 
+// A glyph of a text line's plan (below), set from its columns.
+struct PlannedGlyph {
+  const GlyphColumns* columns;
+  int top;  // the page row of the glyph's first row
+  int16_t x;
+  uint8_t hue;
+};
+
+// The planned glyphs of the page being printed; a page of many lines that
+// keep walking plans no more past the bound.
+std::vector<PlannedGlyph> planned_glyphs;
+constexpr std::size_t MaxPlannedGlyphs = 16384;
+
 constexpr int GlyphPlaceCount = 4096;  // a power of two; indexed by the record's address
 GlyphPlace glyph_places[GlyphPlaceCount];
 uint32_t glyph_place_generation = 1;  // changed for every page, so no entry outlives it
@@ -407,6 +421,7 @@ struct KeptGlyphPlaces {
   KeptGlyphPlaces() {
     ++glyph_place_generation;
     keeping_glyph_places = true;
+    planned_glyphs.clear();
   }
   KeptGlyphPlaces(const KeptGlyphPlaces&) = delete;
   KeptGlyphPlaces& operator=(const KeptGlyphPlaces&) = delete;
@@ -421,11 +436,31 @@ struct KeptGlyphPlaces {
 // bands are often blank) and whether everything it draws lies above the
 // last band walked. Bands above that row, and bands after the line is
 // finished, pass the line over. Kept for the page being printed only.
+//
+// A line whose records are all black glyphs set from their columns, or
+// records that draw nothing, also keeps a plan of its glyphs from the first
+// band that walked it: the page's other bands set them from the plan, with
+// no walk over the records. The plan names the fonts the records use with
+// their glyph data and load as they were; a font let go of or loaded again
+// since has the line walked again.
+struct LinePlan {
+  static constexpr int MaxFonts = 4;
+  std::size_t first = 0, count = 0;  // in planned_glyphs
+  int bottom = INT_MIN;              // the lowest row a glyph draws in or starts in
+  int16_t right = 0;                 // the line's right end
+  int fonts = 0;
+  int font_entry[MaxFonts] = {};
+  const uint8_t* glyph_data[MaxFonts] = {};
+  long loaded[MaxFonts] = {};  // the font's last_use, moved on by every load
+};
+
 struct LinePlace {
   uint32_t generation = 0;
   ObjAddr line = 0;
   int ink_top = 0;
   bool finished = false;
+  bool planned = false;
+  LinePlan plan;
 };
 
 constexpr int LinePlaceCount = 1024;  // a power of two; indexed by the line's address
@@ -469,54 +504,84 @@ const RowBytes& row_bytes_for(RunBatch& batch, int16_t band_height) {
   return b;
 }
 
-// A black glyph's rows from `skip_rows` on, in `hue`, set at band row
-// `band_row` and column `x` a column at a time from its columns. Returns
-// false when the glyph has no rows below the band. Kept out of line: the
-// column loops then have the registers to themselves.
+// Sets black glyphs a column at a time from their columns into the band's
+// first plane, for one text line in one band: what stays the same from one
+// glyph to the next (the plane, the line's right end, the order of the
+// band's rows on the bits) is taken once. The widest column set goes to the
+// batch at the end.
+class ColumnSetter {
+ public:
+  ColumnSetter(RunBatch& batch, int hue, int16_t band_height)
+      : batch_(batch), band_height_(band_height), bytes_(row_bytes_for(batch, band_height)) {
+    (void)batch.take_solid(3, hue);
+    plane_ = batch.black_plane();
+    limit_ = batch.solid_limit(render_state.right_limit);
+  }
+  ColumnSetter(const ColumnSetter&) = delete;
+  ColumnSetter& operator=(const ColumnSetter&) = delete;
+  ~ColumnSetter() { batch_.note_widest(widest_); }
+
+  // The glyph's rows from `skip_rows` on, set at band row `band_row` and
+  // column `x`. Returns false when the glyph has no rows below the band.
+  [[gnu::always_inline]] bool set(const GlyphColumns& g, int16_t x, int16_t band_row, int16_t skip_rows) {
+    if (skip_rows >= g.rows) return false;  // it ended above the band
+    const int rows = std::min(g.rows - skip_rows, band_height_ - band_row);
+    const int down = skip_rows, up = band_row;
+    const uint64_t in_band = (uint64_t{1} << rows) - 1;  // rows <= 16
+    const bool below = skip_rows + rows < g.rows;
+    if (!((g.ink_rows >> down) & in_band)) return below;
+    // Held in locals: a store through the plane's bytes could otherwise be
+    // taken to change the columns or the tables.
+    const uint64_t* column = g.columns.data();
+    const int first = std::max(0, -x);
+    int end = std::min(static_cast<int>(g.columns.size()), limit_ - x);
+    while (end > first && !((column[end - 1] >> down) & in_band)) --end;  // the last column set is the widest
+    if (end <= first) return below;
+    uint8_t* at = plane_ + x;
+    // Each column's word shifted by `shift` (right, or left when negative)
+    // and masked gives its byte.
+    auto set_shifted = [&](const uint64_t* words, int shift, uint64_t mask) {
+      if (shift >= 0)
+        for (int c = first; c < end; ++c) at[c] |= static_cast<uint8_t>((words[c] >> shift) & mask);
+      else
+        for (int c = first; c < end; ++c) at[c] |= static_cast<uint8_t>((words[c] << -shift) & mask);
+    };
+    switch (bytes_.order) {
+      case RowBytes::top_row_low: set_shifted(column, down - up, in_band << up); break;
+      case RowBytes::top_row_high:
+        // Row r is bit 63 - r of the reversed word, and band row j goes on
+        // bit top_bit - j.
+        set_shifted(g.reversed.data(), 63 - bytes_.top_bit - down + up, in_band << (bytes_.top_bit - up - rows + 1));
+        break;
+      case RowBytes::looked_up: {
+        const uint8_t *low = bytes_.low, *high = bytes_.high;
+        for (int c = first; c < end; ++c) {
+          const auto bits = static_cast<uint32_t>(((column[c] >> down) & in_band) << up);
+          at[c] |= static_cast<uint8_t>(low[bits & 0xFF] | high[bits >> 8]);
+        }
+        break;
+      }
+    }
+    widest_ = std::max(widest_, x + end - 1);
+    return below;
+  }
+
+ private:
+  RunBatch& batch_;
+  const int16_t band_height_;
+  const RowBytes& bytes_;
+  uint8_t* plane_ = nullptr;
+  int limit_ = 0;
+  int widest_ = -1;
+};
+
+// One black glyph set from its columns (see ColumnSetter::set). Kept out of
+// line: the column loops then have the registers to themselves.
 [[gnu::noinline]] bool draw_glyph_columns(RunBatch& batch, const GlyphColumns& g, int hue, int16_t x, int16_t band_row,
                                           int16_t skip_rows, int16_t band_height) {
   if (skip_rows >= g.rows) return false;  // it ended above the band
-  (void)batch.take_solid(3, hue);
-  const int rows = std::min(g.rows - skip_rows, band_height - band_row);
-  const int down = skip_rows, up = band_row;
-  const uint64_t in_band = (uint64_t{1} << rows) - 1;  // rows <= 16
-  if (!((g.ink_rows >> down) & in_band)) return skip_rows + rows < g.rows;
-  const int limit = batch.solid_limit(render_state.right_limit);
-  // Held in locals: a store through the plane's bytes could otherwise be
-  // taken to change the columns or the tables.
-  const uint64_t* column = g.columns.data();
-  const int first = std::max(0, -x);
-  int end = std::min(static_cast<int>(g.columns.size()), limit - x);
-  while (end > first && !((column[end - 1] >> down) & in_band)) --end;  // the last column drawn is the widest
-  if (end <= first) return skip_rows + rows < g.rows;
-  uint8_t* at = batch.black_plane() + x;
-  const RowBytes& bytes = row_bytes_for(batch, band_height);
-  // Each column's word shifted by `shift` (right, or left when negative)
-  // and masked gives its byte.
-  auto set_shifted = [&](const uint64_t* words, int shift, uint64_t mask) {
-    if (shift >= 0)
-      for (int c = first; c < end; ++c) at[c] |= static_cast<uint8_t>((words[c] >> shift) & mask);
-    else
-      for (int c = first; c < end; ++c) at[c] |= static_cast<uint8_t>((words[c] << -shift) & mask);
-  };
-  switch (bytes.order) {
-    case RowBytes::top_row_low: set_shifted(column, down - up, in_band << up); break;
-    case RowBytes::top_row_high:
-      // Row r is bit 63 - r of the reversed word, and band row j goes on bit
-      // top_bit - j.
-      set_shifted(g.reversed.data(), 63 - bytes.top_bit - down + up, in_band << (bytes.top_bit - up - rows + 1));
-      break;
-    case RowBytes::looked_up: {
-      const uint8_t *low = bytes.low, *high = bytes.high;
-      for (int c = first; c < end; ++c) {
-        const auto bits = static_cast<uint32_t>(((column[c] >> down) & in_band) << up);
-        at[c] |= static_cast<uint8_t>(low[bits & 0xFF] | high[bits >> 8]);
-      }
-      break;
-    }
-  }
-  batch.note_widest(x + end - 1);
-  return skip_rows + rows < g.rows;
+  ColumnSetter setter(batch, hue, band_height);
+  return setter.set(g, x, band_row, skip_rows);
 }
 
 // Draws the glyph at `offset` in a font's `size` bytes of glyph `data`, of
@@ -524,13 +589,16 @@ const RowBytes& row_bytes_for(RunBatch& batch, int16_t band_height) {
 // `band_row` and column `x`, up to the band's end, in `mode` and `hue`; its
 // runs are cut at render_state.right_limit. With `keep_place` the glyph goes
 // on in the next band from where it stopped. Returns false when the glyph
-// has no rows below the band.
+// has no rows below the band. With `drawn`, a glyph set from its columns
+// (or that would be, when it starts below the band) leaves them there.
 [[gnu::always_inline]] inline bool draw_glyph_into(RunBatch& batch, const uint8_t* data, std::size_t size,
                                                    uint16_t offset, int font_entry, ObjAddr record, int mode, int hue,
-                                                   int16_t x, int16_t band_row, int16_t skip_rows, bool keep_place) {
+                                                   int16_t x, int16_t band_row, int16_t skip_rows, bool keep_place,
+                                                   const GlyphColumns** drawn = nullptr) {
   if (!data) return false;
   const int16_t band_height = render_state.band_height;
-  if (band_row >= band_height) return true;  // the glyph starts below the band
+  const bool below = band_row >= band_height;  // the glyph starts below the band
+  if (below && !drawn) return true;
   GlyphPlace* kept = nullptr;
   bool same_glyph = false;                // as the kept place's
   const GlyphColumns* columns = nullptr;  // the glyph's, fitting or not, once looked up
@@ -545,10 +613,13 @@ const RowBytes& row_bytes_for(RunBatch& batch, int16_t band_height) {
       columns = same_glyph ? kept->columns : nullptr;
       if (!columns && (columns = glyph_columns(data, size, offset)) && columns->fits)
         *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, 0, {}, columns};
-      if (columns && columns->fits)
-        return draw_glyph_columns(batch, *columns, hue, x, band_row, skip_rows, band_height);
+      if (columns && columns->fits) {
+        if (drawn) *drawn = columns;
+        return below || draw_glyph_columns(batch, *columns, hue, x, band_row, skip_rows, band_height);
+      }
     }
   }
+  if (below) return true;
   GlyphReader glyph(data, size, offset);
   int rows_read = 0;
   if (kept) {
@@ -636,6 +707,68 @@ void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int
   draw_record_glyph(batch, font_entry, record, read_object<CharRecord>(record), x, band_row, skip_rows, false);
 }
 
+namespace {
+
+// Adds a record's font to a line's plan; false when the line uses more
+// fonts than a plan holds.
+bool plan_font(LinePlan& plan, int entry, const FontEntry& font) {
+  for (int i = 0; i < plan.fonts; ++i)
+    if (plan.font_entry[i] == entry) return plan.glyph_data[i] == font.glyph_data && plan.loaded[i] == font.last_use;
+  if (plan.fonts == LinePlan::MaxFonts) return false;
+  plan.font_entry[plan.fonts] = entry;
+  plan.glyph_data[plan.fonts] = font.glyph_data;
+  plan.loaded[plan.fonts++] = font.last_use;
+  return true;
+}
+
+// Adds a glyph the walk set from `columns` (null: it did not) with its first
+// row on page row `top`; false when the line cannot be planned.
+bool plan_glyph(LinePlan& plan, const GlyphColumns* columns, int top, int16_t x, int hue) {
+  // Rows far from the page's could wrap round in the 16-bit band rows.
+  if (!columns || top < 0 || top > INT16_MAX - GlyphColumns::MaxRows) return false;
+  planned_glyphs.push_back(PlannedGlyph{columns, top, x, static_cast<uint8_t>(hue)});
+  plan.bottom = std::max({plan.bottom, top, top + columns->rows - 1});
+  return true;
+}
+
+// Sets a planned line's glyphs in the band as its walk would; false (and
+// the plan let go of) when a font's glyph data has changed since, or the
+// band is too tall for columns.
+[[gnu::noinline]] bool draw_planned_line(LinePlace& place) {
+  const LinePlan& plan = place.plan;
+  const int16_t band_height = render_state.band_height, band_top = render_state.band_top;
+  bool current = band_height <= 16;
+  for (int i = 0; i < plan.fonts && current; ++i) {
+    const FontEntry& font = font_entry(plan.font_entry[i]);
+    current = font.glyph_data == plan.glyph_data[i] && font.last_use == plan.loaded[i];
+  }
+  if (!current) {
+    place.planned = false;
+    return false;
+  }
+  render_state.right_limit = plan.right;
+  if (plan.count == 0) return true;
+  RunBatch batch;
+  const PlannedGlyph* glyph = planned_glyphs.data() + plan.first;
+  // The line's glyphs are all black: each one's hue would only have runs
+  // gathered before it sent, and a plan has none.
+  ColumnSetter setter(batch, glyph->hue, band_height);
+  for (std::size_t i = 0; i < plan.count; ++i, ++glyph) {
+    int band_row = glyph->top - band_top;
+    if (band_row >= band_height) continue;  // it starts below the band
+    int skip = 0;
+    if (band_row < 0) {
+      skip = -band_row;
+      band_row = 0;
+    }
+    (void)setter.set(*glyph->columns, glyph->x, s16(band_row), s16(skip));
+  }
+  place.finished = render_state.band_bottom >= plan.bottom;
+  return true;
+}
+
+}  // namespace
+
 void render_text_line(ObjAddr line_at) {
   const bool bars = composition_mode == CompositionPreview;
   LinePlace* place = nullptr;
@@ -643,10 +776,16 @@ void render_text_line(ObjAddr line_at) {
     place = &line_places[line_at & (LinePlaceCount - 1)];
     if (place->generation == glyph_place_generation && place->line == line_at) {
       if (place->finished || render_state.band_bottom < place->ink_top) return;
+      if (place->planned && draw_planned_line(*place)) return;
     } else {
-      *place = LinePlace{glyph_place_generation, line_at, INT_MIN, false};  // the top is found below
+      *place = LinePlace{glyph_place_generation, line_at, INT_MIN, false, false, {}};  // the top is found below
     }
   }
+  // The walk plans the line's glyphs when it has none planned, while every
+  // record lets it.
+  LinePlan plan;
+  bool planning = place && !place->planned && planned_glyphs.size() < MaxPlannedGlyphs;
+  plan.first = planned_glyphs.size();
   const auto line = read_object<TextLineObject>(line_at);
   render_state.right_limit = line.right;
   // The first record's advance becomes the line's left edge, which the
@@ -681,11 +820,13 @@ void render_text_line(ObjAddr line_at) {
     } else {
       get_font_glyphs(entry);
     }
+    if (planning) planning = plan_font(plan, entry, font);
     x = s16(x + static_cast<int16_t>(le16(record + 7)));
     int mode = (flags >> FlagShadingShift) & 7;
     int hue = (flags >> FlagHueShift) & 7;
     if (code == MarkColumn) continue;
     if (code == MarkRule || code == MarkVisibleColumn) {
+      planning = false;
       CharRecord r = read_object<CharRecord>(at);
       int16_t length = r.glyph_bitmap;  // a rule mark's length
       if (x + length > render_state.right_limit) {
@@ -713,12 +854,15 @@ void render_text_line(ObjAddr line_at) {
         batch.send();  // the bar's runs go after those before it
         draw_bar(entry, code, x, s16(cell_top - band_top), mode, hue);
       } else {
+        const GlyphColumns* drawn = nullptr;
         if (draw_glyph_into(batch, font.glyph_data, static_cast<std::size_t>(font.glyph_data_size), le16(record + 5),
-                            entry, at, mode, hue, x, s16(glyph_top), skip, true))
+                            entry, at, mode, hue, x, s16(glyph_top), skip, true, planning ? &drawn : nullptr))
           pending = true;
+        if (planning) planning = plan_glyph(plan, drawn, skip > 0 ? band_top - skip : band_top + glyph_top, x, hue);
       }
     }
     if (flags & FlagUnderline) {
+      planning = false;
       int16_t from = s16(cell_top + font.underline_offset);
       clip_rows(from, s16(from + font.underline_thickness));
       ink_top = std::min<int>(ink_top, from);
@@ -731,7 +875,14 @@ void render_text_line(ObjAddr line_at) {
   if (place) {
     if (place->ink_top == INT_MIN) place->ink_top = ink_top;
     place->finished = !pending;
+    if (planning) {
+      plan.count = planned_glyphs.size() - plan.first;
+      plan.right = line.right;
+      place->plan = plan;
+      place->planned = true;
+    }
   }
+  if (!place || !place->planned) planned_glyphs.resize(plan.first);
 }
 
 void send_band() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -42,6 +43,7 @@ struct Op {
 std::vector<Op> ops;
 int plane_runs_answer = 0;  // what the stand-in answers PrinterPlaneRuns
 int (*pin_bit_of)(int row) = nullptr;
+void (*after_band)() = nullptr;  // called once each band is recorded
 
 void plot(uint8_t* byte, int mask, int mode) {
   if (mode == 0)
@@ -69,6 +71,7 @@ int record_request(int op, const PrinterArgs& a) {
         a.pointer[c] = 0;
       }
       ops.push_back(o);
+      if (after_band) after_band();
       return 0;
     }
     default: ops.push_back({op, {a.value[0], a.value[1], a.value[2], a.value[3], a.value[4]}, ""}); return 0;
@@ -94,6 +97,7 @@ class Renderer : public ::testing::Test {
     ops.clear();
     plane_runs_answer = 0;
     pin_bit_of = nullptr;
+    after_band = nullptr;
   }
   void TearDown() override {
     run_state.printer.request = nullptr;
@@ -372,7 +376,8 @@ TEST_F(Renderer, PlottingRunsItselfGivesTheDriversBands) {
 // runs, whatever the order of the head's pins and the band's height: glyphs
 // cut at the paper's left edge and at the line's right end, glyphs over
 // several bands starting above and in them, one too tall to be held in
-// columns, on a page whose first band is a short one.
+// columns, on a page whose first band is a short one; and a font loaded
+// again with other glyphs in the middle of the page.
 TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
   // Glyph rows: 'A' three rows of ink runs wider than its advance, 'B' 70
   // rows of one dot each; 'C' a dot on rows 0, 5 and 9 only.
@@ -380,13 +385,20 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
   for (int r = 0; r < 70; ++r) tall.insert(tall.end(), {static_cast<uint8_t>(r % 9), 0x81, 0xFF});
   tall.push_back(0xFF);
   const uint8_t wide[] = {0xFF, 0x94, 0xFF, 0x03, 0x90, 0xFF, 0x81, 0x05, 0x8C, 0xFF, 0xFF};
-  std::vector<uint8_t> sparse = {0xFF};
-  for (int r = 0; r < 10; ++r) {
-    if (r == 0 || r == 5 || r == 9) sparse.insert(sparse.end(), {0x02, 0x83});
-    sparse.push_back(0xFF);
-  }
-  sparse.push_back(0xFF);
-  auto bands_with = [&](int answer, int band_height) {
+  // A row without dots is one blank run (a lone 0xFF would end the glyph).
+  auto sparse_glyph = [](std::initializer_list<int> dotted) {
+    std::vector<uint8_t> rows = {0xFF};
+    for (int r = 0; r < 10; ++r) {
+      if (std::find(dotted.begin(), dotted.end(), r) != dotted.end())
+        rows.insert(rows.end(), {0x02, 0x83, 0xFF});
+      else
+        rows.insert(rows.end(), {0x05, 0xFF});
+    }
+    rows.push_back(0xFF);
+    return rows;
+  };
+  const std::vector<uint8_t> sparse = sparse_glyph({0, 5, 9});
+  auto bands_with = [&](int answer, int band_height, bool load_again) {
     plane_runs_answer = answer;
     ops.clear();
     clear_font_table();
@@ -410,28 +422,54 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
     fs.page_length = static_cast<int16_t>(10 * band_height + 2);  // a short first band
     cs.current_y = 0;
     apply(".left");
-    build_line_object(CmdText, "ACBCA ACA");
+    build_line_object(CmdText, "ACA ACA");
+    apply(".down 2");
+    build_line_object(CmdText, "CBCA");
     apply(".down 5");
     build_line_object(CmdText, "CAAC");
     layout_objects();
+    // With `load_again`, after each band the font is loaded again, into
+    // another block, with the other of two 'C's.
+    static std::vector<uint8_t> other_c;
+    static uint16_t c_offset;
+    other_c = sparse_glyph({1, 4, 8});
+    c_offset = offset_of['C'];
+    after_band = nullptr;
+    if (load_again)
+      after_band = [] {
+        FontEntry& font = font_entry(cs.font_slots[0]);
+        auto* again = static_cast<uint8_t*>(heap_take(8192));
+        std::memcpy(again, font.glyph_data, 8192);
+        std::vector<uint8_t> was(again + c_offset, again + c_offset + other_c.size());
+        std::memcpy(again + c_offset, other_c.data(), other_c.size());
+        other_c = was;
+        heap_give(font.glyph_data);
+        font.glyph_data = again;
+        font.last_use = font_table.use_counter++;
+      };
     int lines = 0;
     for (ObjAddr line = object_list.start; obj_type(line) != ObjEnd; line = obj_next(line)) {
       if (obj_type(line) != ObjTextLine) continue;
       auto head = read_object<TextLineObject>(line);
       if (lines++ == 0) {
         head.left = -7;   // the first glyph starts left of the paper
-        head.right = 80;  // and the line ends inside a glyph
+        head.right = 60;  // and the line ends inside a glyph
         write_object(line, head);
       }
+      // Each glyph of a line a few rows lower than the one before, so that
+      // glyphs start on every row of a band.
+      int lower = 0;
       for (auto at = static_cast<ObjAddr>(line + sizeof(TextLineObject));; at += CharRecordSize) {
         CharRecord r = read_object<CharRecord>(at);
         if (r.code == 0) break;
         if (!offset_of.count(static_cast<char>(r.code))) continue;
         r.glyph_bitmap = static_cast<int16_t>(offset_of[static_cast<char>(r.code)]);
+        r.glyph_top = static_cast<int16_t>(r.glyph_top + lower);
+        lower = (lower + 3) % 11;
         write_object(at, r);
       }
     }
-    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(lines, 3);
     PRSCAN();
     std::vector<std::string> inks;
     for (const Op& o : ops)
@@ -447,12 +485,14 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
       {"top row low", [](int r) { return r; }, 8},        {"top row low, 3 rows", [](int r) { return r; }, 3},
       {"shuffled", [](int r) { return (r * 3) % 8; }, 8}, {"16 rows", [](int r) { return r; }, 16},
   };
-  for (const auto& head : heads) {
-    pin_bit_of = head.pin_bit;
-    const std::vector<std::string> by_driver = bands_with(0, head.band_height);
-    EXPECT_EQ(bands_with(1, head.band_height), by_driver) << head.order;
-    EXPECT_GE(by_driver.size(), 2u) << head.order;
-  }
+  for (const auto& head : heads)
+    for (bool load_again : {false, true}) {
+      pin_bit_of = head.pin_bit;
+      const std::vector<std::string> by_driver = bands_with(0, head.band_height, load_again);
+      EXPECT_EQ(bands_with(1, head.band_height, load_again), by_driver)
+          << head.order << (load_again ? ", loaded again" : "");
+      EXPECT_GE(by_driver.size(), 2u) << head.order;
+    }
 }
 
 // The page's walk passes a line over in the bands above anything it draws
