@@ -201,7 +201,8 @@ std::string data_folders(const std::string& d) { return d + ":" + d + "/fonts:" 
 
 // share/lumafoil beside the running program's bin/ folder: an installation
 // moved to another prefix (cmake --install --prefix) still finds its data.
-std::string data_dir_beside_program() {
+// Looked for once a run: the program does not move.
+std::string find_data_dir_beside_program() {
   char exe[4096];
   ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return {};
@@ -211,6 +212,11 @@ std::string data_dir_beside_program() {
   std::string dir = path.substr(0, slash) + "/../share/lumafoil";
   struct stat st;
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dir : std::string();
+}
+
+const std::string& data_dir_beside_program() {
+  static const std::string dir = find_data_dir_beside_program();
+  return dir;
 }
 }  // namespace
 
@@ -242,22 +248,38 @@ namespace {
 // of them.
 std::unordered_map<std::string, FileIdentity> recent_looks;
 long long recent_looks_tick = -1;
+uint64_t looks_generation = 1;
 constexpr std::size_t MaxRecentLooks = 256;
+
+// Lets go of the recent looks when the clock has moved on; true when they
+// are still current.
+bool recent_looks_current() {
+  const long long tick = coarse_now_ns();
+  if (tick == recent_looks_tick) return true;
+  recent_looks.clear();
+  recent_looks_tick = tick;
+  ++looks_generation;
+  return false;
+}
 }  // namespace
 
 void host_files_changed() {
   recent_looks.clear();
   recent_looks_tick = -1;
+  ++looks_generation;
+}
+
+uint64_t host_files_generation() {
+  (void)recent_looks_current();
+  return looks_generation;
 }
 
 bool identify_host_file(const std::string& host_path, FileIdentity& identity) {
-  const long long tick = coarse_now_ns();
-  if (tick != recent_looks_tick) {
-    recent_looks.clear();
-    recent_looks_tick = tick;
-  } else if (auto it = recent_looks.find(host_path); it != recent_looks.end()) {
-    identity = it->second;
-    return true;
+  if (recent_looks_current()) {
+    if (auto it = recent_looks.find(host_path); it != recent_looks.end()) {
+      identity = it->second;
+      return true;
+    }
   }
   struct stat st;
   if (::stat(host_path.c_str(), &st) != 0) return false;

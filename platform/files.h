@@ -2,6 +2,7 @@
 // matching, the APPEND search for reading, and text-mode reading and writing.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,6 +45,11 @@ bool identify_host_file(const std::string& host_path, FileIdentity& identity);
 // ended (the user may have changed one meanwhile). The next look at a host
 // file asks the host.
 void host_files_changed();
+
+// A number that stays the same while looks at host files are answered as
+// they stood (within a tick of the coarse clock, no host_files_changed):
+// what was found by looking at files then may be used again.
+uint64_t host_files_generation();
 
 // An open DOS file. Reads and writes report failures instead of throwing.
 class DosFile {

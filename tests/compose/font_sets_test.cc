@@ -81,7 +81,15 @@ TEST_F(FontSets, EachAppendFolderOffersThePrintersSetFirst) {
     test::fresh_format_state(static_cast<int16_t>(c.dpi_x), static_cast<int16_t>(c.dpi_y));
     ::setenv("LUMAFOIL_APPEND", c.append.c_str(), 1);
     EXPECT_EQ(font_file_to_read(c.file), c.found);
+    // Asked again without a look, as every page asks: the answer kept is
+    // the one for this resolution and search path, not the case's before.
+    EXPECT_EQ(font_file_to_read(c.file, false), c.found);
   }
+  // The drive moved to a folder that holds the name: the drive's file.
+  dir.write("other/c40.key", "other drive");
+  EXPECT_EQ(font_file_to_read("b:c40.key", false), shipped + "/160x72/c40.key");
+  ::setenv("LUMAFOIL_DRIVE_B", (dir.path() + "/other").c_str(), 1);
+  EXPECT_EQ(font_file_to_read("b:c40.key", false), "b:c40.key");
 }
 
 TEST_F(FontSets, TheFontTableReadsThePrintersSet) {
