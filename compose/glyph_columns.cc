@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -22,6 +24,24 @@ std::unordered_map<uint64_t, std::vector<std::unique_ptr<GlyphColumns>>> kept;
 std::size_t kept_bytes = 0;
 
 uint64_t key_of(std::size_t size, uint16_t offset) { return (static_cast<uint64_t>(size) << 16) | offset; }
+
+// The glyphs last given, by where their bytes lay: a page asks for the same
+// glyph of the same font block again and again, and a look here spares the
+// search of `kept`. The bytes are still compared, as the block may hold
+// another font by now.
+struct Recent {
+  const uint8_t* data = nullptr;
+  std::size_t size = 0;
+  uint16_t offset = 0;
+  const GlyphColumns* glyph = nullptr;
+};
+constexpr std::size_t RecentCount = 1024;  // a power of two
+Recent recent[RecentCount];
+
+bool same_bytes(const GlyphColumns& g, const uint8_t* data, std::size_t size, uint16_t offset) {
+  const std::size_t n = g.run_bytes.size();
+  return n <= size - offset && std::memcmp(g.run_bytes.data(), data + offset, n) == 0;
+}
 
 // Reads the glyph into `g`: its columns while it fits, and its bytes.
 void read_columns(const uint8_t* data, std::size_t size, uint16_t offset, GlyphColumns& g) {
@@ -63,20 +83,30 @@ void read_columns(const uint8_t* data, std::size_t size, uint16_t offset, GlyphC
 
 const GlyphColumns* glyph_columns(const uint8_t* data, std::size_t size, uint16_t offset) {
   if (!data || offset >= size) return nullptr;
+  Recent& last = recent[(reinterpret_cast<std::uintptr_t>(data) / 16 + offset) & (RecentCount - 1)];
+  if (last.data == data && last.size == size && last.offset == offset && same_bytes(*last.glyph, data, size, offset))
+    return last.glyph;
+  const GlyphColumns* found = nullptr;
   auto& same_place = kept[key_of(size, offset)];
-  for (const auto& g : same_place) {
-    const std::size_t n = g->run_bytes.size();
-    if (n <= size - offset && std::memcmp(g->run_bytes.data(), data + offset, n) == 0) return g.get();
+  for (const auto& g : same_place)
+    if (same_bytes(*g, data, size, offset)) {
+      found = g.get();
+      break;
+    }
+  if (!found) {
+    if (kept_bytes >= MaxKeptBytes) return nullptr;
+    auto g = std::make_unique<GlyphColumns>();
+    read_columns(data, size, offset, *g);
+    kept_bytes += sizeof(GlyphColumns) + 2 * g->columns.size() * sizeof(uint64_t) + g->run_bytes.size();
+    same_place.push_back(std::move(g));
+    found = same_place.back().get();
   }
-  if (kept_bytes >= MaxKeptBytes) return nullptr;
-  auto g = std::make_unique<GlyphColumns>();
-  read_columns(data, size, offset, *g);
-  kept_bytes += sizeof(GlyphColumns) + 2 * g->columns.size() * sizeof(uint64_t) + g->run_bytes.size();
-  same_place.push_back(std::move(g));
-  return same_place.back().get();
+  last = Recent{data, size, offset, found};
+  return found;
 }
 
 void forget_glyph_columns() {
+  std::fill(std::begin(recent), std::end(recent), Recent{});
   kept.clear();
   kept_bytes = 0;
 }

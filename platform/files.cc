@@ -320,7 +320,7 @@ long DosFile::read(void* buf, std::size_t n) {
 int DosFile::get() {
   if (!file_ || at_ctrl_z_) return -1;
   for (;;) {
-    int c = std::getc(file_);
+    int c = getc_unlocked(file_);  // one thread reads it; the locking getc costs a call a byte
     if (c == EOF) return std::ferror(file_) ? -2 : -1;
     if (mode_ == FileMode::read_text) {
       if (c == '\r') continue;

@@ -227,6 +227,7 @@ class TerminalKeys : public KeySource {
 };
 
 KeySource* current = nullptr;
+unsigned source_changes = 0;
 
 }  // namespace
 
@@ -243,6 +244,11 @@ KeySource& key_source() {
   return *current;
 }
 
-void set_key_source(KeySource* k) { current = k; }
+void set_key_source(KeySource* k) {
+  current = k;
+  ++source_changes;
+}
+
+unsigned key_source_changes() { return source_changes; }
 
 }  // namespace lf
