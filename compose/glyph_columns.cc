@@ -105,6 +105,34 @@ const GlyphColumns* glyph_columns(const uint8_t* data, std::size_t size, uint16_
   return found;
 }
 
+const GlyphSlices* glyph_slices(const GlyphColumns& g, int band_height, int phase, const uint8_t (&masks)[16]) {
+  if (!g.fits || band_height < 1 || band_height > 16 || phase < 0 || phase >= band_height) return nullptr;
+  for (const auto& s : g.slices)
+    if (s->band_height == band_height && s->phase == phase && std::equal(std::begin(masks), std::end(masks), s->masks))
+      return s.get();
+  if (kept_bytes >= MaxKeptBytes) return nullptr;
+  auto s = std::make_unique<GlyphSlices>();
+  s->band_height = band_height;
+  s->phase = phase;
+  std::copy(std::begin(masks), std::end(masks), s->masks);
+  s->width = static_cast<int>(g.columns.size());
+  s->count = (g.rows + phase + band_height - 1) / band_height;
+  s->stride = s->width + 16;
+  s->bytes.assign(static_cast<std::size_t>(s->stride) * static_cast<std::size_t>(s->count), 0);
+  s->last.assign(static_cast<std::size_t>(s->count), -1);
+  // Glyph row r lies on row (r + phase) % band_height of slice (r + phase) / band_height.
+  for (int c = 0; c < s->width; ++c)
+    for (uint64_t w = g.columns[static_cast<std::size_t>(c)]; w; w &= w - 1) {
+      const int at = std::countr_zero(w) + phase, k = at / band_height;
+      s->bytes[static_cast<std::size_t>(k) * static_cast<std::size_t>(s->stride) + static_cast<std::size_t>(c)] |=
+          masks[at % band_height];
+      s->last[static_cast<std::size_t>(k)] = static_cast<int16_t>(c);
+    }
+  kept_bytes += sizeof(GlyphSlices) + s->bytes.size() + 2 * s->last.size();
+  g.slices.push_back(std::move(s));
+  return g.slices.back().get();
+}
+
 void forget_glyph_columns() {
   std::fill(std::begin(recent), std::end(recent), Recent{});
   kept.clear();

@@ -6,9 +6,24 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace lf {
+
+// A glyph cut into bands: bands of `band_height` rows (16 at most), the
+// glyph's first row `phase` rows below a band's top, band row r's dots on
+// the bits `masks[r]`. Slice k holds the plane byte of each column for the
+// k-th band the glyph reaches, and the last column with a dot in it (-1 for
+// none): a band's part of the glyph is then its bytes, as they stand.
+struct GlyphSlices {
+  int band_height = 0, phase = 0;
+  uint8_t masks[16] = {};
+  int width = 0, count = 0;    // columns of each slice, slices
+  int stride = 0;              // width and 16 zero bytes: a slice may be read 16 bytes at a time
+  std::vector<uint8_t> bytes;  // slice k's column c at k * stride + c
+  std::vector<int16_t> last;   // of each slice
+};
 
 struct GlyphColumns {
   static constexpr int MaxRows = 64;      // a column is one word
@@ -20,6 +35,7 @@ struct GlyphColumns {
   std::vector<uint64_t> columns;   // from the glyph's left edge to its last dot
   std::vector<uint64_t> reversed;  // the same with bit 63 - r for row r: for heads whose top pin is the high bit
   std::vector<uint8_t> run_bytes;  // the glyph's bytes in the font, kept to know it again
+  mutable std::vector<std::unique_ptr<GlyphSlices>> slices;  // made by glyph_slices
 };
 
 // The columns of the glyph at `offset` in a font's `size` bytes of glyph
@@ -29,6 +45,12 @@ struct GlyphColumns {
 // data, or too many glyphs are kept already. The result stays valid until
 // forget_glyph_columns.
 const GlyphColumns* glyph_columns(const uint8_t* data, std::size_t size, uint16_t offset);
+
+// The glyph's slices for bands of `band_height` rows (1..16) whose row r
+// has the mask `masks[r]`, its first row `phase` (0 .. band_height - 1)
+// rows below a band's top; made once and kept with the glyph. Null when the
+// glyph does not fit in columns or too much is kept already.
+const GlyphSlices* glyph_slices(const GlyphColumns& g, int band_height, int phase, const uint8_t (&masks)[16]);
 
 // Lets go of every glyph kept.
 void forget_glyph_columns();

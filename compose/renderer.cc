@@ -403,6 +403,12 @@ struct PlannedGlyph {
   int top;  // the page row of the glyph's first row
   int16_t x;
   uint8_t hue;
+  // The glyph cut into the page's whole bands, once a whole band asks
+  // (`cut`): its slices (null: none could be made) and the band its first
+  // row lies in, counting the page's whole bands from the top.
+  bool cut = false;
+  int first_band = 0;
+  const GlyphSlices* slices = nullptr;
 };
 
 // The planned glyphs of the page being printed; a page of many lines that
@@ -476,6 +482,7 @@ struct RowBytes {
   enum Order { looked_up, top_row_low, top_row_high };
   uint32_t generation = 0;
   int rows = 0;
+  uint8_t mask[16] = {};  // of each row
   Order order = looked_up;
   int top_bit = 0;
   uint8_t low[256] = {}, high[256] = {};
@@ -487,7 +494,8 @@ const RowBytes& row_bytes_for(RunBatch& batch, int16_t band_height) {
   if (b.generation == glyph_place_generation && b.rows == band_height) return b;
   b.generation = glyph_place_generation;
   b.rows = band_height;
-  uint8_t mask[16] = {};
+  uint8_t(&mask)[16] = b.mask;
+  std::fill(std::begin(mask), std::end(mask), uint8_t{0});
   for (int16_t row = 0; row < band_height && row < 16; ++row) mask[row] = static_cast<uint8_t>(batch.row_mask(row));
   for (int v = 1; v < 256; ++v) {
     const int low_bit = std::countr_zero(static_cast<unsigned>(v));
@@ -565,6 +573,38 @@ class ColumnSetter {
     widest_ = std::max(widest_, x + end - 1);
     return below;
   }
+
+  // Slice k of a glyph cut into the band's rows, at column `x`.
+  [[gnu::always_inline]] void set_slice(const GlyphSlices& s, int k, int16_t x) {
+    const int last = s.last[static_cast<std::size_t>(k)];
+    const int first = std::max(0, -x);
+    int end = std::min(last + 1, limit_ - x);
+    const uint8_t* bytes = s.bytes.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(s.stride);
+    uint8_t* at = plane_ + x;
+    if (end <= last) {
+      // Cut at the right: the last byte set is the widest, and none after it.
+      while (end > first && !bytes[end - 1]) --end;
+      for (int c = first; c < end; ++c) at[c] |= bytes[c];
+    } else {
+      // Sixteen bytes at a time: past the slice's last dot they are zero and
+      // change nothing, and the band buffer's planes after the first one
+      // hold the bytes past this plane's end.
+      static_assert(BandBufferSize >= BandPlaneSize + 16);
+      for (int c = first; c < end; c += 16) {
+        uint64_t into[2], from[2];
+        std::memcpy(into, at + c, sizeof into);
+        std::memcpy(from, bytes + c, sizeof from);
+        into[0] |= from[0];
+        into[1] |= from[1];
+        std::memcpy(at + c, into, sizeof into);
+      }
+    }
+    if (end <= first) return;
+    widest_ = std::max(widest_, x + end - 1);
+  }
+
+  // The masks of the band's rows.
+  const uint8_t (&row_masks() const)[16] { return bytes_.mask; }
 
  private:
   RunBatch& batch_;
@@ -749,11 +789,30 @@ bool plan_glyph(LinePlan& plan, const GlyphColumns* columns, int top, int16_t x,
   render_state.right_limit = plan.right;
   if (plan.count == 0) return true;
   RunBatch batch;
-  const PlannedGlyph* glyph = planned_glyphs.data() + plan.first;
+  PlannedGlyph* glyph = planned_glyphs.data() + plan.first;
   // The line's glyphs are all black: each one's hue would only have runs
   // gathered before it sent, and a plan has none.
   ColumnSetter setter(batch, glyph->hue, band_height);
+  // The page's whole bands lie on one grid: their tops are `grid` rows
+  // below a multiple of their height. There each glyph's part is a slice
+  // of it cut into bands.
+  const bool whole = band_height == format_state.band_height;
+  const int grid = band_top % band_height, band = band_top / band_height;
   for (std::size_t i = 0; i < plan.count; ++i, ++glyph) {
+    if (whole) {
+      if (!glyph->cut) {
+        const int from_grid = glyph->top - grid;  // may be negative: a glyph that starts in a short first band
+        glyph->first_band = from_grid >= 0 ? from_grid / band_height : -((band_height - 1 - from_grid) / band_height);
+        glyph->slices =
+            glyph_slices(*glyph->columns, band_height, from_grid - glyph->first_band * band_height, setter.row_masks());
+        glyph->cut = true;
+      }
+      if (glyph->slices) {
+        const int k = band - glyph->first_band;
+        if (k >= 0 && k < glyph->slices->count) setter.set_slice(*glyph->slices, k, glyph->x);
+        continue;
+      }
+    }
     int band_row = glyph->top - band_top;
     if (band_row >= band_height) continue;  // it starts below the band
     int skip = 0;

@@ -420,7 +420,7 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
     }
     fs.band_height = static_cast<int16_t>(band_height);
     fs.page_length = static_cast<int16_t>(10 * band_height + 2);  // a short first band
-    cs.current_y = 0;
+    cs.current_y = 3;                                             // the first band, a short one, blank
     apply(".left");
     build_line_object(CmdText, "ACA ACA");
     apply(".down 2");
@@ -453,7 +453,7 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
       auto head = read_object<TextLineObject>(line);
       if (lines++ == 0) {
         head.left = -7;   // the first glyph starts left of the paper
-        head.right = 60;  // and the line ends inside a glyph
+        head.right = 53;  // and the line ends inside a glyph, on its blank columns in some rows
         write_object(line, head);
       }
       // Each glyph of a line a few rows lower than the one before, so that
