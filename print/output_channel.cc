@@ -76,6 +76,10 @@ void flush_output() {
   }
 }
 
+void end_page_output() {
+  if (!print_options.output) flush_output();
+}
+
 void discard_output() { channel.used = 0; }
 
 void put_escape(uint8_t byte) {

@@ -3,9 +3,9 @@
 // after a failed write). Also the two small helpers the drivers share.
 //
 // Bytes are gathered in a buffer and sent in blocks: when it is full, at the
-// end of each page, before every key wait and at the end of the run. A
-// destination that refuses a block part way has the bytes before the refusal
-// and none after; the stop comes at the flush that saw it.
+// end of each page for the printer, before every key wait and at the end of
+// the run. A destination that refuses a block part way has the bytes before
+// the refusal and none after; the stop comes at the flush that saw it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,12 @@ void put_crlf();
 // device or pipe). Stops with 115 as put_byte does when the destination
 // refuses; bytes that were dropped stay dropped.
 void flush_output();
+// The end of a page: the printer gets the page's bytes at once, so that it
+// prints while the next page is composed and a printer that fails stops the
+// run at the page it failed on. A print image file takes them when the
+// buffer is full (every write to a file costs the file system an update,
+// and nothing waits for the file's pages), before a wait and at the end.
+void end_page_output();
 // Forgets what the buffer holds without sending it: a stopped run's bytes
 // that could no longer go anywhere, and a fresh start for the next run.
 void discard_output();

@@ -173,9 +173,7 @@ void copy_loop() {
     }
     while (!rs.end_of_input && within_last_page(rs.page_number)) {
       compose_page();
-      // Each page goes out whole before the next is composed, so a printer
-      // that fails stops the run at the page it failed on.
-      flush_output();
+      end_page_output();
       if (po.single && !po.screen) {
         console_print("Type %s to continue. ", ContinueKeyName);
         wait_for_key(-1);
