@@ -421,22 +421,6 @@ GlyphPlace glyph_places[GlyphPlaceCount];
 uint32_t glyph_place_generation = 1;  // changed for every page, so no entry outlives it
 bool keeping_glyph_places = false;    // only while PRSCAN walks a page's bands
 
-// Keeps glyph places for one page's walk; a stop that unwinds through it
-// leaves none behind.
-struct KeptGlyphPlaces {
-  KeptGlyphPlaces() {
-    ++glyph_place_generation;
-    keeping_glyph_places = true;
-    planned_glyphs.clear();
-  }
-  KeptGlyphPlaces(const KeptGlyphPlaces&) = delete;
-  KeptGlyphPlaces& operator=(const KeptGlyphPlaces&) = delete;
-  ~KeptGlyphPlaces() {
-    keeping_glyph_places = false;
-    ++glyph_place_generation;
-  }
-};
-
 // What a text line's walk over a page's bands has found: the top row of
 // anything it draws (a line's top joins the object above, so its first
 // bands are often blank) and whether everything it draws lies above the
@@ -465,8 +449,28 @@ struct LinePlace {
   ObjAddr line = 0;
   int ink_top = 0;
   bool finished = false;
-  bool planned = false;
-  LinePlan plan;
+  bool unplannable = false;  // a walk found a record that a plan cannot hold
+  int plan = -1;             // in line_plans, while the line has one
+};
+
+// The plans of the page being printed.
+std::vector<LinePlan> line_plans;
+
+// Keeps glyph places for one page's walk; a stop that unwinds through it
+// leaves none behind.
+struct KeptGlyphPlaces {
+  KeptGlyphPlaces() {
+    ++glyph_place_generation;
+    keeping_glyph_places = true;
+    planned_glyphs.clear();
+    line_plans.clear();
+  }
+  KeptGlyphPlaces(const KeptGlyphPlaces&) = delete;
+  KeptGlyphPlaces& operator=(const KeptGlyphPlaces&) = delete;
+  ~KeptGlyphPlaces() {
+    keeping_glyph_places = false;
+    ++glyph_place_generation;
+  }
 };
 
 constexpr int LinePlaceCount = 1024;  // a power of two; indexed by the line's address
@@ -643,14 +647,23 @@ class ColumnSetter {
   bool same_glyph = false;                // as the kept place's
   const GlyphColumns* columns = nullptr;  // the glyph's, fitting or not, once looked up
   if (keep_place && keeping_glyph_places) {
+    // Black on a printer whose plane the renderer sets itself, in a band of
+    // up to 16 rows: from the glyph's columns, where they fit.
+    const bool by_columns = mode == 3 && band_height <= 16 && band_row >= 0 &&
+                            x <= INT16_MAX - GlyphColumns::MaxColumns && batch.plots_black_itself();
+    if (by_columns && drawn) {
+      // A line being planned: the plan keeps the glyph for the bands after.
+      columns = glyph_columns(data, size, offset);
+      if (columns && columns->fits) {
+        *drawn = columns;
+        return below || draw_glyph_columns(batch, *columns, hue, x, band_row, skip_rows, band_height);
+      }
+    }
     kept = &glyph_places[record & (GlyphPlaceCount - 1)];
     same_glyph = kept->record == record && kept->generation == glyph_place_generation && kept->data == data &&
                  kept->offset == offset && kept->size == size && kept->font_entry == font_entry;
-    // Black on a printer whose plane the renderer sets itself, in a band of
-    // up to 16 rows: from the glyph's columns, where they fit.
-    if (mode == 3 && band_height <= 16 && band_row >= 0 && x <= INT16_MAX - GlyphColumns::MaxColumns &&
-        batch.plots_black_itself()) {
-      columns = same_glyph ? kept->columns : nullptr;
+    if (by_columns) {
+      if (!columns) columns = same_glyph ? kept->columns : nullptr;
       if (!columns && (columns = glyph_columns(data, size, offset)) && columns->fits)
         *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, 0, {}, columns};
       if (columns && columns->fits) {
@@ -775,7 +788,7 @@ bool plan_glyph(LinePlan& plan, const GlyphColumns* columns, int top, int16_t x,
 // the plan let go of) when a font's glyph data has changed since, or the
 // band is too tall for columns.
 [[gnu::noinline]] bool draw_planned_line(LinePlace& place) {
-  const LinePlan& plan = place.plan;
+  const LinePlan& plan = line_plans[static_cast<std::size_t>(place.plan)];
   const int16_t band_height = render_state.band_height, band_top = render_state.band_top;
   bool current = band_height <= 16;
   for (int i = 0; i < plan.fonts && current; ++i) {
@@ -783,7 +796,7 @@ bool plan_glyph(LinePlan& plan, const GlyphColumns* columns, int top, int16_t x,
     current = font.glyph_data == plan.glyph_data[i] && font.last_use == plan.loaded[i];
   }
   if (!current) {
-    place.planned = false;
+    place.plan = -1;
     return false;
   }
   render_state.right_limit = plan.right;
@@ -835,15 +848,16 @@ void render_text_line(ObjAddr line_at) {
     place = &line_places[line_at & (LinePlaceCount - 1)];
     if (place->generation == glyph_place_generation && place->line == line_at) {
       if (place->finished || render_state.band_bottom < place->ink_top) return;
-      if (place->planned && draw_planned_line(*place)) return;
+      if (place->plan >= 0 && draw_planned_line(*place)) return;
     } else {
-      *place = LinePlace{glyph_place_generation, line_at, INT_MIN, false, false, {}};  // the top is found below
+      *place = LinePlace{glyph_place_generation, line_at, INT_MIN, false, false, -1};  // the top is found below
     }
   }
   // The walk plans the line's glyphs when it has none planned, while every
   // record lets it.
   LinePlan plan;
-  bool planning = place && !place->planned && planned_glyphs.size() < MaxPlannedGlyphs;
+  const bool plannable = place && place->plan < 0 && !place->unplannable;
+  bool planning = plannable && planned_glyphs.size() < MaxPlannedGlyphs;
   plan.first = planned_glyphs.size();
   const auto line = read_object<TextLineObject>(line_at);
   render_state.right_limit = line.right;
@@ -937,11 +951,13 @@ void render_text_line(ObjAddr line_at) {
     if (planning) {
       plan.count = planned_glyphs.size() - plan.first;
       plan.right = line.right;
-      place->plan = plan;
-      place->planned = true;
+      place->plan = static_cast<int>(line_plans.size());
+      line_plans.push_back(plan);
+    } else if (plannable && planned_glyphs.size() < MaxPlannedGlyphs) {
+      place->unplannable = true;  // its later bands walk it, and keep its glyphs' places
     }
   }
-  if (!place || !place->planned) planned_glyphs.resize(plan.first);
+  if (!planning) planned_glyphs.resize(plan.first);
 }
 
 void send_band() {
