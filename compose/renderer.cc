@@ -113,24 +113,47 @@ bool renderable(uint8_t type) {
   }
 }
 
+// The page's objects in list order as a band's walk meets them: drawing
+// changes no object's type, rows or link, so the list is read once a page
+// and each band walks this copy. The walk ends at the list's end, after an
+// object whose link does not lead on (a damaged link), or at an object of
+// an illegal type, kept last so that the band stops there as the walk
+// would. Deleted objects are left out: the walk passes them over.
+struct WalkedObject {
+  ObjAddr at;
+  uint8_t type;  // 0 for an illegal one
+  int16_t top, bottom;
+};
+std::vector<WalkedObject> page_walk;
+
+void read_page_walk() {
+  page_walk.clear();
+  ObjAddr at = object_list.start;
+  for (uint8_t type = obj_type(at); type != ObjEnd;) {
+    if (!renderable(type)) {
+      page_walk.push_back(WalkedObject{at, 0, 0, 0});
+      return;
+    }
+    if (type != ObjDeleted) {
+      const auto placed = read_object<PlacedObject>(at);
+      page_walk.push_back(WalkedObject{at, type, placed.top, placed.bottom});
+    }
+    ObjAddr next = obj_next(at);
+    if (next <= at) return;  // a damaged link ends the walk
+    at = next;
+    type = obj_type(at);
+  }
+}
+
 // Draws every object overlapping the band; returns the band's state: 2 when
 // something lies below it, 1 when the lowest object ends in it, else 0.
 int draw_band() {
   int16_t lowest = -32768;
-  ObjAddr at = object_list.start;
-  for (uint8_t type = obj_type(at); type != ObjEnd;) {
-    if (!renderable(type)) fatal_error(100, "Illegal object type in PRSCAN.");
-    if (type != ObjDeleted) {
-      const auto placed = read_object<PlacedObject>(at);
-      int16_t top = placed.top, bottom = placed.bottom;
-      if (bottom > lowest) lowest = bottom;
-      if (top <= render_state.band_bottom && bottom >= render_state.band_top) draw_object(at, type);
-      check_escape();
-    }
-    ObjAddr next = obj_next(at);
-    if (next <= at) break;  // a damaged link ends the walk
-    at = next;
-    type = obj_type(at);
+  for (const WalkedObject& o : page_walk) {
+    if (o.type == 0) fatal_error(100, "Illegal object type in PRSCAN.");
+    if (o.bottom > lowest) lowest = o.bottom;
+    if (o.top <= render_state.band_bottom && o.bottom >= render_state.band_top) draw_object(o.at, o.type);
+    check_escape();
   }
   render_state.carried_rows = 0;
   if (lowest > render_state.band_bottom) return 2;
@@ -1016,6 +1039,7 @@ void PRSCAN() {
   const int16_t band = render_state.band_height;
   bool printing = !print_options.screen;
   if (printing) render_state.band_height = first_band_rows(band);
+  read_page_walk();
   for (;;) {
     if (show_mode() && !render_state.carried_rows) render_state.band_height = format_state.scroll_step;
     if (!show_mode() && render_state.band_top >= format_state.page_length) break;
