@@ -16,8 +16,8 @@
 namespace lf {
 namespace {
 
-// Past this much the glyphs are drawn run by run until the next page lets
-// go of them all: a run of a few fonts keeps a few hundred KB.
+// Past this much the glyphs not kept yet are drawn run by run: a run of a
+// few fonts keeps a few hundred KB.
 constexpr std::size_t MaxKeptBytes = 2u << 20;
 
 std::unordered_map<uint64_t, std::vector<std::unique_ptr<GlyphColumns>>> kept;
@@ -132,13 +132,5 @@ const GlyphSlices* glyph_slices(const GlyphColumns& g, int band_height, int phas
   g.slices.push_back(std::move(s));
   return g.slices.back().get();
 }
-
-void forget_glyph_columns() {
-  std::fill(std::begin(recent), std::end(recent), Recent{});
-  kept.clear();
-  kept_bytes = 0;
-}
-
-bool glyph_columns_full() { return kept_bytes >= MaxKeptBytes; }
 
 }  // namespace lf

@@ -52,11 +52,8 @@ const GlyphColumns* glyph_columns(const uint8_t* data, std::size_t size, uint16_
 // glyph does not fit in columns or too much is kept already.
 const GlyphSlices* glyph_slices(const GlyphColumns& g, int band_height, int phase, const uint8_t (&masks)[16]);
 
-// Lets go of every glyph kept.
-void forget_glyph_columns();
-
-// True once so many glyphs are kept that glyph_columns gives no more: the
-// renderer lets go of them all between pages.
-bool glyph_columns_full();
+// Glyphs are kept for the process: a glyph is known by its bytes, whatever
+// font block holds them. Once so much is kept that no more glyphs or slices
+// are made, the glyphs after those are drawn run by run.
 
 }  // namespace lf

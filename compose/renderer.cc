@@ -1022,7 +1022,6 @@ void PRSCAN() {
   if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", run_state.page_number);
   std::fill(std::begin(render_state.pin_bit_of_row), std::end(render_state.pin_bit_of_row), int8_t{-1});
   render_state.plane_runs = -1;
-  if (glyph_columns_full()) forget_glyph_columns();  // before any place keeps one
   KeptGlyphPlaces kept_places;
   // A show keeps the band height the previous page left with carried rows;
   // its first band is fixed in the loop below.

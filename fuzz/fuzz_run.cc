@@ -14,6 +14,7 @@
 #include "compose/run_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics_presenter.h"
 #include "platform/key_source.h"
 #include "platform/keyboard.h"
@@ -148,6 +149,7 @@ void write_file(const std::string& name, const uint8_t* bytes, std::size_t size)
   if (!f) std::abort();
   if (size && std::fwrite(bytes, 1, size, f) != size) std::abort();
   std::fclose(f);
+  host_files_changed();  // as a user would change them between two runs
 }
 
 void write_file(const std::string& name, const std::string& bytes) {

@@ -24,9 +24,6 @@ class KeySource {
 KeySource& key_source();
 // Installs `k` (owned by the caller); null goes back to standard input.
 void set_key_source(KeySource* k);
-// How many times set_key_source has installed a source: a source seen
-// before is the same one only while this is unchanged.
-unsigned key_source_changes();
 
 // Standard input as a key source: a terminal is switched to reading without
 // echo and line editing (restored at exit and on fatal signals), with its

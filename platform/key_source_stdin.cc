@@ -227,7 +227,6 @@ class TerminalKeys : public KeySource {
 };
 
 KeySource* current = nullptr;
-unsigned source_changes = 0;
 
 }  // namespace
 
@@ -244,11 +243,6 @@ KeySource& key_source() {
   return *current;
 }
 
-void set_key_source(KeySource* k) {
-  current = k;
-  ++source_changes;
-}
-
-unsigned key_source_changes() { return source_changes; }
+void set_key_source(KeySource* k) { current = k; }
 
 }  // namespace lf

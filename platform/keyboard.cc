@@ -24,26 +24,13 @@ constexpr int PollPause = 2;  // hundredths between looks at the keyboard
 
 constexpr int WindowSliceMs = 10;  // how long one look at standard input may block
 
-// The key source last seen to have ended (a source that has ended stays so),
-// while no other has been installed.
-const KeySource* ended_source = nullptr;
-unsigned ended_source_changes = 0;
-
 // The next key from standard input or, while the graphics window is open,
 // from the window: both feed one stream. Standard input that has ended
 // leaves the window's keys.
 int take(int wait_ms) {
   if (!display_gives_keys()) {
-    KeySource& keys = key_source();
-    // The renderer looks after every object it draws: a stream known to
-    // have ended answers without a call to it.
-    if (&keys == ended_source && key_source_changes() == ended_source_changes) return KeyEnd;
-    int k = keys.next_key(wait_ms);
+    int k = key_source().next_key(wait_ms);
     if (k == KeyNone) present_display(PresentReason::Poll);
-    if (k == KeyEnd) {
-      ended_source = &keys;
-      ended_source_changes = key_source_changes();
-    }
     return k;
   }
   auto start = std::chrono::steady_clock::now();
