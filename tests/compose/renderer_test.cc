@@ -126,6 +126,22 @@ class Renderer : public ::testing::Test {
     e.glyph_data = static_cast<uint8_t*>(heap_take(4096));
     std::memset(e.glyph_data, 0xFF, 4096);
   }
+  // A fresh page and fonts, the printer answering the plane-runs question
+  // with `plane_runs`; returns the one font (one_font).
+  static FontEntry& fresh_page(int plane_runs) {
+    plane_runs_answer = plane_runs;
+    ops.clear();
+    clear_font_table();
+    start_object_list();
+    return one_font();
+  }
+  // The ink of every band sent so far, in order.
+  static std::vector<std::string> band_inks() {
+    std::vector<std::string> inks;
+    for (const Op& o : ops)
+      if (o.op == PrinterBand) inks.push_back(o.ink);
+    return inks;
+  }
   std::vector<uint8_t> band;
 };
 
@@ -305,10 +321,7 @@ TEST_F(Renderer, GlyphOverSeveralBandsDrawsEachRowOnce) {
   layout_objects();
   PRSCAN();
   // Glyph rows 0..4 are page rows 2..6: band rows 2 | 0, 1, 2 | 0.
-  std::vector<std::string> inks;
-  for (const Op& o : ops)
-    if (o.op == PrinterBand) inks.push_back(o.ink);
-  EXPECT_EQ(inks, (std::vector<std::string>{"60:32 ", "61:128 62:64 63:32 ", "64:128 "}));
+  EXPECT_EQ(band_inks(), (std::vector<std::string>{"60:32 ", "61:128 62:64 63:32 ", "64:128 "}));
 }
 
 TEST_F(Renderer, UnderlineRunsReachTheNextCharacter) {
@@ -332,11 +345,7 @@ TEST_F(Renderer, UnderlineRunsReachTheNextCharacter) {
 // erase, an underline and a page over several bands, drawn in their order.
 TEST_F(Renderer, PlottingRunsItselfGivesTheDriversBands) {
   auto bands_with = [this](int answer) {
-    plane_runs_answer = answer;
-    ops.clear();
-    clear_font_table();
-    start_object_list();
-    FontEntry& e = one_font();
+    FontEntry& e = fresh_page(answer);
     e.underline_offset = 3;
     e.underline_thickness = 0;
     empty_glyphs(e);
@@ -362,10 +371,7 @@ TEST_F(Renderer, PlottingRunsItselfGivesTheDriversBands) {
     }
     EXPECT_EQ(set, 4);
     PRSCAN();
-    std::vector<std::string> inks;
-    for (const Op& o : ops)
-      if (o.op == PrinterBand) inks.push_back(o.ink);
-    return inks;
+    return band_inks();
   };
   const std::vector<std::string> by_driver = bands_with(0);
   EXPECT_EQ(bands_with(1), by_driver);
@@ -399,11 +405,7 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
   };
   const std::vector<uint8_t> sparse = sparse_glyph({0, 5, 9});
   auto bands_with = [&](int answer, int band_height, bool load_again) {
-    plane_runs_answer = answer;
-    ops.clear();
-    clear_font_table();
-    start_object_list();
-    FontEntry& e = one_font();
+    FontEntry& e = fresh_page(answer);
     e.glyph_data_size = 8192;
     e.glyph_data = static_cast<uint8_t*>(heap_take(8192));
     std::memset(e.glyph_data, 0xFF, 8192);
@@ -471,10 +473,7 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
     }
     EXPECT_EQ(lines, 3);
     PRSCAN();
-    std::vector<std::string> inks;
-    for (const Op& o : ops)
-      if (o.op == PrinterBand) inks.push_back(o.ink);
-    return inks;
+    return band_inks();
   };
   const struct {
     const char* order;
@@ -513,15 +512,12 @@ TEST_F(Renderer, PassingLinesOverKeepsEveryBand) {
   build_line_object(CmdText, "\\uAB\\u \\s4BA");
   layout_objects();
   PRSCAN();
-  std::vector<std::string> walked;
-  for (const Op& o : ops)
-    if (o.op == PrinterBand) walked.push_back(o.ink);
+  const std::vector<std::string> walked = band_inks();
   // Every text line drawn in every band, with nothing passed over.
   one_font();
   empty_glyphs(e);
   for (char c : {'A', 'B'}) std::memcpy(e.glyph_data + glyph_number(e.index_data, c) * 16, rows, sizeof rows);
   ops.clear();
-  std::vector<std::string> every;
   for (int16_t top = 0; top < fs.page_length; top = static_cast<int16_t>(top + 3)) {
     render_state.band_top = top;
     render_state.band_bottom = static_cast<int16_t>(top + 2);
@@ -530,9 +526,7 @@ TEST_F(Renderer, PassingLinesOverKeepsEveryBand) {
       if (obj_type(at) == ObjTextLine) render_text_line(at);
     send_band();
   }
-  for (const Op& o : ops)
-    if (o.op == PrinterBand) every.push_back(o.ink);
-  EXPECT_EQ(walked, every);
+  EXPECT_EQ(walked, band_inks());
   EXPECT_GE(walked.size(), 5u);
 }
 
