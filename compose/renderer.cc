@@ -670,25 +670,22 @@ class ColumnSetter {
   bool same_glyph = false;                // as the kept place's
   const GlyphColumns* columns = nullptr;  // the glyph's, fitting or not, once looked up
   if (keep_place && keeping_glyph_places) {
-    // Black on a printer whose plane the renderer sets itself, in a band of
-    // up to 16 rows: from the glyph's columns, where they fit.
-    const bool by_columns = mode == 3 && band_height <= 16 && band_row >= 0 &&
-                            x <= INT16_MAX - GlyphColumns::MaxColumns && batch.plots_black_itself();
-    if (by_columns && drawn) {
-      // A line being planned: the plan keeps the glyph for the bands after.
-      columns = glyph_columns(data, size, offset);
-      if (columns && columns->fits) {
-        *drawn = columns;
-        return below || draw_glyph_columns(batch, *columns, hue, x, band_row, skip_rows, band_height);
-      }
-    }
     kept = &glyph_places[record & (GlyphPlaceCount - 1)];
     same_glyph = kept->record == record && kept->generation == glyph_place_generation && kept->data == data &&
                  kept->offset == offset && kept->size == size && kept->font_entry == font_entry;
-    if (by_columns) {
-      if (!columns) columns = same_glyph ? kept->columns : nullptr;
-      if (!columns && (columns = glyph_columns(data, size, offset)) && columns->fits)
-        *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, 0, {}, columns};
+    // Black on a printer whose plane the renderer sets itself, in a band of
+    // up to 16 rows: from the glyph's columns, where they fit.
+    if (mode == 3 && band_height <= 16 && band_row >= 0 && x <= INT16_MAX - GlyphColumns::MaxColumns &&
+        batch.plots_black_itself()) {
+      if (drawn) {
+        // A line being planned: the plan keeps the glyph for the bands
+        // after, not its glyph place.
+        columns = glyph_columns(data, size, offset);
+      } else {
+        columns = same_glyph ? kept->columns : nullptr;
+        if (!columns && (columns = glyph_columns(data, size, offset)) && columns->fits)
+          *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, 0, {}, columns};
+      }
       if (columns && columns->fits) {
         if (drawn) *drawn = columns;
         return below || draw_glyph_columns(batch, *columns, hue, x, band_row, skip_rows, band_height);
@@ -785,11 +782,16 @@ void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int
 
 namespace {
 
+// Whether the plan's font i still has the glyph block and load it had.
+bool same_font_load(const LinePlan& plan, int i, const FontEntry& font) {
+  return plan.glyph_data[i] == font.glyph_data && plan.loaded[i] == font.last_use;
+}
+
 // Adds a record's font to a line's plan; false when the line uses more
 // fonts than a plan holds.
 bool plan_font(LinePlan& plan, int entry, const FontEntry& font) {
   for (int i = 0; i < plan.fonts; ++i)
-    if (plan.font_entry[i] == entry) return plan.glyph_data[i] == font.glyph_data && plan.loaded[i] == font.last_use;
+    if (plan.font_entry[i] == entry) return same_font_load(plan, i, font);
   if (plan.fonts == LinePlan::MaxFonts) return false;
   plan.font_entry[plan.fonts] = entry;
   plan.glyph_data[plan.fonts] = font.glyph_data;
@@ -814,10 +816,7 @@ bool plan_glyph(LinePlan& plan, const GlyphColumns* columns, int top, int16_t x,
   const LinePlan& plan = line_plans[static_cast<std::size_t>(place.plan)];
   const int16_t band_height = render_state.band_height, band_top = render_state.band_top;
   bool current = band_height <= 16;
-  for (int i = 0; i < plan.fonts && current; ++i) {
-    const FontEntry& font = font_entry(plan.font_entry[i]);
-    current = font.glyph_data == plan.glyph_data[i] && font.last_use == plan.loaded[i];
-  }
+  for (int i = 0; i < plan.fonts && current; ++i) current = same_font_load(plan, i, font_entry(plan.font_entry[i]));
   if (!current) {
     place.plan = -1;
     return false;
@@ -939,8 +938,9 @@ void render_text_line(ObjAddr line_at) {
     }
     int16_t cell_top = s16(own_top + baseline - font.ascent);
     if (code != ' ' && code != MarkUnderlineEnd) {
-      int glyph_top = cell_top + static_cast<int16_t>(le16(record + 3)) - band_top;
-      ink_top = std::min(ink_top, glyph_top + band_top);
+      const int page_top = cell_top + static_cast<int16_t>(le16(record + 3));  // of the glyph's first row
+      int glyph_top = page_top - band_top;
+      ink_top = std::min(ink_top, page_top);
       int16_t skip = 0;
       if (glyph_top < 0) {
         skip = s16(-glyph_top);
@@ -954,7 +954,7 @@ void render_text_line(ObjAddr line_at) {
         if (draw_glyph_into(batch, font.glyph_data, static_cast<std::size_t>(font.glyph_data_size), le16(record + 5),
                             entry, at, mode, hue, x, s16(glyph_top), skip, true, planning ? &drawn : nullptr))
           pending = true;
-        if (planning) planning = plan_glyph(plan, drawn, skip > 0 ? band_top - skip : band_top + glyph_top, x, hue);
+        if (planning) planning = plan_glyph(plan, drawn, page_top, x, hue);
       }
     }
     if (flags & FlagUnderline) {
