@@ -22,33 +22,18 @@ std::string font_set_folder() {
 
 namespace {
 
-// The name to read a font file by, as found (font_file_to_read without the
-// answers kept below).
-std::string find_font_file(const std::string& file_name, const std::string& set, bool look) {
-  if (set.empty() || dos_file_exists(file_name)) return file_name;
-  // Every page loads its fonts again, and the search probes the set's
-  // subfolder and the folder itself in each APPEND directory: a file found
-  // is kept for its name, set and search path, and used while it is there.
-  static std::unordered_map<std::string, std::string> found_before;
-  const std::string key = set + '\n' + file_name + '\n' + append_path();
-  if (auto it = found_before.find(key); it != found_before.end()) {
-    FileIdentity still;
-    if (!look || identify_host_file(it->second, still)) return it->second;
-    found_before.erase(it);
-  }
-  std::string found = find_in_append(file_name, set);
-  if (found.empty()) return file_name;
-  if (found_before.size() >= 256) found_before.clear();  // a bound for a long editor session
-  found_before[key] = found;
-  return found;
-}
-
-// The answers given while the host's files are taken as they stood: every
-// page loads its fonts again, and the same name, set and search path give
-// the same file without a look at the drive and the folders again.
+// What a font file name was last given as: the name itself (on its drive,
+// or found nowhere) or a file of a printer's set in an APPEND folder, with
+// the settings it was found under. While the host's files are taken as they
+// stood (host_files_generation) it is given again without a look; after
+// that, a file found in a set is given again while the name is not on its
+// drive and (with `look`) the file is still there: every page loads its
+// fonts again, and the search probes the set's subfolder and the folder
+// itself in each APPEND directory.
 struct Answer {
   std::string set, search, drive, found;
   uint64_t generation = 0;
+  bool in_set = false;
 };
 
 // The value of an environment variable, empty when unset.
@@ -70,17 +55,28 @@ std::string font_file_to_read(const std::string& file_name, bool look) {
   const std::string drive = setting(drive_setting);
   const uint64_t generation = host_files_generation();
   auto it = answers.find(file_name);
-  if (!look && it != answers.end()) {
-    const Answer& a = it->second;
-    if (a.generation == generation && a.set == set && a.search == search && a.drive == drive) return a.found;
+  const Answer* before =
+      it != answers.end() && it->second.set == set && it->second.search == search && it->second.drive == drive
+          ? &it->second
+          : nullptr;
+  if (before && !look && before->generation == generation) return before->found;
+  Answer now{set, search, drive, file_name, generation, false};
+  if (!set.empty() && !dos_file_exists(file_name)) {
+    FileIdentity still;
+    if (before && before->in_set && (!look || identify_host_file(before->found, still))) {
+      now.found = before->found;
+      now.in_set = true;
+    } else if (std::string found = find_in_append(file_name, set); !found.empty()) {
+      now.found = found;
+      now.in_set = true;
+    }
   }
-  if (answers.size() >= 256) answers.clear();  // a bound for a long editor session
-  Answer& a = answers[file_name];
-  a = Answer{set, search, drive, find_font_file(file_name, set, look), generation};
   // The search may have looked at files after the clock moved on: then it
-  // is not used again.
-  if (host_files_generation() != generation) a.generation = 0;
-  return a.found;
+  // is not given again without a look.
+  if (host_files_generation() != generation) now.generation = 0;
+  if (answers.size() >= 256) answers.clear();  // a bound for a long editor session
+  answers[file_name] = now;
+  return now.found;
 }
 
 }  // namespace lf
