@@ -72,18 +72,14 @@ const SdlFunctions* sdl = nullptr;  // set by load_sdl, for the rest of the proc
 // True when SDL's library is loaded with every function of the table; false
 // (no window, as with no display server) when it cannot be.
 bool load_sdl() {
-  static SdlFunctions functions;
-  static bool tried = false;
-  if (tried) return sdl != nullptr;
-  tried = true;
-  void* library = open_shared_library("libSDL2-2.0.so.0");
-  if (!library) return false;
+  sdl = load_function_table<SdlFunctions>("libSDL2-2.0.so.0", [](void* library, SdlFunctions& table) {
 #define LUMAFOIL_SDL_RESOLVE(name) \
-  if (!resolve_function(library, "SDL_" #name, functions.name)) return close_shared_library(library), false;
-  LUMAFOIL_SDL_FUNCTIONS(LUMAFOIL_SDL_RESOLVE)
+  if (!resolve_function(library, "SDL_" #name, table.name)) return false;
+    LUMAFOIL_SDL_FUNCTIONS(LUMAFOIL_SDL_RESOLVE)
 #undef LUMAFOIL_SDL_RESOLVE
-  sdl = &functions;
-  return true;
+    return true;
+  });
+  return sdl != nullptr;
 }
 
 constexpr int PictureWidth = 960, PictureHeight = 720;  // the window's first size, 4:3

@@ -55,18 +55,14 @@ const SixelFunctions* sixel = nullptr;  // set by load_sixel, for the rest of th
 // True when libsixel is loaded with every function of the table; false (no
 // sixel screen, as with no display) when it cannot be.
 bool load_sixel() {
-  static SixelFunctions functions;
-  static bool tried = false;
-  if (tried) return sixel != nullptr;
-  tried = true;
-  void* library = open_shared_library("libsixel.so.1");
-  if (!library) return false;
+  sixel = load_function_table<SixelFunctions>("libsixel.so.1", [](void* library, SixelFunctions& table) {
 #define LUMAFOIL_SIXEL_RESOLVE(name) \
-  if (!resolve_function(library, "sixel_" #name, functions.name)) return close_shared_library(library), false;
-  LUMAFOIL_SIXEL_FUNCTIONS(LUMAFOIL_SIXEL_RESOLVE)
+  if (!resolve_function(library, "sixel_" #name, table.name)) return false;
+    LUMAFOIL_SIXEL_FUNCTIONS(LUMAFOIL_SIXEL_RESOLVE)
 #undef LUMAFOIL_SIXEL_RESOLVE
-  sixel = &functions;
-  return true;
+    return true;
+  });
+  return sixel != nullptr;
 }
 
 // Alternate screen, cursor hidden, cleared; and back again. Inside curses

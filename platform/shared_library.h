@@ -26,4 +26,21 @@ bool resolve_function(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
+// A library's function table, loaded once a process: the first call opens
+// `soname` and has `resolve(library, table)` fill the table (false when a
+// function is missing, and the library is closed again). The table when
+// every function was found, else null; later calls give the same answer.
+template <class Table, class Resolve>
+const Table* load_function_table(const char* soname, Resolve resolve) {
+  static Table table;
+  static const Table* const loaded = [&]() -> const Table* {
+    void* library = open_shared_library(soname);
+    if (!library) return nullptr;
+    if (resolve(library, table)) return &table;
+    close_shared_library(library);
+    return nullptr;
+  }();
+  return loaded;
+}
+
 }  // namespace lf
