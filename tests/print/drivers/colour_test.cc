@@ -166,11 +166,10 @@ TEST_F(ColourShared, RunsPlotWhatTheirColumnsWouldOneByOne) {
           for (int start = 100; start < 109; ++start) {
             std::vector<PlotRunSpan> runs = test::mixed_runs(start, step);
             test::fill_pattern(buffer);
-            std::vector<uint8_t> expected = buffer;
-            for (const PlotRunSpan& run : runs)
-              for (int c = 0; c < run.columns; c += step)
-                plot_colour(expected.data() + run.first + c, run.mask, static_cast<int16_t>(mode),
-                            static_cast<int16_t>(hue));
+            const std::vector<uint8_t> expected =
+                test::plotted_by_column(buffer, runs, step, [&](uint8_t* byte, int16_t mask) {
+                  plot_colour(byte, mask, static_cast<int16_t>(mode), static_cast<int16_t>(hue));
+                });
             request(PrinterPlotRuns, {mode, hue, static_cast<int>(runs.size())}, buffer.data(), runs.data());
             ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " hue " << hue << " step "
                                         << step << " from " << start;

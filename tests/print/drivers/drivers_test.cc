@@ -75,10 +75,9 @@ TEST_F(MonoFamilies, RunsPlotWhatTheirColumnsWouldOneByOne) {
         for (int start = 100; start < 109; ++start) {
           std::vector<PlotRunSpan> runs = test::mixed_runs(start, step);
           test::fill_pattern(buffer);
-          std::vector<uint8_t> expected = buffer;
-          for (const PlotRunSpan& run : runs)
-            for (int c = 0; c < run.columns; c += step)
-              plot_mono(&expected[run.first + c], run.mask, static_cast<int16_t>(mode));
+          const std::vector<uint8_t> expected = test::plotted_by_column(
+              buffer, runs, step,
+              [&](uint8_t* byte, int16_t mask) { plot_mono(byte, mask, static_cast<int16_t>(mode)); });
           request(PrinterPlotRuns, {mode, 3, static_cast<int>(runs.size())}, buffer.data(), runs.data());
           ASSERT_EQ(buffer, expected) << "model " << model << " mode " << mode << " step " << step << " from " << start;
         }

@@ -24,4 +24,14 @@ inline void fill_pattern(std::vector<uint8_t>& buffer) {
   for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(i * 37 + 11);
 }
 
+// `buffer` as plotting each run's columns one by one with `plot(byte,
+// mask)` leaves it: what one plot-runs request must leave.
+template <typename Plot>
+std::vector<uint8_t> plotted_by_column(std::vector<uint8_t> buffer, const std::vector<PlotRunSpan>& runs, int step,
+                                       Plot plot) {
+  for (const PlotRunSpan& run : runs)
+    for (int c = 0; c < run.columns; c += step) plot(buffer.data() + run.first + c, run.mask);
+  return buffer;
+}
+
 }  // namespace lf::test
