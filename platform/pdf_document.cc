@@ -1,0 +1,345 @@
+// The PDF document over cairo's PDF surface, with fonts opened by FreeType
+// and handed to cairo, which embeds and subsets them and writes the
+// ToUnicode maps from the text given with the glyphs.
+#include "platform/pdf_document.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <exception>
+#include <unordered_map>
+
+namespace lf {
+
+namespace {
+
+// One FreeType library for the process: faces of every document use it, and
+// cairo may hold a face until its last scaled font goes.
+FT_Library freetype() {
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l)) l = nullptr;
+    return l;
+  }();
+  return library;
+}
+
+const cairo_user_data_key_t FaceKey{};
+
+void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+
+constexpr double SmallestPage = 3, LargestPage = 14400;  // points: the limits readers accept
+
+}  // namespace
+
+struct PdfFont::Face {
+  FT_Face face = nullptr;
+  cairo_font_face_t* cairo_face = nullptr;  // holds the FreeType face from here on
+  uint32_t code_base = 0;                   // added to codes of a symbol font's own map
+  std::unordered_map<unsigned, uint32_t> characters;
+
+  ~Face() {
+    if (cairo_face)
+      cairo_font_face_destroy(cairo_face);
+    else if (face)
+      FT_Done_Face(face);
+  }
+};
+
+PdfFont::PdfFont(std::unique_ptr<Face> face) : face_(std::move(face)) {}
+PdfFont::~PdfFont() = default;
+
+std::unique_ptr<PdfFont> PdfFont::open(const std::string& path, bool own_encoding) {
+  FT_Library library = freetype();
+  if (!library) return nullptr;
+  auto f = std::make_unique<Face>();
+  if (FT_New_Face(library, path.c_str(), 0, &f->face) || !FT_IS_SCALABLE(f->face)) {
+    if (f->face) FT_Done_Face(f->face);
+    f->face = nullptr;
+    return nullptr;
+  }
+  // The Unicode map (FreeType makes one from a Type 1 font's glyph names)
+  // says what each glyph reads as.
+  if (FT_Select_Charmap(f->face, FT_ENCODING_UNICODE) == 0) {
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(f->face, &glyph); glyph != 0; c = FT_Get_Next_Char(f->face, c, &glyph))
+      f->characters.emplace(glyph, static_cast<uint32_t>(c));  // the first code of a glyph named twice
+  }
+  if (own_encoding) {
+    bool found = false;
+    for (int i = 0; i < f->face->num_charmaps && !found; ++i) {
+      FT_Encoding e = f->face->charmaps[i]->encoding;
+      if (e == FT_ENCODING_ADOBE_CUSTOM || e == FT_ENCODING_ADOBE_STANDARD || e == FT_ENCODING_MS_SYMBOL) {
+        found = FT_Set_Charmap(f->face, f->face->charmaps[i]) == 0;
+        if (e == FT_ENCODING_MS_SYMBOL) f->code_base = 0xF000;
+      }
+    }
+    if (!found) return nullptr;
+  }
+  f->cairo_face = cairo_ft_font_face_create_for_ft_face(f->face, FT_LOAD_NO_HINTING);
+  if (cairo_font_face_status(f->cairo_face) != CAIRO_STATUS_SUCCESS ||
+      cairo_font_face_set_user_data(f->cairo_face, &FaceKey, f->face, done_face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(f->cairo_face);
+    f->cairo_face = nullptr;
+    return nullptr;  // ~Face lets the FreeType face go
+  }
+  return std::unique_ptr<PdfFont>(new PdfFont(std::move(f)));
+}
+
+unsigned PdfFont::glyph_for(uint32_t code) const { return FT_Get_Char_Index(face_->face, face_->code_base + code); }
+
+uint32_t PdfFont::character_of(unsigned glyph) const {
+  auto it = face_->characters.find(glyph);
+  return it == face_->characters.end() ? 0 : it->second;
+}
+
+double PdfFont::advance(unsigned glyph) const {
+  FT_Face f = face_->face;
+  if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) || f->units_per_EM == 0) return 0;
+  return static_cast<double>(f->glyph->advance.x) / f->units_per_EM;
+}
+
+struct PdfDocument::State {
+  PdfSink sink;
+  std::exception_ptr thrown;  // what the sink threw, given to the caller
+  bool sink_failed = false;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::string title, creator;
+  bool in_page = false;
+  bool finished = false;
+  std::string error;
+
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* s = static_cast<State*>(closure);
+    if (s->sink_failed) return CAIRO_STATUS_WRITE_ERROR;
+    // Nothing may unwind through cairo: an exception is kept and thrown
+    // again once cairo has returned.
+    try {
+      if (s->sink(data, length)) return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+      s->thrown = std::current_exception();
+    }
+    s->sink_failed = true;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+
+  void rethrow() {
+    if (thrown) {
+      std::exception_ptr e = thrown;
+      thrown = nullptr;
+      std::rethrow_exception(e);
+    }
+  }
+
+  bool drawing() const { return cr && in_page; }
+
+  ~State() {
+    if (cr) cairo_destroy(cr);
+    if (surface) {
+      // A document never finished is closed without writing more: its sink
+      // may be gone.
+      sink_failed = true;
+      cairo_surface_destroy(surface);
+    }
+  }
+};
+
+PdfDocument::PdfDocument(PdfSink sink) : state_(std::make_unique<State>()) { state_->sink = std::move(sink); }
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::set_title(const std::string& title) { state_->title = title; }
+void PdfDocument::set_creator(const std::string& creator) { state_->creator = creator; }
+
+void PdfDocument::begin_page(double width, double height) {
+  State& s = *state_;
+  if (s.finished) return;
+  if (s.in_page) end_page();
+  width = std::clamp(width, SmallestPage, LargestPage);
+  height = std::clamp(height, SmallestPage, LargestPage);
+  if (!s.surface) {
+    s.surface = cairo_pdf_surface_create_for_stream(State::write, &s, width, height);
+    if (!s.title.empty()) cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_TITLE, s.title.c_str());
+    if (!s.creator.empty()) cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_CREATOR, s.creator.c_str());
+    s.cr = cairo_create(s.surface);
+    s.rethrow();
+  } else {
+    cairo_pdf_surface_set_size(s.surface, width, height);
+  }
+  s.in_page = true;
+}
+
+void PdfDocument::fill_rectangle(double x, double y, double width, double height, const PdfColour& colour) {
+  State& s = *state_;
+  if (!s.drawing() || width <= 0 || height <= 0) return;
+  cairo_set_source_rgb(s.cr, colour.red, colour.green, colour.blue);
+  cairo_rectangle(s.cr, x, y, width, height);
+  cairo_fill(s.cr);
+}
+
+void PdfDocument::show_text(const PdfFont& font, const PdfFontSize& size, const PdfColour& colour,
+                            const PdfText& text) {
+  State& s = *state_;
+  if (!s.drawing() || text.glyphs.empty()) return;
+  cairo_set_font_face(s.cr, font.face_->cairo_face);
+  // Font space is y down in cairo; a slant moves what lies above the
+  // baseline (negative y) to the right.
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, size.across, 0, -size.slant * size.down, size.down, 0, 0);
+  cairo_set_font_matrix(s.cr, &matrix);
+  cairo_set_source_rgb(s.cr, colour.red, colour.green, colour.blue);
+  std::vector<cairo_glyph_t> glyphs(text.glyphs.size());
+  for (std::size_t i = 0; i < glyphs.size(); ++i)
+    glyphs[i] = cairo_glyph_t{text.glyphs[i].glyph, text.glyphs[i].x, text.glyphs[i].y};
+  std::vector<cairo_text_cluster_t> clusters;
+  clusters.reserve(text.clusters.size());
+  int bytes = 0, drawn = 0;
+  for (auto [b, g] : text.clusters) {
+    clusters.push_back(cairo_text_cluster_t{b, g});
+    bytes += b;
+    drawn += g;
+  }
+  // Clusters that do not add up to the text and glyphs would be refused:
+  // the glyphs are drawn without their text then.
+  if (clusters.empty() || bytes != static_cast<int>(text.utf8.size()) || drawn != static_cast<int>(glyphs.size())) {
+    if (clusters.empty() && !text.utf8.empty()) {
+      cairo_show_text_glyphs(s.cr, text.utf8.data(), static_cast<int>(text.utf8.size()), glyphs.data(),
+                             static_cast<int>(glyphs.size()), nullptr, 0, cairo_text_cluster_flags_t{});
+    } else {
+      cairo_show_glyphs(s.cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+  } else {
+    cairo_show_text_glyphs(s.cr, text.utf8.data(), static_cast<int>(text.utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                           cairo_text_cluster_flags_t{});
+  }
+}
+
+namespace {
+
+// A one-bit mask as cairo holds it: 32-bit words whose bit order follows the
+// host's byte order, so on a little-endian host the first dot of each byte
+// is its low bit.
+cairo_surface_t* mask_surface(const uint8_t* bits, int width, int height, int stride) {
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return mask;
+  cairo_surface_flush(mask);
+  unsigned char* data = cairo_image_surface_get_data(mask);
+  const int mask_stride = cairo_image_surface_get_stride(mask);
+  const int row_bytes = (width + 7) / 8;
+  for (int r = 0; r < height; ++r) {
+    unsigned char* out = data + static_cast<std::ptrdiff_t>(r) * mask_stride;
+    std::memset(out, 0, static_cast<std::size_t>(mask_stride));
+    const uint8_t* in = bits + static_cast<std::ptrdiff_t>(r) * stride;
+    for (int b = 0; b < row_bytes; ++b) {
+      uint8_t v = in[b];
+      if (b == row_bytes - 1 && (width & 7)) v = static_cast<uint8_t>(v & (0xFF << (8 - (width & 7))));
+      if constexpr (std::endian::native == std::endian::little) {
+        v = static_cast<uint8_t>(((v * 0x0802LU & 0x22110LU) | (v * 0x8020LU & 0x88440LU)) * 0x10101LU >> 16);
+      }
+      out[b] = v;
+    }
+  }
+  cairo_surface_mark_dirty(mask);
+  return mask;
+}
+
+}  // namespace
+
+void PdfDocument::fill_mask(const uint8_t* bits, int width, int height, int stride, double x, double y,
+                            double box_width, double box_height, const PdfColour& colour) {
+  State& s = *state_;
+  if (!s.drawing() || !bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
+  cairo_surface_t* mask = mask_surface(bits, width, height, stride);
+  cairo_save(s.cr);
+  cairo_translate(s.cr, x, y);
+  cairo_scale(s.cr, box_width / width, box_height / height);
+  cairo_set_source_rgb(s.cr, colour.red, colour.green, colour.blue);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);  // dots stay square, never smoothed
+  cairo_mask(s.cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(s.cr);
+  cairo_surface_destroy(mask);
+}
+
+void PdfDocument::draw_picture(const uint8_t* bits, int width, int height, int stride, const std::vector<uint8_t>& g4,
+                               double x, double y, double box_width, double box_height) {
+  State& s = *state_;
+  if (g4.empty()) return fill_mask(bits, width, height, stride, x, y, box_width, box_height, PdfColour{});
+  if (!s.drawing() || !bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
+  cairo_surface_t* mask = mask_surface(bits, width, height, stride);
+  // cairo copies neither: the bytes live as long as the surface.
+  auto* data = new std::vector<uint8_t>(g4);
+  auto* params =
+      new std::string("Columns=" + std::to_string(width) + " Rows=" + std::to_string(height) + " K=-1 BlackIs1=true");
+  cairo_surface_set_mime_data(
+      mask, CAIRO_MIME_TYPE_CCITT_FAX, data->data(), data->size(),
+      [](void* p) { delete static_cast<std::vector<uint8_t>*>(p); }, data);
+  cairo_surface_set_mime_data(
+      mask, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS, reinterpret_cast<const unsigned char*>(params->data()), params->size(),
+      [](void* p) { delete static_cast<std::string*>(p); }, params);
+  cairo_save(s.cr);
+  cairo_translate(s.cr, x, y);
+  cairo_scale(s.cr, box_width / width, box_height / height);
+  cairo_set_source_rgb(s.cr, 0, 0, 0);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo_mask(s.cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(s.cr);
+  cairo_surface_destroy(mask);
+}
+
+void PdfDocument::end_page() {
+  State& s = *state_;
+  if (!s.drawing()) return;
+  cairo_show_page(s.cr);
+  s.in_page = false;
+  ++pages_;
+  s.rethrow();
+}
+
+bool PdfDocument::finish() {
+  State& s = *state_;
+  if (s.finished) return !failed();
+  if (s.in_page) end_page();
+  s.finished = true;
+  if (!s.surface) return true;  // no page, no document
+  const cairo_status_t drawn = cairo_status(s.cr);
+  cairo_destroy(s.cr);
+  s.cr = nullptr;
+  cairo_surface_finish(s.surface);
+  const cairo_status_t written = cairo_surface_status(s.surface);
+  cairo_surface_destroy(s.surface);
+  s.surface = nullptr;
+  s.rethrow();
+  if (drawn != CAIRO_STATUS_SUCCESS)
+    s.error = cairo_status_to_string(drawn);
+  else if (written != CAIRO_STATUS_SUCCESS || s.sink_failed)
+    s.error = s.sink_failed ? "the document could not be written" : cairo_status_to_string(written);
+  return s.error.empty();
+}
+
+bool PdfDocument::failed() const {
+  const State& s = *state_;
+  if (!s.error.empty() || s.sink_failed) return true;
+  return s.cr && cairo_status(s.cr) != CAIRO_STATUS_SUCCESS;
+}
+
+std::string PdfDocument::error() const {
+  const State& s = *state_;
+  if (!s.error.empty()) return s.error;
+  if (s.sink_failed) return "the document could not be written";
+  if (s.cr && cairo_status(s.cr) != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(cairo_status(s.cr));
+  return {};
+}
+
+}  // namespace lf
