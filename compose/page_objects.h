@@ -47,7 +47,8 @@ struct ObjWord {
 // object starts with its type and the address of the next object; objects
 // that occupy rows of the page go on with their top and bottom row. The
 // records are copied out of and into the buffer by read_object and
-// write_object below; nothing else reads the buffer's bytes. "unused" bytes
+// write_object below (character records are also read in place by
+// char_record_in_place); nothing else reads the buffer's bytes. "unused" bytes
 // are never written by the builders and keep what the buffer held.
 
 struct ElasticObject {  // .elastic: a share of the free space
@@ -277,6 +278,38 @@ void write_object(ObjAddr at, const Record& record) {
     for (int i = 0; i < size; ++i)
       if (object_inside(at + i)) object_list.buffer[at + i] = bytes[i];
   }
+}
+
+// A character record read where it lies, a field at a time, for the
+// renderer's line walk, which reads every record of a line in every band it
+// draws: each accessor is the load of its field at the field's offset in
+// CharRecord, with no copy of the record and no bounds check of its own.
+// Made by char_record_in_place, which checks the record lies in the buffer.
+class CharRecordInPlace {
+ public:
+  CharRecordInPlace() = default;
+  explicit operator bool() const { return bytes_ != nullptr; }
+
+  uint8_t code() const { return bytes_[offsetof(CharRecord, code)]; }
+  uint16_t flags() const { return word(offsetof(CharRecord, flags)); }
+  int16_t glyph_top() const { return static_cast<int16_t>(word(offsetof(CharRecord, glyph_top))); }
+  uint16_t glyph_bitmap() const { return word(offsetof(CharRecord, glyph_bitmap)); }
+  int16_t advance() const { return static_cast<int16_t>(word(offsetof(CharRecord, advance))); }
+
+ private:
+  friend CharRecordInPlace char_record_in_place(ObjAddr at);
+  explicit CharRecordInPlace(const uint8_t* bytes) : bytes_(bytes) {}
+  uint16_t word(std::size_t offset) const { return static_cast<uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8)); }
+
+  const uint8_t* bytes_ = nullptr;
+};
+
+// The character record at `at` in place; empty (false) unless the record
+// and the byte after it lie in the buffer: a line's records end at one that
+// reaches the buffer's last byte, as at one with code 0.
+inline CharRecordInPlace char_record_in_place(ObjAddr at) {
+  if (!object_list.buffer || at + CharRecordSize >= object_list.end) return CharRecordInPlace();
+  return CharRecordInPlace(object_list.buffer + at);
 }
 
 // The type byte (the end marker's outside the buffer) and the next field.

@@ -38,9 +38,6 @@ namespace {
 bool show_mode() { return print_options.screen && !print_options.preview; }
 bool preview() { return print_options.screen && print_options.preview; }
 
-// The little-endian word at `p`, a field of a record in the object buffer.
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 int band_request(int op, std::initializer_list<int> values, uint8_t* pointer = nullptr) {
   PrinterArgs args;
   args.pointer = pointer;
@@ -898,14 +895,13 @@ void render_text_line(ObjAddr line_at) {
   // marks', go to the driver together.
   RunBatch batch;
   for (ObjAddr at = first;; at = static_cast<ObjAddr>(at + CharRecordSize)) {
-    // A record that reaches the buffer's last byte ends the line, as one with
-    // code 0 does; the others are read straight from the buffer, a field at
-    // a time (the layout of CharRecord).
-    if (!object_list.buffer || at + CharRecordSize >= object_list.end) break;
-    const uint8_t* record = object_list.buffer + at;
-    const uint8_t code = record[0];
+    // Read in place a field at a time; a record that reaches the buffer's
+    // last byte ends the line, as one with code 0 does.
+    const CharRecordInPlace record = char_record_in_place(at);
+    if (!record) break;
+    const uint8_t code = record.code();
     if (code == 0) break;
-    const uint16_t flags = le16(record + 1);
+    const uint16_t flags = record.flags();
     int entry = flags & FlagFontMask;
     if (entry < 1 || entry > FontTableSize) entry = 1;
     // The editor's previews draw bars from the index; printing needs glyphs.
@@ -916,7 +912,7 @@ void render_text_line(ObjAddr line_at) {
       get_font_glyphs(entry);
     }
     if (planning) planning = plan_font(plan, entry, font);
-    x = s16(x + static_cast<int16_t>(le16(record + 7)));
+    x = s16(x + record.advance());
     int mode = (flags >> FlagShadingShift) & 7;
     int hue = (flags >> FlagHueShift) & 7;
     if (code == MarkColumn) continue;
@@ -938,7 +934,7 @@ void render_text_line(ObjAddr line_at) {
     }
     int16_t cell_top = s16(own_top + baseline - font.ascent);
     if (code != ' ' && code != MarkUnderlineEnd) {
-      const int page_top = cell_top + static_cast<int16_t>(le16(record + 3));  // of the glyph's first row
+      const int page_top = cell_top + record.glyph_top();  // of the glyph's first row
       int glyph_top = page_top - band_top;
       ink_top = std::min(ink_top, page_top);
       int16_t skip = 0;
@@ -951,8 +947,9 @@ void render_text_line(ObjAddr line_at) {
         draw_bar(entry, code, x, s16(cell_top - band_top), mode, hue);
       } else {
         const GlyphColumns* drawn = nullptr;
-        if (draw_glyph_into(batch, font.glyph_data, static_cast<std::size_t>(font.glyph_data_size), le16(record + 5),
-                            entry, at, mode, hue, x, s16(glyph_top), skip, true, planning ? &drawn : nullptr))
+        if (draw_glyph_into(batch, font.glyph_data, static_cast<std::size_t>(font.glyph_data_size),
+                            record.glyph_bitmap(), entry, at, mode, hue, x, s16(glyph_top), skip, true,
+                            planning ? &drawn : nullptr))
           pending = true;
         if (planning) planning = plan_glyph(plan, drawn, page_top, x, hue);
       }

@@ -141,6 +141,34 @@ TEST_F(PageObjects, RecordsAreCutAtTheBufferEnd) {
   EXPECT_EQ(obj_type(at), ObjEnd);
 }
 
+// Read in place, a record gives the fields write_object put there, signs
+// included; one that reaches the buffer's last byte is not read at all.
+TEST_F(PageObjects, CharacterRecordReadInPlace) {
+  CharRecord r{};
+  r.code = 'Q';
+  r.flags = static_cast<int16_t>(0xF00D);
+  r.glyph_top = -3;
+  r.glyph_bitmap = static_cast<int16_t>(0xBEEF);
+  r.advance = -12;
+  const auto inside = static_cast<ObjAddr>(ObjectBufferSize - 1 - CharRecordSize);
+  for (ObjAddr at : {ObjAddr{17}, inside}) {
+    write_object(at, r);
+    const CharRecordInPlace in_place = char_record_in_place(at);
+    ASSERT_TRUE(in_place) << at;
+    EXPECT_EQ(in_place.code(), 'Q');
+    EXPECT_EQ(in_place.flags(), 0xF00D);
+    EXPECT_EQ(in_place.glyph_top(), -3);
+    EXPECT_EQ(in_place.glyph_bitmap(), 0xBEEF);
+    EXPECT_EQ(in_place.advance(), -12);
+  }
+  EXPECT_FALSE(char_record_in_place(static_cast<ObjAddr>(inside + 1)));
+  object_list.end = 100;  // a smaller area, as the editor's preview has
+  EXPECT_TRUE(char_record_in_place(static_cast<ObjAddr>(100 - 1 - CharRecordSize)));
+  EXPECT_FALSE(char_record_in_place(static_cast<ObjAddr>(100 - CharRecordSize)));
+  give_object_buffer();
+  EXPECT_FALSE(char_record_in_place(0));
+}
+
 TEST_F(PageObjects, BufferComesFromTheHeapBudget) {
   give_object_buffer();
   heap_set_budget(ObjectBufferSize - 1);
