@@ -79,4 +79,10 @@ std::string font_file_to_read(const std::string& file_name, bool look) {
   return now.found;
 }
 
+std::unique_ptr<DosFile> open_font_file(const std::string& file_name) {
+  const std::string found = font_file_to_read(file_name);
+  if (font_file_form(file_name, found) == NameForm::found_path) return open_found_file(found, FileMode::read_binary);
+  return dos_open(found, FileMode::read_binary);
+}
+
 }  // namespace lf

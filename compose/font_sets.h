@@ -3,7 +3,11 @@
 // set of the font files per printer resolution, in a subfolder named for it
 // ("160x72"), beside the set of the default printer.
 #pragma once
+#include <memory>
 #include <string>
+
+#include "platform/file_cache.h"
+#include "platform/files.h"
 
 namespace lf {
 
@@ -21,5 +25,15 @@ std::string font_set_folder();
 // a reader that looks at it anyway: when it has gone, that reader asks again
 // with `look` true, which searches again.
 std::string font_file_to_read(const std::string& file_name, bool look = true);
+
+// How to open what font_file_to_read gave for `file_name`: the name itself
+// as a DOS name, a file it found in a set as the host path it is.
+inline NameForm font_file_form(const std::string& file_name, const std::string& found) {
+  return found == file_name ? NameForm::dos_name : NameForm::found_path;
+}
+
+// Opens the font file `file_name` (".key" or ".bdy") to read, from where
+// font_file_to_read finds it; null when it cannot.
+std::unique_ptr<DosFile> open_font_file(const std::string& file_name);
 
 }  // namespace lf

@@ -60,9 +60,11 @@ std::size_t read_font_file(const std::string& file_name, uint8_t* block, std::si
     // The cache looks at the file it kept; a file found before that has gone
     // since is searched for again.
     const std::string found = font_file_to_read(file_name, false);
-    CachedRead read = read_file_cached(found, block, size, got);
-    if (read == CachedRead::not_found && found != file_name)
-      read = read_file_cached(font_file_to_read(file_name), block, size, got);
+    CachedRead read = read_file_cached(found, block, size, got, font_file_form(file_name, found));
+    if (read == CachedRead::not_found && found != file_name) {
+      const std::string again = font_file_to_read(file_name);
+      read = read_file_cached(again, block, size, got, font_file_form(file_name, again));
+    }
     switch (read) {
       case CachedRead::done: return got;
       case CachedRead::read_error: fatal_error(MsgFontReadError, file_name);

@@ -94,7 +94,7 @@ int editor_font_number(const char* name) {
   if (loaded_fonts.count >= MaxLoadedFonts) return fail(MsgTooManyFonts, 0, std::string());
   if (loaded_fonts.count >= work_areas.font_blocks) return fail(MsgNoFontBlock, 0, std::string());
   std::string key_name = checked + ".key";
-  auto file = dos_open(font_file_to_read(key_name), FileMode::read_binary);
+  auto file = open_font_file(key_name);
   if (!file) {
     note_host_error(false);
     if (report_dos_error()) return 0;

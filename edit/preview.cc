@@ -64,7 +64,7 @@ uint8_t* composition_font_key(const std::string& name) {
   if (loaded_fonts.count >= static_cast<int>(std::size(loaded_fonts.names))) fatal_error(MsgTooManyFonts);
   if (loaded_fonts.count >= work_areas.font_blocks) fatal_error(MsgNoFontBlock);
   std::string key_name = checked + ".key";
-  auto file = dos_open(font_file_to_read(key_name), FileMode::read_binary);
+  auto file = open_font_file(key_name);
   if (!file) fatal_error(MsgFontNotFound, key_name);
   uint8_t* block = key_block(loaded_fonts.count);
   long got = file->read(block, FontKeyBlock);

@@ -1,4 +1,4 @@
-// The kept files: by the DOS name they were asked for, the host file they
+// The kept files: by the name they were asked for, the host file they
 // came from and its first bytes.
 #include "platform/file_cache.h"
 
@@ -34,8 +34,9 @@ void forget(std::unordered_map<std::string, KeptFile>::iterator it) {
 
 }  // namespace
 
-CachedRead read_file_cached(std::string_view dos_name, void* block, std::size_t size, std::size_t& got) {
-  std::string key(dos_name);
+CachedRead read_file_cached(std::string_view name, void* block, std::size_t size, std::size_t& got, NameForm form) {
+  // A DOS name and a host path may be written alike: each form is a key of its own.
+  std::string key = (form == NameForm::dos_name ? "d" : "h") + std::string(name);
   auto it = kept.find(key);
   if (it != kept.end()) {
     const KeptFile& k = it->second;
@@ -48,7 +49,8 @@ CachedRead read_file_cached(std::string_view dos_name, void* block, std::size_t 
     forget(it);
   }
 
-  auto file = dos_open(dos_name, FileMode::read_binary);
+  auto file = form == NameForm::dos_name ? dos_open(name, FileMode::read_binary)
+                                         : open_found_file(std::string(name), FileMode::read_binary);
   if (!file) return CachedRead::not_found;
   KeptFile k;
   k.host_name = file->host_name();

@@ -14,14 +14,22 @@ enum class CachedRead {
   read_error,  // the host could not read it (never kept)
 };
 
-// Copies the first `size` bytes of the DOS file `dos_name`, found as
-// dos_open finds a file to read, into `block`; `got` is how many there were
+// How a name given to read_file_cached is opened.
+enum class NameForm {
+  dos_name,    // mapped to its drive and searched for as dos_open does
+  found_path,  // a host path find_in_append gave, opened as it is
+};
+
+// Copies the first `size` bytes of the file `name`, found as dos_open finds
+// a DOS name to read, or at the host path a search found (`form`), into
+// `block`; `got` is how many there were
 // (fewer than `size` when the file is shorter). Bytes kept from an earlier
 // call under the same name are used while the host file they came from is
 // the same file with the same size and modification time; otherwise the file
 // is read again. So each name is its own key: a font looked up under another
 // path is kept apart.
-CachedRead read_file_cached(std::string_view dos_name, void* block, std::size_t size, std::size_t& got);
+CachedRead read_file_cached(std::string_view name, void* block, std::size_t size, std::size_t& got,
+                            NameForm form = NameForm::dos_name);
 
 // Forgets every kept file (the start of a run, tests).
 void forget_cached_files();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <unordered_map>
@@ -161,33 +162,60 @@ std::string_view file_part(std::string_view dos_name) {
   return cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1);
 }
 
+// The components of a DOS name's path below its drive's folder, with "."
+// dropped and ".." taking back the component before it. Both "\" and "/"
+// separate components; a leading one (a rooted name) starts at the drive's
+// folder, as does a name without one, since the folder is the drive's
+// current directory. False when ".." would climb above the drive's folder:
+// DOS has no such file.
+bool drive_components(std::string_view path, std::vector<std::string_view>& components) {
+  components.clear();
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t cut = path.find_first_of("\\/", start);
+    std::string_view comp = path.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
+    if (comp == "..") {
+      if (components.empty()) return false;
+      components.pop_back();
+    } else if (!comp.empty() && comp != ".") {
+      components.push_back(comp);
+    }
+    if (cut == std::string_view::npos) break;
+    start = cut + 1;
+  }
+  return true;
+}
+
+// True when a DOS name begins with a drive letter and its colon.
+bool has_drive(std::string_view dos_name) {
+  return dos_name.size() >= 2 && dos_name[1] == ':' && std::isalpha(static_cast<unsigned char>(dos_name[0]));
+}
+
+// True when a DOS name's ".." would climb above its drive's folder.
+bool leaves_drive(std::string_view dos_name) {
+  if (has_drive(dos_name)) dos_name.remove_prefix(2);
+  std::vector<std::string_view> components;
+  return !drive_components(dos_name, components);
+}
+
 // host_path; `absent` is set when a folder's current listing shows that the
-// file (or a folder on its way) is not there.
+// file (or a folder on its way) is not there, or when the name climbs above
+// its drive's folder (the result is then empty).
 std::string resolve_host_path(std::string_view dos_name, bool* absent) {
-  std::string root;  // directory the relative part is taken from
-  if (dos_name.size() >= 2 && dos_name[1] == ':' && std::isalpha(static_cast<unsigned char>(dos_name[0]))) {
+  std::string root;  // the drive's folder; empty for the current directory
+  if (has_drive(dos_name)) {
     char var[] = "LUMAFOIL_DRIVE_X";
     var[sizeof var - 2] = static_cast<char>(std::toupper(static_cast<unsigned char>(dos_name[0])));
     if (const char* dir = std::getenv(var); dir && *dir) root = dir;
     dos_name.remove_prefix(2);
   }
-  std::string rest(dos_name);
-  for (char& c : rest)
-    if (c == '\\') c = '/';
-  if (!rest.empty() && rest[0] == '/') {
-    // The root of the drive: its directory, or the host root for the current one.
-    if (root.empty()) root = "/";
-    rest.erase(0, 1);
+  std::vector<std::string_view> components;
+  if (!drive_components(dos_name, components)) {
+    if (absent) *absent = true;
+    return {};
   }
   std::string path = root;
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t slash = rest.find('/', start);
-    std::string comp = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (!comp.empty()) path = join(path, match_component(path, comp, absent));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
+  for (std::string_view comp : components) path = join(path, match_component(path, std::string(comp), absent));
   return path.empty() ? "." : path;
 }
 
@@ -360,6 +388,7 @@ bool DosFile::close() {
 }
 
 std::string find_in_append(std::string_view dos_name, std::string_view subfolder) {
+  if (leaves_drive(dos_name)) return {};  // no such file, here or anywhere
   std::string name(file_part(dos_name));
   std::string dirs = append_path();
   std::size_t start = 0;
@@ -385,6 +414,12 @@ std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
   bool reading = mode == FileMode::read_text || mode == FileMode::read_binary;
   bool absent = false;
   std::string path = resolve_host_path(dos_name, &absent);
+  if (path.empty()) {
+    // Above the drive's folder: no such file, and no other file is looked
+    // for under a name that is wrong in itself.
+    errno = ENOENT;
+    return nullptr;
+  }
   if (reading) {
     if (absent || !is_regular(path)) {
       path = find_in_append(dos_name, {});
@@ -400,6 +435,13 @@ std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
   if (!f) return nullptr;
   note_created(path, listing_current);
   return std::make_unique<DosFile>(f, mode, path);
+}
+
+std::unique_ptr<DosFile> open_found_file(const std::string& host_path, FileMode mode) {
+  if (mode != FileMode::read_text && mode != FileMode::read_binary) return nullptr;
+  std::FILE* f = std::fopen(host_path.c_str(), "rb");
+  if (!f) return nullptr;
+  return std::make_unique<DosFile>(f, mode, host_path);
 }
 
 bool dos_file_exists(std::string_view dos_name) {

@@ -12,9 +12,14 @@ namespace lf {
 
 // Host path for a DOS name "[X:][path\]name[.ext]". The drive X: is the
 // directory in LUMAFOIL_DRIVE_X (upper-case letter), else the current
-// directory; "\" becomes "/". Each component that does not exist as written
-// is matched against the directory without regard to case; components that
-// match nothing are kept as written (so the result names a new file).
+// directory; "\" becomes "/". The path stays inside the drive's folder: a
+// rooted name ("\usr\x") starts at that folder, and "." and ".." are taken
+// on the name's own components before anything is looked up (so "a\..\x"
+// is "x" whatever "a" is on the host). A name whose ".." would climb above
+// the drive's folder names no file: the result is empty. Each component that
+// does not exist as written is matched against the directory without regard
+// to case; components that match nothing are kept as written (so the result
+// names a new file). Links inside the folder are followed as the host does.
 std::string host_path(std::string_view dos_name);
 
 // The directories of LUMAFOIL_APPEND (colon-separated), or the installed data
@@ -91,8 +96,14 @@ std::string find_in_append(std::string_view dos_name, std::string_view subfolder
 
 // Opens a DOS name. Reading that finds nothing as named tries the same file
 // name in each APPEND directory; writing creates or truncates, replacing a
-// file whose name matches without regard to case. Null when it cannot open.
+// file whose name matches without regard to case. Null when it cannot open
+// (errno ENOENT for a name that climbs above its drive's folder).
 std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode);
+
+// Opens for reading a host path that find_in_append gave, as it is: the
+// APPEND folders are the user's settings, not a DOS name. Null when it
+// cannot open.
+std::unique_ptr<DosFile> open_found_file(const std::string& host_path, FileMode mode);
 
 // True when a DOS name names an existing file (APPEND not searched).
 bool dos_file_exists(std::string_view dos_name);

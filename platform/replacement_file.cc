@@ -64,6 +64,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 int ReplacementFile::create(const std::string& target, FileMode mode, Links links, const std::string& attributes_from) {
+  if (target.empty()) return ENOENT;  // a name that maps to no host path
   target_ = links == Links::write_through ? resolve_links(target) : target;
   if (target_.empty()) return ELOOP;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "print/printer_request.h"
+#include "tests/support/file_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -317,6 +318,41 @@ TEST_F(LfprintVerify, IncludeRules) {
   for (const auto& c : cases) {
     dir.write("talk.pre", c.talk);
     test::ProgramRun r = run({"talk", "/o"});
+    EXPECT_EQ(r.status, c.status) << c.talk;
+    ASSERT_GE(r.out.size(), c.ending.size()) << c.talk << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - c.ending.size()), c.ending) << c.talk;
+  }
+}
+
+// Names a presentation gives stay inside their drive's folder: the files
+// beside the drive's folder (a presentation and a font) are never read.
+TEST_F(LfprintVerify, NamesStayOnTheirDrive) {
+  const std::string fonts = std::string(LUMAFOIL_BUILD_DIR) + "/data/fonts/";
+  dir.write("secret.pre", ".le\n");
+  dir.write("c40.key", test::read_file(fonts + "c40.key"));
+  dir.write("c40.bdy", test::read_file(fonts + "c40.bdy"));
+  dir.write("drive/sub/part.pre", ".le\n");
+  const struct {
+    std::string talk;
+    int status;
+    std::string ending;
+  } cases[] = {
+      {".pa\n.in \\sub\\part\n", 0, "0 errors detected.\r\n" + wait},
+      {".pa\n.in sub\\..\\sub\\part\n", 0, "0 errors detected.\r\n" + wait},
+      {".pa\n.in \\etc\\passwd\n", 2, terminated(2, 1) + "Error 121: Cannot read file.  File b:\\etc\\passwd.pre\r\n\r\n"},
+      {".pa\n.in ..\\secret\n", 2, terminated(2, 1) + "Error 121: Cannot read file.  File b:..\\secret.pre\r\n\r\n"},
+      {".pa\n.in b:..\\secret\n", 2, terminated(2, 1) + "Error 121: Cannot read file.  File b:..\\secret.pre\r\n\r\n"},
+      {".pa\n.in sub\\..\\..\\secret\n", 2,
+       terminated(2, 1) + "Error 121: Cannot read file.  File b:sub\\..\\..\\secret.pre\r\n\r\n"},
+      {".pa\n.fo ..\\c40\nText\n", 2,
+       "\r\nFont file b:..\\c40.key not found.\r\nEnter space or " + ContinueKey + " to try again, ESC to abort.\r\n" +
+       terminated(2, 1) + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    dir.write("drive/talk.pre", c.talk);
+    test::ProgramRun r = test::run_program(LfprintPath, {"talk", "/o"}, "",
+                                           {"LUMAFOIL_PRINTER=" + dir.path() + "/printer.out", FontSearch,
+                                            "LUMAFOIL_DRIVE_B=" + dir.path() + "/drive"});
     EXPECT_EQ(r.status, c.status) << c.talk;
     ASSERT_GE(r.out.size(), c.ending.size()) << c.talk << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - c.ending.size()), c.ending) << c.talk;

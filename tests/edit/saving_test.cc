@@ -141,6 +141,23 @@ TEST(EditSaving, AFullDiskLeavesTheOldFileIntact) {
   EXPECT_EQ(entries(editor), (std::set<std::string>{"talk.bak", "talk.pre"}));  // nothing left beside it
 }
 
+// A typed name stays inside its drive's folder: one that climbs above it
+// cannot be created, and nothing is written beside the drive's folder.
+TEST(EditSaving, ATypedNameAboveItsDriveIsNotCreated) {
+  EditorRun editor;
+  editor.dir.write("drive/talk.pre", "Hello\r\n");
+  editor.dir.write("drive/c40.key", std::string(2048, '\0'));
+  ::setenv("LUMAFOIL_DRIVE_B", (editor.dir.path() + "/drive").c_str(), 1);
+  auto keys = std::vector<int>{Esc, Enter} + keys_of("..\\out") + std::vector<int>{Enter, Enter, Esc, 'e', Enter, 'y'};
+  int status = editor.run({"talk"}, keys);
+  ::unsetenv("LUMAFOIL_DRIVE_B");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(editor.keys_left, 0);
+  EXPECT_TRUE(editor.screen.showed("Error 17: Cannot create file. File out.pre"));
+  EXPECT_EQ(entries(editor), (std::set<std::string>{"drive"}));
+  EXPECT_EQ(entries(editor, "/drive"), (std::set<std::string>{"talk.pre", "talk.bak"}));
+}
+
 TEST(EditSaving, AProcessKilledAnywhereInTheBackupOrTheSaveLeavesTheOldFileWhole) {
   std::string old_text, new_text;
   std::vector<int> typing;

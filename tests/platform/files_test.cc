@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 
 #include <string>
@@ -38,6 +40,64 @@ TEST(DosFiles, DrivesBackslashesAndCase) {
   EXPECT_EQ(read_all("missing.pre", FileMode::read_binary), "<none>");
   EXPECT_FALSE(dos_file_exists("decks"));  // a directory is not a file
   EXPECT_TRUE(dos_file_exists("DECKS\\q3\\talk.pre"));
+}
+
+// A DOS name never leaves its drive's folder: a rooted name starts there,
+// and ".." is taken on the name's components, an error at the folder itself.
+TEST(DosFiles, NamesStayInsideTheirDrivesFolder) {
+  test::TempDir dir;
+  const std::string drive = dir.path() + "/drive";
+  dir.write("secret.pre", "the parent's file");
+  dir.write("drive/Sub/Part.pre", "part");
+  dir.write("drive/etc/passwd", "the drive's own");
+  ::setenv("LUMAFOIL_DRIVE_B", drive.c_str(), 1);
+  ::setenv("LUMAFOIL_APPEND", (dir.path() + ":" + drive).c_str(), 1);  // never searched for such names
+  const struct {
+    const char* dos_name;
+    std::string host;  // empty: no file, above the drive's folder
+  } cases[] = {
+      {"b:\\etc\\passwd", drive + "/etc/passwd"},
+      {"b:/etc/passwd", drive + "/etc/passwd"},
+      {"b:\\", drive},
+      {"b:sub\\..\\sub\\.\\part.pre", drive + "/Sub/Part.pre"},
+      {"b:\\sub\\..\\..\\secret.pre", ""},
+      {"b:..\\secret.pre", ""},
+      {"b:\\..\\secret.pre", ""},
+      {"b:sub\\..\\..\\drive\\sub\\part.pre", ""},  // back in, but it left first
+      {"..\\secret.pre", ""},
+      {"\\secret.pre", "secret.pre"},  // the current directory is the drive
+      {"\\etc\\passwd", "etc/passwd"},
+      {"c:..\\secret.pre", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    EXPECT_EQ(host_path(c.dos_name), c.host);
+    if (c.host.empty()) {
+      errno = 0;
+      EXPECT_EQ(read_all(c.dos_name, FileMode::read_binary), "<none>");
+      EXPECT_EQ(errno, ENOENT);
+      EXPECT_FALSE(dos_file_exists(c.dos_name));
+      EXPECT_EQ(find_in_append(c.dos_name, {}), "");
+      EXPECT_FALSE(dos_open(c.dos_name, FileMode::write_binary));
+    }
+  }
+  EXPECT_EQ(read_all("b:\\etc\\passwd", FileMode::read_binary), "the drive's own");
+  EXPECT_EQ(dir.read("secret.pre"), "the parent's file");  // not created over either
+  ::unsetenv("LUMAFOIL_DRIVE_B");
+}
+
+// A link the user put inside the drive's folder is followed, wherever it
+// points; ".." after it is still taken on the name, not on the link's target.
+TEST(DosFiles, LinksInsideTheDriveAreFollowed) {
+  test::TempDir dir;
+  dir.write("elsewhere/deep/notes.pre", "notes");
+  dir.write("drive/top.pre", "top");
+  ASSERT_EQ(::symlink((dir.path() + "/elsewhere/deep").c_str(), (dir.path() + "/drive/link").c_str()), 0);
+  ::setenv("LUMAFOIL_DRIVE_B", (dir.path() + "/drive").c_str(), 1);
+  host_files_changed();
+  EXPECT_EQ(read_all("b:link\\notes.pre", FileMode::read_binary), "notes");
+  EXPECT_EQ(read_all("b:link\\..\\top.pre", FileMode::read_binary), "top");
+  ::unsetenv("LUMAFOIL_DRIVE_B");
 }
 
 // Sets a file's or folder's modification time `seconds` into the past.
@@ -168,7 +228,9 @@ TEST(DosFiles, WriteFailureIsReported) {
   test::TempDir dir;
   auto f = dos_open("nodir\\x.pif", FileMode::write_binary);
   EXPECT_FALSE(f);
-  auto full = dos_open("/dev/full", FileMode::write_binary);
+  ::setenv("LUMAFOIL_DRIVE_D", "/dev", 1);
+  auto full = dos_open("d:full", FileMode::write_binary);
+  ::unsetenv("LUMAFOIL_DRIVE_D");
   ASSERT_TRUE(full);
   char block[8192] = {};
   bool ok = full->write(block, sizeof block) && full->close();
