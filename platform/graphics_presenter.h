@@ -43,4 +43,21 @@ std::unique_ptr<GraphicsPresenter> make_png_presenter(const std::string& dir);
 // null when it cannot be.
 std::unique_ptr<GraphicsPresenter> make_sixel_presenter(const std::string& file);
 
+class TerminalLink;  // terminal_link.h
+
+// The pictures a show draws on the terminal: Automatic takes sixel images
+// where the terminal says it has them, else kitty graphics where it answers
+// for them, else block characters.
+enum class TerminalPicture { Automatic, Sixel, Kitty, Blocks };
+
+// A show on the terminal on standard output, asked first what it draws and
+// how large (terminal_query.h). Null, with `refusal` saying why ("the
+// terminal showed no sixel support"), when it cannot show the picture asked
+// for.
+std::unique_ptr<GraphicsPresenter> make_terminal_presenter(TerminalPicture picture, std::string& refusal);
+// The same over `link` (null: no terminal to ask), with the frames written
+// to `fd`, which stays the caller's.
+std::unique_ptr<GraphicsPresenter> make_terminal_presenter(TerminalPicture picture, int fd,
+                                                           std::unique_ptr<TerminalLink> link, std::string& refusal);
+
 }  // namespace lf

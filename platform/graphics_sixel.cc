@@ -1,12 +1,15 @@
-// The graphics screen as sixel images, for a show on a terminal that draws
-// them (a console, or over ssh): LUMAFOIL_DISPLAY=sixel writes each frame to
-// standard output, sixel:FILE the same bytes to FILE for recording. A frame
-// is the whole screen, each dot a block of sx by sy pixels, drawn at every
-// wait and every scroll step, from the terminal's top left corner. The show
-// runs on the terminal's alternate screen with the cursor hidden, so at the
-// end the terminal is as it was: no picture over the prompt. Under lfedit,
-// whose curses already holds the alternate screen, the picture is drawn on
-// that screen and curses repaints it afterwards.
+// The graphics screen on a terminal: LUMAFOIL_DISPLAY=sixel draws each frame
+// as a sixel image, kitty as a kitty graphics image, blocks as block
+// characters, and terminal takes the best the terminal says it has;
+// sixel:FILE writes the sixel bytes to FILE for recording. Before the first
+// frame the terminal is asked what it draws, the largest image it takes and
+// its size in pixels (terminal_query.h); each frame is the largest 4:3
+// picture that fits (picture_fit.h), in the middle, drawn at every wait and
+// every scroll step, and again at once when the terminal is resized. The
+// show runs on the terminal's alternate screen with the cursor hidden, so
+// at the end the terminal is as it was: no picture over the prompt. Under
+// lfedit, whose curses already holds the alternate screen, the picture is
+// drawn on that screen and curses repaints it afterwards.
 #include <fcntl.h>
 #include <signal.h>
 #include <sixel.h>
@@ -23,9 +26,13 @@
 #include <vector>
 
 #include "platform/graphics_presenter.h"
+#include "platform/picture_fit.h"
 #include "platform/shared_library.h"
 #include "platform/sixel_image.h"
+#include "platform/terminal_link.h"
 #include "platform/terminal_ncurses.h"
+#include "platform/terminal_pictures.h"
+#include "platform/terminal_query.h"
 #include "platform/video.h"
 
 namespace lf {
@@ -120,18 +127,38 @@ int sixel_write(char* data, int size, void* out) {
   return 0;
 }
 
-class SixelPresenter final : public GraphicsPresenter {
+// What the presenter draws and where.
+std::string cursor_to(int row, int col) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+bool operator!=(const PictureFit& a, const PictureFit& b) {
+  return a.width != b.width || a.height != b.height || a.col != b.col || a.row != b.row;
+}
+
+class TerminalPresenter final : public GraphicsPresenter {
  public:
-  SixelPresenter(int fd, bool own_fd) : fd_(fd), own_fd_(own_fd) {}
-  ~SixelPresenter() override {
+  TerminalPresenter(int fd, bool own_fd, TerminalPicture picture, std::unique_ptr<TerminalLink> link,
+                    const TerminalAnswers& answers)
+      : fd_(fd), own_fd_(own_fd), picture_(picture), link_(std::move(link)), answers_(answers) {
+    // Pixels answered for the text area give the cell's size, which holds
+    // when the window is resized later (the answer does not).
+    TerminalSize size = link_ ? link_->size() : TerminalSize{};
+    if (size.cols > 0 && size.rows > 0 && answers_.width > 0 && answers_.height > 0) {
+      cell_w_ = answers_.width / size.cols;
+      cell_h_ = answers_.height / size.rows;
+    }
+  }
+  ~TerminalPresenter() override {
     close();
     if (own_fd_) ::close(fd_);
   }
 
-  void open(int adapter_code) override {
-    scale_ = sixel_scale(adapter_code, terminal_pixels());
+  void open(int) override {
     if (showing_) return;
     showing_ = true;
+    fit_ = {};
+    drawn_ = false;
     // A file records the terminal's bytes; only a terminal on standard
     // output shares its screen with curses.
     in_curses_ = curses_has_terminal() && ::isatty(fd_);
@@ -143,35 +170,76 @@ class SixelPresenter final : public GraphicsPresenter {
   void close() override {
     if (!showing_) return;
     showing_ = false;
+    std::string end = picture_ == TerminalPicture::Kitty ? kitty_delete_sequence() : "";
     if (in_curses_) {
-      put(CursesEndSequence);
+      put(end + CursesEndSequence);
       curses_terminal_drawn_over();
       return;
     }
-    put(EndSequence);
+    put(end + EndSequence);
     if (signal_fd == fd_) release_end_signals();
   }
 
   void present(const uint8_t* memory, int adapter_code, PresentReason reason) override {
-    if (!showing_ || reason == PresentReason::Poll) return;
-    // A terminal made smaller or larger during the show gets the scale
-    // that fits it now, on a cleared screen.
-    SixelScale scale = sixel_scale(adapter_code, terminal_pixels());
-    std::string frame = scale.sx != scale_.sx || scale.sy != scale_.sy ? "\x1b[2J\x1b[H" : "\x1b[H";
-    scale_ = scale;
-    if (!encode_sixel_frame(memory, adapter_code, scale_, frame)) return;
+    if (!showing_) return;
+    // A resize is drawn at once, even at a poll: the wait for a key wakes
+    // for it.
+    bool resized = link_ && link_->resized();
+    if (reason == PresentReason::Poll && !resized) return;
+    // A terminal made smaller or larger gets the picture that fits it now,
+    // on a cleared screen.
+    TerminalGeometry terminal = geometry();
+    PictureFit fit = picture_ == TerminalPicture::Blocks
+                         ? fit_cells(terminal)
+                         : fit_picture(adapter_code, terminal, picture_ == TerminalPicture::Sixel);
+    std::string frame = drawn_ && (resized || fit != fit_) ? "\x1b[2J" : "";
+    fit_ = fit;
+    drawn_ = true;
+    switch (picture_) {
+      case TerminalPicture::Blocks: {
+        std::vector<std::string> lines;
+        if (!encode_block_frame(memory, adapter_code, fit.width, fit.height, lines)) return;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+          frame += cursor_to(fit.row + static_cast<int>(i), fit.col) + lines[i];
+        break;
+      }
+      case TerminalPicture::Kitty:
+        frame += cursor_to(fit.row, fit.col);
+        if (!encode_kitty_frame(memory, adapter_code, fit.width, fit.height, frame)) return;
+        break;
+      default:
+        frame += cursor_to(fit.row, fit.col);
+        if (!encode_sixel_frame(memory, adapter_code, fit.width, fit.height, frame)) return;
+        break;
+    }
     put(frame);
   }
 
  private:
-  // The terminal's size in pixels, from standard output (or the file when
-  // it is a terminal itself); 0 by 0 where none reports one.
-  TerminalPixels terminal_pixels() const {
-    winsize ws{};
-    for (int fd : {fd_, 1})
-      if (::isatty(fd) && ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0)
-        return {ws.ws_xpixel, ws.ws_ypixel, ws.ws_row};
-    return {};
+  // The terminal as it stands: its window size now, with the pixels and the
+  // image limit it answered at the start. A file being recorded takes the
+  // size of the terminal on standard output, if any.
+  TerminalGeometry geometry() const {
+    TerminalSize size;
+    if (link_) {
+      size = link_->size();
+    } else {
+      winsize ws{};
+      for (int fd : {fd_, 1})
+        if (::isatty(fd) && ::ioctl(fd, TIOCGWINSZ, &ws) == 0) {
+          size = {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+          break;
+        }
+    }
+    TerminalGeometry g;
+    g.cols = size.cols;
+    g.rows = size.rows;
+    g.width = size.width > 0 ? size.width : size.cols * cell_w_;
+    g.height = size.height > 0 ? size.height : size.rows * cell_h_;
+    if (g.width <= 0 || g.height <= 0) g.width = g.height = 0;
+    g.limit_width = answers_.limit_width;
+    g.limit_height = answers_.limit_height;
+    return g;
   }
 
   void put(const std::string& bytes) {
@@ -187,46 +255,22 @@ class SixelPresenter final : public GraphicsPresenter {
 
   int fd_;
   bool own_fd_;
+  TerminalPicture picture_;
+  std::unique_ptr<TerminalLink> link_;
+  TerminalAnswers answers_;
+  int cell_w_ = 0, cell_h_ = 0;  // from the answered pixels, where the window size has none
   bool showing_ = false;
   bool in_curses_ = false;
   bool complained_ = false;
-  SixelScale scale_;
+  PictureFit fit_;      // where the last frame went
+  bool drawn_ = false;  // a frame since the screen was cleared on opening
 };
 
 }  // namespace
 
-SixelScale sixel_scale(int adapter_code, TerminalPixels terminal) {
-  int w = display_width(adapter_code), h = display_height(adapter_code);
-  // The screen is shown 4:3, so a dot is this many times taller than wide.
-  double tall = 3.0 * w / (4.0 * h);
-  auto rows_for = [tall](int sx) { return std::max(1, static_cast<int>(std::lround(sx * tall))); };
-  SixelScale scale{1, rows_for(1)};
-  if (terminal.width <= 0 || terminal.height <= 0) return scale;
-  // One text row stays free below the picture, so that drawing it never
-  // scrolls the terminal.
-  int height = terminal.height - (terminal.rows > 0 ? terminal.height / terminal.rows : 0);
-  if (h * scale.sy > height) {
-    scale.sy = std::max(1, height / h);
-    return scale;
-  }
-  for (int sx = 2; w * sx <= terminal.width && h * rows_for(sx) <= height; ++sx) scale = {sx, rows_for(sx)};
-  return scale;
-}
-
-bool encode_sixel_frame(const uint8_t* memory, int adapter_code, SixelScale scale, std::string& out) {
-  int w = display_width(adapter_code), h = display_height(adapter_code);
-  int width = w * scale.sx, height = h * scale.sy;
+bool encode_sixel_frame(const uint8_t* memory, int adapter_code, int width, int height, std::string& out) {
   // One palette index a pixel: 0 dark, 1 lit.
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* row = memory + display_row_address(adapter_code, y);
-    unsigned char* line = pixels.data() + static_cast<std::size_t>(y) * scale.sy * width;
-    for (int x = 0; x < w; ++x) {
-      unsigned char lit = (row[x / 8] & (0x80 >> (x % 8))) ? 1 : 0;
-      for (int i = 0; i < scale.sx; ++i) line[x * scale.sx + i] = lit;
-    }
-    for (int r = 1; r < scale.sy; ++r) std::copy(line, line + width, line + static_cast<std::size_t>(r) * width);
-  }
+  std::vector<unsigned char> pixels = stretch_screen(memory, adapter_code, width, height);
   if (!load_sixel()) return false;
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
@@ -270,12 +314,56 @@ bool decode_sixel_image(const std::string& bytes, DecodedSixel& image) {
 std::unique_ptr<GraphicsPresenter> make_sixel_presenter(const std::string& file) {
   // Without libsixel there is no sixel screen, before anything is written.
   if (!load_sixel()) return nullptr;
-  if (file.empty()) return std::make_unique<SixelPresenter>(1, false);
+  if (file.empty()) {
+    std::string refusal;
+    return make_terminal_presenter(TerminalPicture::Sixel, refusal);
+  }
   // A new file, or an existing one emptied, as a shell's > does; never
   // through a symbolic link.
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  return std::make_unique<SixelPresenter>(fd, true);
+  return std::make_unique<TerminalPresenter>(fd, true, TerminalPicture::Sixel, nullptr, TerminalAnswers{});
+}
+
+std::unique_ptr<GraphicsPresenter> make_terminal_presenter(TerminalPicture picture, std::string& refusal) {
+  return make_terminal_presenter(picture, 1, open_terminal_link(), refusal);
+}
+
+std::unique_ptr<GraphicsPresenter> make_terminal_presenter(TerminalPicture picture, int fd,
+                                                           std::unique_ptr<TerminalLink> link, std::string& refusal) {
+  refusal.clear();
+  if (!link && picture == TerminalPicture::Automatic) {
+    refusal = "standard output is no terminal to ask what pictures it draws";
+    return nullptr;
+  }
+  TerminalAnswers answers;
+  if (link) {
+    // Questions only where the answer matters: the kind of picture, the
+    // sixel limit, and the pixels where the window size has none.
+    TerminalSize size = link->size();
+    TerminalQuestions q;
+    q.sixel = picture == TerminalPicture::Sixel || picture == TerminalPicture::Automatic;
+    q.kitty = picture == TerminalPicture::Kitty || picture == TerminalPicture::Automatic;
+    q.pixels = size.width <= 0 || size.height <= 0;
+    answers = ask_terminal(*link, q);
+    // A terminal that answers nothing at all is taken at its word for the
+    // kind the setting names.
+    if (picture == TerminalPicture::Automatic)
+      picture = answers.sixel   ? TerminalPicture::Sixel
+                : answers.kitty ? TerminalPicture::Kitty
+                                : TerminalPicture::Blocks;
+    else if (picture == TerminalPicture::Sixel && answers.attributes && !answers.sixel)
+      refusal = "the terminal showed no sixel support";
+    else if (picture == TerminalPicture::Kitty && answers.attributes && !answers.kitty)
+      refusal = "the terminal did not answer for kitty graphics";
+    if (!refusal.empty()) return nullptr;
+  }
+  bool loaded = picture == TerminalPicture::Sixel    ? load_sixel()
+                : picture == TerminalPicture::Blocks ? load_block_library()
+                                                     : true;
+  // A library that cannot be loaded is no screen, as with no display at all.
+  if (!loaded) return nullptr;
+  return std::make_unique<TerminalPresenter>(fd, false, picture, std::move(link), answers);
 }
 
 }  // namespace lf

@@ -3,6 +3,7 @@
 // 123 + scan code for a key that gives no character (F1 182, PgDn 204).
 #pragma once
 #include <memory>
+#include <string>
 
 namespace lf {
 
@@ -31,5 +32,10 @@ void set_key_source(KeySource* k);
 // key bytes, where a 0 byte introduces an extended key (0 then the scan code,
 // as DOS gives it) and a line feed counts as Enter.
 std::unique_ptr<KeySource> make_stdin_key_source();
+
+// Bytes of standard input read by someone else (the terminal presenter,
+// reading its questions' answers) that were typed keys: standard input's key
+// source reads them before anything new.
+void return_key_bytes(const std::string& bytes);
 
 }  // namespace lf

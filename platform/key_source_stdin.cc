@@ -29,14 +29,24 @@ constexpr int KeyF1 = 182, KeyHome = 194, KeyUp = 195, KeyPgUp = 196, KeyLeft = 
 // When the last look that did not wait found nothing (-1: a byte since).
 long long last_empty_look = -1;
 
+// Bytes given back by return_key_bytes, read before standard input.
+std::deque<unsigned char> returned;
+
 // Reads one byte, waiting at most wait_ms (negative: without limit).
 // Returns the byte, KeyNone when none came, KeyEnd at the end of input.
+// A signal (a resize) ends a wait of an `interruptible` read with KeyNone,
+// so that the waiting program can draw its picture anew.
 // A look that does not wait (the renderer looks after every object it
 // draws, tens of thousands of times a deck) asks the system again only
 // once the coarse clock has moved on from the last one that found nothing:
 // a key is seen within a few milliseconds, and a terminal or an open pipe
 // costs no system call per object.
-int read_byte(int wait_ms) {
+int read_byte(int wait_ms, bool interruptible = false) {
+  if (!returned.empty()) {
+    int c = returned.front();
+    returned.pop_front();
+    return c;
+  }
   long long now = 0;
   if (wait_ms == 0) {
     now = coarse_now_ns();
@@ -45,7 +55,8 @@ int read_byte(int wait_ms) {
   pollfd p{0, POLLIN, 0};
   int r;
   do r = ::poll(&p, 1, wait_ms);
-  while (r < 0 && errno == EINTR);
+  while (r < 0 && errno == EINTR && !interruptible);
+  if (r < 0 && errno == EINTR) return KeyNone;
   if (r == 0) {
     if (wait_ms == 0) last_empty_look = now;
     return KeyNone;
@@ -63,7 +74,7 @@ class StreamKeys : public KeySource {
  public:
   int next_key(int wait_ms) override {
     if (ended_) return KeyEnd;
-    int c = read_byte(wait_ms);
+    int c = read_byte(wait_ms, true);
     if (c == KeyEnd) ended_ = true;
     if (c < 0) return c;
     if (c == '\n') return 13;
@@ -112,7 +123,7 @@ class TerminalKeys : public KeySource {
 
   int next_key(int wait_ms) override {
     if (ended_ && ahead_.empty()) return KeyEnd;
-    int c = byte(wait_ms);
+    int c = byte(wait_ms, true);
     if (c == KeyEnd) ended_ = true;
     if (c < 0) return c;
     if (c == 27) return escape();
@@ -127,8 +138,8 @@ class TerminalKeys : public KeySource {
  private:
   // The next byte: one read ahead and given back first, else from the
   // terminal.
-  int byte(int wait_ms) {
-    if (ahead_.empty()) return read_byte(wait_ms);
+  int byte(int wait_ms, bool interruptible = false) {
+    if (ahead_.empty()) return read_byte(wait_ms, interruptible);
     int c = ahead_.front();
     ahead_.pop_front();
     return c;
@@ -244,5 +255,7 @@ KeySource& key_source() {
 }
 
 void set_key_source(KeySource* k) { current = k; }
+
+void return_key_bytes(const std::string& bytes) { returned.insert(returned.end(), bytes.begin(), bytes.end()); }
 
 }  // namespace lf

@@ -1,7 +1,8 @@
 // The display adapter over emulated display memory. The presenter is made on
 // the adapter test from the environment: LUMAFOIL_DISPLAY=png:DIR for
-// snapshots, sixel or sixel:FILE for sixel images, otherwise an SDL window
-// when a display server answers.
+// snapshots, terminal, sixel, kitty or blocks for pictures on the terminal,
+// sixel:FILE for sixel images in a file, otherwise an SDL window when a
+// display server answers.
 #include "platform/video.h"
 
 #include <cstdlib>
@@ -27,16 +28,18 @@ bool monochrome(int code) { return code == MonochromeAdapter; }
 
 // The forms of LUMAFOIL_DISPLAY. A prefix form ends in ':' and takes the
 // rest of the value as its target.
-enum class DisplayForm { Window, Png, Sixel, SixelFile, Unknown };
+enum class DisplayForm { Window, Png, Terminal, Sixel, Kitty, Blocks, SixelFile, Unknown };
 struct DisplayFormEntry {
   const char* word;
   DisplayForm form;
 };
 constexpr DisplayFormEntry DisplayForms[] = {
-    {"png:", DisplayForm::Png},
-    {"sixel:", DisplayForm::SixelFile},
-    {"sixel", DisplayForm::Sixel},
+    {"png:", DisplayForm::Png},    {"sixel:", DisplayForm::SixelFile}, {"terminal", DisplayForm::Terminal},
+    {"sixel", DisplayForm::Sixel}, {"kitty", DisplayForm::Kitty},      {"blocks", DisplayForm::Blocks},
 };
+
+// Why the last presenter asked for could not be had, where its maker says.
+std::string refusal;
 
 // The form of the setting and, for a prefix form, its target.
 DisplayForm display_form(std::string& target) {
@@ -59,7 +62,10 @@ std::unique_ptr<GraphicsPresenter> presenter_from_environment() {
   switch (display_form(target)) {
     case DisplayForm::Window: return make_sdl_presenter();
     case DisplayForm::Png: return make_png_presenter(target);
-    case DisplayForm::Sixel: return make_sixel_presenter("");
+    case DisplayForm::Terminal: return make_terminal_presenter(TerminalPicture::Automatic, refusal);
+    case DisplayForm::Sixel: return make_terminal_presenter(TerminalPicture::Sixel, refusal);
+    case DisplayForm::Kitty: return make_terminal_presenter(TerminalPicture::Kitty, refusal);
+    case DisplayForm::Blocks: return make_terminal_presenter(TerminalPicture::Blocks, refusal);
     case DisplayForm::SixelFile: return target.empty() ? nullptr : make_sixel_presenter(target);
     case DisplayForm::Unknown: return nullptr;
   }
@@ -91,13 +97,17 @@ std::string display_setting_problem() {
   std::string target;
   if (display_form(target) != DisplayForm::Unknown) return "";
   return std::string("LUMAFOIL_DISPLAY=") + std::getenv("LUMAFOIL_DISPLAY") +
-         " is not known: use png:DIR (pictures in DIR), sixel (images in this terminal) or sixel:FILE "
-         "(the same into FILE), or leave it unset for a window";
+         " is not known: use png:DIR (pictures in DIR), terminal (this terminal, with what it draws), "
+         "sixel, kitty or blocks (this terminal, with that), or sixel:FILE (sixel images into FILE), or leave it "
+         "unset for a window";
 }
+
+std::string display_refusal() { return refusal; }
 
 int adapter_missing(int code) {
   if (code != CgaAdapter && code != MonochromeAdapter) return 1;
   if (current()) return 0;
+  refusal.clear();
   owned = presenter_from_environment();
   return owned ? 0 : 1;
 }

@@ -35,13 +35,19 @@ int display_row_address(int adapter_code, int y);
 // or no presenter can be had for the graphics screen: LUMAFOIL_DISPLAY is
 // unset and no display server answers (SDL's offscreen and dummy drivers do
 // not count unless SDL_VIDEODRIVER asks for one), its png:DIR folder or
-// sixel:FILE file cannot be made, or it holds none of its forms.
+// sixel:FILE file cannot be made, the terminal lacks the pictures it names,
+// or it holds none of its forms.
 int adapter_missing(int adapter_code);
 
 // When LUMAFOIL_DISPLAY holds none of its forms, a line naming the setting
 // and the forms it takes, for the program to show before it stops; empty
 // when the setting is one of them (or unset).
 std::string display_setting_problem();
+
+// When the presenter LUMAFOIL_DISPLAY names could not be had for a reason
+// its maker gave ("the terminal showed no sixel support"), that reason;
+// else empty.
+std::string display_refusal();
 
 // The adapter the mode switch and the presenters work for (default 1).
 void set_display_adapter(int adapter_code);

@@ -38,12 +38,18 @@ std::string stop_hint(const FatalStop& stop) {
     // A LUMAFOIL_DISPLAY that holds none of its forms is what to mend.
     std::string problem = display_setting_problem();
     if (!problem.empty()) return "lfprint: " + problem;
+    std::string refusal = display_refusal();
+    if (!refusal.empty())
+      return "lfprint: " + refusal +
+             "; LUMAFOIL_DISPLAY=png:DIR records the show as pictures in DIR, LUMAFOIL_DISPLAY=terminal draws it "
+             "with what this terminal has (block characters at least), and without LUMAFOIL_DISPLAY it opens a "
+             "window on the DISPLAY or WAYLAND_DISPLAY";
     // An adapter code lfconf.dat cannot have is no matter of the display.
     int adapter = format_state.display_adapter;
     if (adapter != CgaAdapter && adapter != MonochromeAdapter) return "";
     return "lfprint: a window needs a reachable DISPLAY or WAYLAND_DISPLAY; without one, "
-           "LUMAFOIL_DISPLAY=png:DIR records the show as pictures in DIR and LUMAFOIL_DISPLAY=sixel shows it "
-           "in a terminal that draws sixel images";
+           "LUMAFOIL_DISPLAY=png:DIR records the show as pictures in DIR and LUMAFOIL_DISPLAY=terminal shows it "
+           "in this terminal (as sixel or kitty images, or block characters)";
   }
   return "";
 }

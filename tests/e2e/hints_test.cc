@@ -52,8 +52,20 @@ TEST(Hints, LfprintSaysWhereTheBytesCanGoAndHowToShowWithoutAWindow) {
   EXPECT_TRUE(ends_with(r.out, "Error 140: Color/Graphics Adapter not installed.\r\n")) << r.out;
   EXPECT_EQ(r.err,
             "lfprint: a window needs a reachable DISPLAY or WAYLAND_DISPLAY; without one, LUMAFOIL_DISPLAY=png:DIR "
-            "records the show as pictures in DIR and LUMAFOIL_DISPLAY=sixel shows it in a terminal that draws "
-            "sixel images\n");
+            "records the show as pictures in DIR and LUMAFOIL_DISPLAY=terminal shows it in this terminal (as sixel "
+            "or kitty images, or block characters)\n");
+  // A terminal that answers the device attributes without sixel, for a
+  // show asked to draw sixel images there.
+  r = test::run_on_terminal(BuildDir + "/print/lfprint", {"q3", "/screen"}, "\x1b[?1;2c",
+                            {"DISPLAY=", "WAYLAND_DISPLAY=", "LUMAFOIL_DISPLAY=sixel", "NO_COLOR=1", FontSearch}, 100);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("Error 140: Color/Graphics Adapter not installed."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("lfprint: the terminal showed no sixel support; LUMAFOIL_DISPLAY=png:DIR records the show "
+                       "as pictures in DIR, LUMAFOIL_DISPLAY=terminal draws it with what this terminal has (block "
+                       "characters at least), and without LUMAFOIL_DISPLAY it opens a window on the DISPLAY or "
+                       "WAYLAND_DISPLAY"),
+            std::string::npos)
+      << r.out;
   // An adapter code no display has: the display settings would not help.
   dir.write("lfconf.dat", ".qq 1\r\n.qg none\r\n");
   r = test::run_program(BuildDir + "/print/lfprint", {"q3", "/screen"}, "",

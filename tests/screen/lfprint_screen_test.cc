@@ -246,8 +246,9 @@ TEST_F(LfprintScreen, AnUnknownDisplaySettingIsNamedWithItsForms) {
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(ends_with(r.out, Refused)) << r.out;
     std::string named = std::string("lfprint: LUMAFOIL_DISPLAY=") + value +
-                        " is not known: use png:DIR (pictures in DIR), sixel (images in this terminal) or "
-                        "sixel:FILE (the same into FILE), or leave it unset for a window\n";
+                        " is not known: use png:DIR (pictures in DIR), terminal (this terminal, with what it "
+                        "draws), sixel, kitty or blocks (this terminal, with that), or sixel:FILE (sixel images "
+                        "into FILE), or leave it unset for a window\n";
     EXPECT_EQ(r.err, named);  // and no advice about display servers after it
   }
   EXPECT_FALSE(fsys::exists(dir.path() + "/shots"));
@@ -356,14 +357,16 @@ TEST_F(LfprintScreen, SixelFramesAreThePngSnapshotsAtTheScale) {
       ASSERT_TRUE(test::read_png(shots() + "/" + names[i], shot));
       DecodedSixel frame;
       ASSERT_TRUE(decode_sixel_image(images[i], frame));
-      EXPECT_EQ(test::compare_at_scale(frame, shot, 1, 2), "");
+      EXPECT_EQ(test::compare_stretched(frame, shot), "");
     }
   }
 }
 
 // On a terminal the show runs on the alternate screen with the cursor
 // hidden, and every way out gives the terminal back before anything else is
-// written: the end of the show, Esc, and a stop with its message.
+// written: the end of the show, Esc, and a stop with its message. The test's
+// terminal answers no questions, so the keys come after the wait for the
+// answers is over.
 TEST_F(LfprintScreen, SixelOnATerminalLeavesItClean) {
   const std::string start = "\x1b[?1049h\x1b[?25l\x1b[2J", end = "\x1b[2J\x1b[?25h\x1b[?1049l";
   const struct {
@@ -382,7 +385,7 @@ TEST_F(LfprintScreen, SixelOnATerminalLeavesItClean) {
     dir.write("talk.pre", c.presentation);
     std::vector<std::string> env = NoWindow;
     env.insert(env.end(), {FontSearch, "LUMAFOIL_DISPLAY=sixel", "LUMAFOIL_SOUND=off", "NO_COLOR=1"});
-    test::ProgramRun r = test::run_on_terminal(LfprintPath, {"talk", "/screen"}, c.keys, env);
+    test::ProgramRun r = test::run_on_terminal(LfprintPath, {"talk", "/screen"}, c.keys, env, 1000);
     EXPECT_EQ(r.status, c.status);
     std::size_t began = r.out.find(start), ended = r.out.rfind(end);
     ASSERT_NE(began, std::string::npos);

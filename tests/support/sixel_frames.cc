@@ -13,16 +13,17 @@ std::vector<std::string> sixel_images(const std::string& stream) {
   return images;
 }
 
-std::string compare_at_scale(const DecodedSixel& frame, const GreyImage& shot, int sx, int sy) {
-  if (frame.width != shot.width * sx || frame.height != shot.height * sy)
+std::string compare_stretched(const DecodedSixel& frame, const GreyImage& shot) {
+  if (frame.width <= 0 || frame.height <= 0 || frame.width > 4 * shot.width || frame.height > 8 * shot.height)
     return "size " + std::to_string(frame.width) + " by " + std::to_string(frame.height) + " for a screen of " +
            std::to_string(shot.width) + " by " + std::to_string(shot.height);
   for (int y = 0; y < frame.height; ++y)
     for (int x = 0; x < frame.width; ++x) {
       bool lit = frame.pixels[static_cast<std::size_t>(y) * frame.width + x] > 127;
-      if (lit != shot.lit(x / sx, y / sy))
+      int dx = x * shot.width / frame.width, dy = y * shot.height / frame.height;
+      if (lit != shot.lit(dx, dy))
         return "pixel " + std::to_string(x) + "," + std::to_string(y) + (lit ? " lit" : " dark") + ", dot " +
-               std::to_string(x / sx) + "," + std::to_string(y / sy) + (lit ? " dark" : " lit");
+               std::to_string(dx) + "," + std::to_string(dy) + (lit ? " dark" : " lit");
     }
   return "";
 }

@@ -13,8 +13,9 @@ namespace lf::test {
 // The sixel images of a stream (each from ESC P to ESC \), in order.
 std::vector<std::string> sixel_images(const std::string& stream);
 
-// Empty when every pixel of `frame` is its screen dot of `shot` at the scale
-// (each dot sx by sy pixels); otherwise where the first difference is.
-std::string compare_at_scale(const DecodedSixel& frame, const GreyImage& shot, int sx, int sy);
+// Empty when every pixel of `frame` is its screen dot of `shot` stretched to
+// the frame's size (pixel x shows dot x * width of shot / width of frame,
+// rows alike); otherwise where the first difference is.
+std::string compare_stretched(const DecodedSixel& frame, const GreyImage& shot);
 
 }  // namespace lf::test
