@@ -135,6 +135,20 @@ void emit_serial(int digits) {
   line_state.recent_count = 0;
 }
 
+// The tab command (\t, or a TAB character): on to the first tab stop right
+// of the line's position; the line is then placed where it was set.
+void move_to_next_tab_stop() {
+  for (const int16_t* t = line_state.tab_stops; t && *t; ++t) {
+    if (*t > line_state.line_x) {
+      line_state.line_x = *t;
+      break;
+    }
+  }
+  line_state.explicit_position = 1;
+  line_state.prev_char = 0;
+  line_state.recent_count = 0;
+}
+
 // One backslash command; `p` points at the command letter and is left on
 // the last character the command used.
 void backslash_command(const char*& p) {
@@ -201,18 +215,7 @@ void backslash_command(const char*& p) {
       line_state.recent_count = 0;
       break;
     case 's': line_state.line_shading = s16(digit()); break;
-    case 't': {
-      for (const int16_t* t = line_state.tab_stops; t && *t; ++t) {
-        if (*t > line_state.line_x) {
-          line_state.line_x = *t;
-          break;
-        }
-      }
-      line_state.explicit_position = 1;
-      line_state.prev_char = 0;
-      line_state.recent_count = 0;
-      break;
-    }
+    case 't': move_to_next_tab_stop(); break;
     case 'u':
       line_state.line_underline = !line_state.line_underline;
       if (!line_state.line_underline) emit(MarkUnderlineEnd);
@@ -454,6 +457,8 @@ int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontS
       if (!p[1] || p[1] == '\n') break;  // a lone backslash at the end does nothing
       ++p;
       backslash_command(p);
+    } else if (*p == '\t') {
+      move_to_next_tab_stop();
     } else if (static_cast<uint8_t>(*p) == CursorMarker && run_state.position_mode) {
       // The cursor's character: set as itself, its record remembered.
       cursor_mark.found = true;

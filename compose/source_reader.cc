@@ -11,6 +11,7 @@
 #include "compose/run_state.h"
 #include "compose/warnings.h"
 #include "platform/heap.h"
+#include "platform/text_encoding.h"
 
 namespace lf {
 
@@ -25,23 +26,97 @@ bool pending_line_begins(char a, char b) {
   return lower(line_buffer[1]) == a && lower(line_buffer[2]) == b;
 }
 
+// One character of a source file in code-page spelling: `length` bytes
+// (0 at the end of the file, or at a read error).
+struct SpelledChar {
+  int length = 0;
+  char bytes[MaxSpelling] = {};
+  char32_t uncoded = 0;  // the character, when '?' stands for it
+};
+
+// The characters of a source file: its bytes as they are in a code-page
+// file; in a UTF-8 file each sequence is read whole, and a byte that ends a
+// sequence early (the line feed of a line cut inside one, too) is kept for
+// the next character, so a cut sequence never takes what follows it.
+class SourceChars {
+ public:
+  explicit SourceChars(DosFile& file) : file_(file), utf8_(file.text_form().utf8) {}
+
+  SpelledChar next() {
+    SpelledChar ch;
+    int c = take();
+    if (c < 0) return ch;
+    ch.length = 1;
+    ch.bytes[0] = static_cast<char>(c);
+    if (!utf8_ || c < 0x80) return ch;
+    char sequence[4] = {static_cast<char>(c)};
+    int n = 1;
+    for (int want = utf8_sequence_length(static_cast<uint8_t>(c)); n < want; ++n) {
+      int d = take();
+      if (d < 0x80 || d > 0xBF) {
+        kept_ = d < 0 ? -1 : d;
+        break;
+      }
+      sequence[n] = static_cast<char>(d);
+    }
+    Utf8Char decoded = decode_utf8(std::string_view(sequence, static_cast<std::size_t>(n)));
+    ch.length = decoded.length == n ? code_page_spelling(decoded.code, ch.bytes) : 0;
+    if (ch.length == 0) {
+      ch.length = 1;
+      ch.bytes[0] = '?';
+      ch.uncoded = decoded.length == n ? decoded.code : U'\uFFFD';
+    }
+    return ch;
+  }
+
+ private:
+  int take() {
+    if (kept_ == -2) return file_.get();
+    int c = kept_;
+    kept_ = -2;
+    return c;
+  }
+
+  DosFile& file_;
+  bool utf8_;
+  int kept_ = -2;  // a byte read ahead (-1 the end), -2 none
+};
+
+void note_uncoded(UncodedChars* uncoded, char32_t c) {
+  if (!uncoded || !c) return;
+  for (int i = 0; i < uncoded->count; ++i)
+    if (uncoded->characters[i] == c) return;
+  if (uncoded->count < UncodedChars::Kept) uncoded->characters[uncoded->count++] = c;
+}
+
+// The character that ends the skipping of a too-long line's rest: one with
+// a code whose low seven bits are a line feed.
+bool ends_skipped_rest(const SpelledChar& ch) {
+  for (int i = 0; i < ch.length; ++i)
+    if ((ch.bytes[i] & 0x7F) == '\n') return true;
+  return false;
+}
+
 }  // namespace
 
-int read_line(char* buffer, int size, DosFile& file) {
+int read_line(char* buffer, int size, DosFile& file, UncodedChars* uncoded) {
+  SourceChars chars(file);
   int n = 0;
   for (;;) {
-    int c = file.get();
-    if (c < 0) {  // the end, or a read error, which counts as the end
+    SpelledChar ch = chars.next();
+    if (ch.length == 0) {  // the end, or a read error, which counts as the end
       buffer[n] = '\0';
       return n > 0 ? LineRead : LineEnd;
     }
-    if (c == '\n') break;
-    if (n < size - 1) {
-      buffer[n++] = static_cast<char>(c);
+    if (ch.length == 1 && ch.bytes[0] == '\n') break;
+    int i = 0;
+    while (i < ch.length && n < size - 1) buffer[n++] = ch.bytes[i++];
+    if (i == ch.length) {
+      note_uncoded(uncoded, ch.uncoded);
       continue;
     }
     buffer[n] = '\0';
-    while (c >= 0 && (c & 0x7F) != '\n') c = file.get();
+    while (ch.length > 0 && !ends_skipped_rest(ch)) ch = chars.next();
     return LineTooLong;
   }
   buffer[n] = '\0';
@@ -63,10 +138,12 @@ int editor_source_line(char* buffer, int size, TextSource& source) {
 void read_source_line() {
   while (!run_state.pending_line && !run_state.end_of_input) {
     int got;
+    UncodedChars uncoded;
     if (run_state.include_flag != 1 && run_state.text_source.read)
       got = editor_source_line(line_buffer, LineBufferSize, run_state.text_source);
     else
-      got = run_state.current_input ? read_line(line_buffer, LineBufferSize, *run_state.current_input) : LineEnd;
+      got = run_state.current_input ? read_line(line_buffer, LineBufferSize, *run_state.current_input, &uncoded)
+                                    : LineEnd;
     if (got == LineEnd) {
       if (run_state.include_flag == 1) {
         close_include_file();
@@ -79,6 +156,7 @@ void read_source_line() {
     // its own number.
     if (run_state.include_flag != 1) ++run_state.input_line;
     if (got == LineTooLong) report_warning(207, 1, line_buffer);
+    for (int i = 0; i < uncoded.count; ++i) report_uncoded_character(uncoded.characters[i], line_buffer);
     run_state.pending_line = 1;
     std::memcpy(message_copy, line_buffer, LineBufferSize);
   }

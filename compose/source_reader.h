@@ -20,13 +20,25 @@ extern char message_copy[LineBufferSize];
 // Results of read_line.
 constexpr int LineRead = 1, LineEnd = 0, LineTooLong = -1;
 
+// The characters of a line read from UTF-8 text that have no code: each
+// printed as '?'. The first few different ones are kept, in their order.
+struct UncodedChars {
+  static constexpr int Kept = 8;
+  char32_t characters[Kept] = {};
+  int count = 0;
+};
+
 // Reads characters up to a line feed into `buffer` (text mode: the file
-// drops carriage returns and ends at byte 26). LineRead when a line was read
-// (a last line without a line feed counts), LineEnd at the end of the file
-// when nothing was read (read errors count as the end), LineTooLong when the
-// line did not fit: the buffer holds its first size - 1 characters and the
-// rest, up to a byte whose low seven bits are a line feed, is skipped.
-int read_line(char* buffer, int size, DosFile& file);
+// drops carriage returns and ends at byte 26). A UTF-8 file (DosFile's
+// text_form) is read a character at a time in code-page spelling: a
+// character without one is a '?' noted in `uncoded` (when given), and so
+// is a sequence cut short. The length of a line is counted in that
+// spelling. LineRead when a line was read (a last line without a line feed
+// counts), LineEnd at the end of the file when nothing was read (read
+// errors count as the end), LineTooLong when the line did not fit: the
+// buffer holds its first size - 1 characters and the rest, up to a
+// character whose low seven bits are a line feed, is skipped.
+int read_line(char* buffer, int size, DosFile& file, UncodedChars* uncoded = nullptr);
 
 // The editor's line source: copies the next line of `source` (up to its LF,
 // which is consumed, or to its end) into `buffer`, keeping at most size - 1
@@ -36,7 +48,8 @@ int editor_source_line(char* buffer, int size, TextSource& source);
 
 // Makes sure a line is pending, unless one is or the input has ended. At the
 // end of an included file reading goes on in the presentation. A too-long
-// line is cut to 255 characters with diagnostic 207.
+// line is cut to 255 characters with diagnostic 207; a character of a UTF-8
+// file that has no code gives diagnostic 214.
 void read_source_line();
 
 // Reads and drops the lines of one page, interpreting only ".sc" lines and

@@ -5,6 +5,7 @@
 #include "compose/composition_state.h"
 #include "compose/run_state.h"
 #include "platform/console.h"
+#include "platform/text_encoding.h"
 
 namespace lf {
 
@@ -23,6 +24,7 @@ const char* const FormatWarning[WarningCount] = {
     "Object goes below bottom of page.",
     "Text wider than column.",
     "Ignored box end because no box was open.",
+    "Printed ? for a character without a code:",
 };
 
 const char* warning_text(int number) {
@@ -30,14 +32,27 @@ const char* warning_text(int number) {
   return FormatWarning[number - FirstWarning];
 }
 
-void report_warning(int number, int counted, const char* line) {
+namespace {
+
+// `character`, when not 0, is named after the text.
+void report(int number, int counted, const char* line, char32_t character) {
   if (counted) ++composition_state.error_count;
   if (print_options.screen && print_options.preview && counted) composition_state.preview_error_flag = 1;
   if (print_options.screen) return;
   console_write(" ");
   console_write(warning_text(number), ErrorAttribute);
+  if (character) {
+    console_write(" " + unicode_name(character) + " ", ErrorAttribute);
+    console().write_utf8(utf8_of(character), ErrorAttribute);
+  }
   if (line) console_print("  Line %d:\r\n%s", run_state.input_line, line);
   console_write("\r\n");
 }
+
+}  // namespace
+
+void report_warning(int number, int counted, const char* line) { report(number, counted, line, 0); }
+
+void report_uncoded_character(char32_t character, const char* line) { report(214, 1, line, character); }
 
 }  // namespace lf

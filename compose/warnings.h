@@ -1,4 +1,4 @@
-// The formatting diagnostics 200..213: problems in a presentation that the
+// The formatting diagnostics 200..214: problems in a presentation that the
 // composition repairs and goes on from. Each is counted (when the caller says
 // it is an error) and listed with the source line number and the line.
 #pragma once
@@ -6,13 +6,13 @@
 namespace lf {
 
 constexpr int FirstWarning = 200;
-constexpr int WarningCount = 14;
+constexpr int WarningCount = 15;
 
-// The texts of 200..213 in number order; do not renumber: these numbers are
+// The texts of 200..214 in number order; do not renumber: these numbers are
 // shown to users.
 extern const char* const FormatWarning[WarningCount];
 
-// The text for a number; numbers outside 200..213 get the text of 200.
+// The text for a number; numbers outside 200..214 get the text of 200.
 const char* warning_text(int number);
 
 // Reports diagnostic `number`. `counted` (0 or 1) adds it to the page's error
@@ -20,5 +20,9 @@ const char* warning_text(int number);
 // screen show; in a screen preview a counted one marks the page as having
 // errors.
 void report_warning(int number, int counted, const char* line);
+
+// Diagnostic 214, counted: a character of a UTF-8 line that has no code,
+// named by its number and as itself, with the line where it printed as '?'.
+void report_uncoded_character(char32_t character, const char* line);
 
 }  // namespace lf

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/text_encoding.h"
 
 namespace lf {
 namespace {
@@ -25,6 +26,13 @@ class StdoutConsole : public Console {
     if (!sgr.empty()) out += "\x1b[0m";
     std::fwrite(out.data(), 1, out.size(), stdout);
   }
+  void write_utf8(std::string_view text, int attribute) override {
+    std::string_view sgr = colour_ ? ansi_colour(attribute) : std::string_view();
+    std::string out(sgr);
+    out += text;
+    if (!sgr.empty()) out += "\x1b[0m";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
   void flush() override { std::fflush(stdout); }
 
  private:
@@ -35,6 +43,8 @@ StdoutConsole standard_console;
 Console* current = nullptr;
 
 }  // namespace
+
+void Console::write_utf8(std::string_view text, int attribute) { write(code_page_text(text), attribute); }
 
 Console& console() { return current ? *current : standard_console; }
 

@@ -17,6 +17,9 @@ class Console {
   // Writes code page 437 text. `attribute` is an index of the text attribute
   // table (3 = the red error texts) or PlainText.
   virtual void write(std::string_view text, int attribute) = 0;
+  // Writes UTF-8 text: a character the code page lacks, named as it is. A
+  // console that takes code page 437 only gets its code-page spelling.
+  virtual void write_utf8(std::string_view text, int attribute);
   virtual void flush() {}
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/text_encoding.h"
 
 #ifndef LUMAFOIL_DATA_DIR
 #define LUMAFOIL_DATA_DIR "/usr/local/share/lumafoil"
@@ -370,6 +371,33 @@ bool DosFile::write(const void* buf, std::size_t n) {
     if (std::fputc(in[i], file_) == EOF) return false;
   }
   return true;
+}
+
+const TextForm& DosFile::text_form() {
+  if (form_known_ || !file_) return form_;
+  form_known_ = true;
+  long at = std::ftell(file_);
+  if (at < 0 || std::fseek(file_, 0, SEEK_SET) != 0) return form_;
+  Utf8Check check;
+  bool line_end_seen = false;
+  int previous = -1;
+  for (int c; (c = getc_unlocked(file_)) != EOF && c != 26; previous = c) {
+    check.add(static_cast<uint8_t>(c));
+    if (c == '\n' && !line_end_seen) {
+      line_end_seen = true;
+      form_.crlf = previous == '\r';
+    }
+  }
+  form_.utf8 = check.is_utf8();
+  std::clearerr(file_);
+  if (at == 0 && form_.utf8) {
+    // The byte-order mark says nothing a UTF-8 reader needs.
+    unsigned char mark[3] = {};
+    std::size_t got = std::fseek(file_, 0, SEEK_SET) == 0 ? std::fread(mark, 1, 3, file_) : 0;
+    if (got == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) at = 3;
+  }
+  std::fseek(file_, at, SEEK_SET);
+  return form_;
 }
 
 bool DosFile::flush() { return file_ && std::fflush(file_) == 0 && !std::ferror(file_); }

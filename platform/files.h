@@ -56,6 +56,13 @@ void host_files_changed();
 // what was found by looking at files then may be used again.
 uint64_t host_files_generation();
 
+// What one look over the bytes of a text file found, from its start to its
+// end (or to byte 26, where a text file ends).
+struct TextForm {
+  bool utf8 = false;  // valid UTF-8 holding a multi-byte character
+  bool crlf = true;   // its first line ends in CR LF; also when no line ends
+};
+
 // An open DOS file. Reads and writes report failures instead of throwing.
 class DosFile {
  public:
@@ -80,12 +87,18 @@ class DosFile {
   const std::string& host_name() const { return host_name_; }
   // The identity of the open file; false when the host cannot tell.
   bool identify(FileIdentity& identity) const;
+  // The form of the whole file's text, looked at once, at the first ask,
+  // and kept. The reading position stays where it was, but for a UTF-8
+  // file asked at its start: its byte-order mark, when it has one, is passed.
+  const TextForm& text_form();
 
  private:
   std::FILE* file_;
   FileMode mode_;
   std::string host_name_;
   bool at_ctrl_z_ = false;
+  bool form_known_ = false;
+  TextForm form_;
 };
 
 // The host path of the file a read of `dos_name` finds in the APPEND

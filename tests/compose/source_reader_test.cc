@@ -92,6 +92,79 @@ TEST_F(SourceReader, ReadLineLengthsAndEnds) {
   }
 }
 
+// How a file's bytes become lines: a file that is valid UTF-8 with a
+// multi-byte character is read in code-page spelling, any other file byte
+// for byte. Each case reads its file's lines to the end.
+TEST_F(SourceReader, DecodingUTF8AndKeepingCodePageFiles) {
+  const std::string a254(254, 'a'), a255(255, 'a');
+  std::string e255;  // 255 two-byte characters
+  for (int i = 0; i < 255; ++i) e255 += "\xC3\xA9";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;  // "!" in front: read as LineTooLong
+    std::vector<char32_t> uncoded;   // of the first line
+  } cases[] = {
+      {"UTF-8 accents",
+       "caf\xC3\xA9 cr\xC3\xA8me\n\xC3\x87"
+       "a",
+       {"caf\x82 cr\x8Ame",
+        "\x80"
+        "a"},
+       {}},
+      {"code page kept", "caf\x82 cr\x8Ame\n", {"caf\x82 cr\x8Ame"}, {}},
+      {"plain forms",
+       "\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\xA6 \xE2\x82\xAC\xC2\xA0\xE2\x84\xA2\n",
+       {"\"q\" ... EUR TM"},
+       {}},
+      {"uncoded", "\xE6\xBC\xA2 \xF0\x9F\x98\x80 \xE6\xBC\xA2\n", {"? ? ?"}, {U'\u6F22', U'\U0001F600'}},
+      {"BOM skipped", "\xEF\xBB\xBFhi \xC3\xA9\n", {"hi \x82"}, {}},
+      {"BOM of an ASCII file", "\xEF\xBB\xBFhi\r\n", {"hi"}, {}},
+      {"cut at a line's end", "caf\xC3\n\xC3\xA9\n", {"caf\xC3", "\xC3\xA9"}, {}},
+      {"cut at the end", "\xC3\xA9\xC3", {"\xC3\xA9\xC3"}, {}},
+      {"overlong form", "\xC0\xAF \xC3\xA9\n", {"\xC0\xAF \xC3\xA9"}, {}},
+      {"overlong three bytes", "\xE0\x80\xAF \xC3\xA9\n", {"\xE0\x80\xAF \xC3\xA9"}, {}},
+      {"surrogate", "\xED\xA0\x80 \xC3\xA9\n", {"\xED\xA0\x80 \xC3\xA9"}, {}},
+      {"ends at byte 26", "\xC3\xA9\n\x1A\xFF", {"\x82"}, {}},
+      // Lengths count the spelled characters.
+      {"255 two-byte characters fit", e255 + "\nz", {std::string(255, '\x82'), "z"}, {}},
+      {"at the limit",
+       a254 + "\xC3\xA9"
+              "b\nz",
+       {"!" + a254 + "\x82", "z"},
+       {}},
+      {"a plain form cut at the limit", a254 + "\xE2\x80\xA6\nz", {"!" + a254 + ".", "z"}, {}},
+      {"past the limit", a255 + "\xC3\xA9\nz", {"!" + a255, "z"}, {}},
+      // As in the code page, the skipped rest ends at a code with a line
+      // feed in its low seven bits (138).
+      {"skipping ends at 138", a255 + "x\xC3\xA8rest\nz", {"!" + a255, "rest", "z"}, {}},
+      {"skipping ends at 138 in the code page", a255 + "x\x8Arest\nz", {"!" + a255, "rest", "z"}, {}},
+      {"cut at the limit in a code-page file", a254 + "\xC3\nz", {a254 + "\xC3", "z"}, {}},
+  };
+  for (const auto& c : cases) {
+    dir.write("f.txt", c.bytes);
+    auto f = dos_open("f.txt", FileMode::read_text);
+    ASSERT_NE(f, nullptr);
+    char buf[LineBufferSize];
+    std::vector<std::string> lines;
+    UncodedChars uncoded, first;
+    for (int got; (got = read_line(buf, LineBufferSize, *f, &uncoded)) != LineEnd;) {
+      lines.push_back((got == LineTooLong ? "!" : "") + std::string(buf));
+      if (lines.size() == 1) first = uncoded;
+    }
+    EXPECT_EQ(lines, c.lines) << c.name;
+    EXPECT_EQ(std::vector<char32_t>(first.characters, first.characters + first.count), c.uncoded) << c.name;
+  }
+}
+
+TEST_F(SourceReader, AnUncodedCharacterGivesDiagnostic214ForItsLine) {
+  open(".pa\nA \xE6\xBC\xA2 b\n");
+  EXPECT_EQ(next(), ".pa");
+  EXPECT_EQ(next(), "A ? b");
+  EXPECT_EQ(composition_state.error_count, 1);
+  EXPECT_EQ(console.text, " Printed ? for a character without a code: U+6F22 \xE6\xBC\xA2  Line 2:\r\nA ? b\r\n");
+}
+
 TEST_F(SourceReader, PendingLineAndLineNumbers) {
   open(".pa\nfirst\nsecond");
   read_source_line();

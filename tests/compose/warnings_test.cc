@@ -31,10 +31,18 @@ TEST_F(ReportWarning, ListingFormat) {
   EXPECT_EQ(composition_state.error_count, 2);
 }
 
+TEST_F(ReportWarning, AnUncodedCharacterIsNamedByNumberAndAsItself) {
+  run_state.input_line = 3;
+  report_uncoded_character(U'\u6F22', "a ? b");
+  EXPECT_EQ(console.marked,
+            " <3>Printed ? for a character without a code:</3><3> U+6F22 </3><3>\u6F22</3>  Line 3:\r\na ? b\r\n");
+  EXPECT_EQ(composition_state.error_count, 1);
+}
+
 TEST_F(ReportWarning, EveryNumberHasItsText) {
   EXPECT_STREQ(warning_text(213), "Ignored box end because no box was open.");
   EXPECT_STREQ(warning_text(207), "Truncated line with too many characters.");
-  EXPECT_STREQ(warning_text(214), "Closed an open box at end of page.");
+  EXPECT_STREQ(warning_text(215), "Closed an open box at end of page.");
   EXPECT_STREQ(warning_text(0), "Closed an open box at end of page.");
   report_warning(250, 0, nullptr);
   EXPECT_EQ(console.text, " Closed an open box at end of page.\r\n");
