@@ -1,5 +1,7 @@
 #include "compose/fatal_error.h"
 
+#include "platform/output_file.h"
+
 namespace lf {
 
 const char* const FatalMessage[FatalMessageCount] = {
@@ -47,7 +49,10 @@ const char* const FatalMessage[FatalMessageCount] = {
     "Too many auto-columns.",                               // 141
     "Invalid request for page range or number of copies.",  // 142
     "Invalid request for page range or number of copies.",  // 143
+    "Cannot write the display output.  File",               // 144
 };
+
+constexpr int MsgCannotWriteDisplay = 144;
 
 const char* fatal_message_text(int number) {
   if (number < FirstFatalMessage || number >= FirstFatalMessage + FatalMessageCount) number = FirstFatalMessage;
@@ -55,5 +60,13 @@ const char* fatal_message_text(int number) {
 }
 
 void fatal_error(int message, const std::string& name) { throw FatalStop{message, name}; }
+
+void fatal_error(int message, const std::string& name, const std::string& reason) {
+  throw FatalStop{message, name, reason};
+}
+
+void display_output_stop(const std::string& name, int error) {
+  fatal_error(MsgCannotWriteDisplay, name, describe_output_error(name, error));
+}
 
 }  // namespace lf

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/output_file.h"
 
 namespace lf {
 
@@ -86,7 +87,9 @@ struct RunState {
   DosFile* current_input = nullptr;  // the presentation or the include file
   TextSource text_source;            // set by the editor: its open page
   int16_t include_flag = 0;          // 1 while reading an included file; -1 disabled
-  std::unique_ptr<DosFile> print_image_file;
+  // Committed at the run's end; a stopped run abandons it, so a failed run
+  // leaves neither half a print image nor a replaced file.
+  std::unique_ptr<OutputFile> print_image_file;
   std::string print_image_name;  // as opened, for messages
   int16_t write_failed = 0;      // a print image write failed: no more bytes go there
   int16_t printer_failed = 0;    // the printer device refused a byte: no more go there

@@ -29,6 +29,7 @@ constexpr const char* Usage =
 int main(int argc, char** argv) {
   // Only as the sole argument: anything else is a presentation's name, and
   // a new name would start a new presentation.
+  lf::ignore_broken_pipes();
   if (lf::answer_help_or_version(argc, argv, "lfedit", Usage)) return 0;
   std::setlocale(LC_ALL, "");
   // The key source first: its terminal mode is restored after curses'.

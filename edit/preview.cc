@@ -235,7 +235,8 @@ void preview_page(const char* page_start, const char* page_end) {
     if (show) set_video_mode(6);
     compose_page();
   } catch (const FatalStop& stop) {
-    composition_failure(stop.message, stop.name);
+    // The host's reason, where there is one, says more than the name alone.
+    composition_failure(stop.message, stop.reason.empty() ? stop.name : stop.reason);
   }
   preview_bytes_used = object_list.high_water ? object_list.high_water + 1L : 0L;
 }

@@ -8,6 +8,13 @@
 
 namespace lf {
 
+// An output a presenter could not write: its name (a file, or the folder
+// its pictures go to) and the host's errno. error 0: none.
+struct DisplayOutputFailure {
+  std::string name;
+  int error = 0;
+};
+
 // Why the display is being shown.
 enum class PresentReason {
   Wait,        // the program begins to wait for a key or for time
@@ -28,6 +35,10 @@ class GraphicsPresenter {
   virtual bool gives_keys() const { return false; }
   // The next key typed into the window, or KeyNone (key_source.h).
   virtual int poll_key() { return -1; }
+  // What the presenter could not write. Once that happened it writes
+  // nothing more: the pictures after it would be lost, so the program ends
+  // the show (video.h: display_output_failed).
+  virtual DisplayOutputFailure failure() const { return {}; }
   // A tone of `frequency` Hz for `ticks` clock ticks; the default rings the
   // terminal bell (tone.h).
   virtual void tone(int frequency, int ticks);
@@ -35,12 +46,16 @@ class GraphicsPresenter {
 
 // An SDL2 window, or null when there is no display server to open one on.
 std::unique_ptr<GraphicsPresenter> make_sdl_presenter();
-// Snapshots as DIR/screen-0001.png, ... at every wait; null when the folder
-// cannot be had.
+// Snapshots as DIR/screen-0001.png, ... at every wait, each written by the
+// rule of every output (output_file.h); DIR is made when it is missing. A
+// folder that cannot be made, or a snapshot that cannot be written, is the
+// presenter's failure(). Null for an empty DIR.
 std::unique_ptr<GraphicsPresenter> make_png_presenter(const std::string& dir);
 // Sixel images at every wait and scroll step: on the terminal (standard
-// output) for an empty `file`, else into that file, which is made anew;
-// null when it cannot be.
+// output) for an empty `file`, else into that file as they are drawn
+// (open_streamed_output in output_file.h). A file that cannot be opened, or
+// a write it refuses, is the presenter's failure(). Null when there is no
+// libsixel.
 std::unique_ptr<GraphicsPresenter> make_sixel_presenter(const std::string& file);
 
 class TerminalLink;  // terminal_link.h

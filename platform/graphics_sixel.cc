@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/graphics_presenter.h"
+#include "platform/output_file.h"
 #include "platform/picture_fit.h"
 #include "platform/shared_library.h"
 #include "platform/sixel_image.h"
@@ -139,8 +140,8 @@ bool operator!=(const PictureFit& a, const PictureFit& b) {
 class TerminalPresenter final : public GraphicsPresenter {
  public:
   TerminalPresenter(int fd, bool own_fd, TerminalPicture picture, std::unique_ptr<TerminalLink> link,
-                    const TerminalAnswers& answers)
-      : fd_(fd), own_fd_(own_fd), picture_(picture), link_(std::move(link)), answers_(answers) {
+                    const TerminalAnswers& answers, std::string name = "standard output")
+      : fd_(fd), own_fd_(own_fd), picture_(picture), link_(std::move(link)), answers_(answers), name_(std::move(name)) {
     // Pixels answered for the text area give the cell's size, which holds
     // when the window is resized later (the answer does not).
     TerminalSize size = link_ ? link_->size() : TerminalSize{};
@@ -149,10 +150,14 @@ class TerminalPresenter final : public GraphicsPresenter {
       cell_h_ = answers_.height / size.rows;
     }
   }
+  // A file that could not be opened: the show ends as it starts.
+  explicit TerminalPresenter(DisplayOutputFailure failure)
+      : fd_(-1), own_fd_(false), picture_(TerminalPicture::Sixel), failure_(std::move(failure)) {}
   ~TerminalPresenter() override {
     close();
     if (own_fd_) ::close(fd_);
   }
+  DisplayOutputFailure failure() const override { return failure_; }
 
   void open(int) override {
     if (showing_) return;
@@ -181,7 +186,7 @@ class TerminalPresenter final : public GraphicsPresenter {
   }
 
   void present(const uint8_t* memory, int adapter_code, PresentReason reason) override {
-    if (!showing_) return;
+    if (!showing_ || failure_.error != 0) return;
     // A resize is drawn at once, even at a poll: the wait for a key wakes
     // for it.
     bool resized = link_ && link_->resized();
@@ -243,14 +248,11 @@ class TerminalPresenter final : public GraphicsPresenter {
   }
 
   void put(const std::string& bytes) {
-    // Output that refuses the bytes (a full disk, a closed terminal) is said
-    // once; the show goes on.
-    if (!write_all(fd_, bytes.data(), bytes.size()) && !complained_) {
-      complained_ = true;
-      std::string text = std::string(program_invocation_short_name) + ": cannot write the sixel images\n";
-      ssize_t written = ::write(2, text.data(), text.size());
-      (void)written;
-    }
+    // Output that refuses the bytes (a full disk, a closed terminal, a FIFO
+    // whose reader quit) gets nothing more: the program ends the show.
+    if (failure_.error != 0) return;
+    errno = 0;
+    if (!write_all(fd_, bytes.data(), bytes.size())) failure_ = {name_, errno != 0 ? errno : EIO};
   }
 
   int fd_;
@@ -259,9 +261,10 @@ class TerminalPresenter final : public GraphicsPresenter {
   std::unique_ptr<TerminalLink> link_;
   TerminalAnswers answers_;
   int cell_w_ = 0, cell_h_ = 0;  // from the answered pixels, where the window size has none
+  std::string name_;             // the file's name, or "standard output", for the message
+  DisplayOutputFailure failure_;
   bool showing_ = false;
   bool in_curses_ = false;
-  bool complained_ = false;
   PictureFit fit_;      // where the last frame went
   bool drawn_ = false;  // a frame since the screen was cleared on opening
 };
@@ -318,11 +321,10 @@ std::unique_ptr<GraphicsPresenter> make_sixel_presenter(const std::string& file)
     std::string refusal;
     return make_terminal_presenter(TerminalPicture::Sixel, refusal);
   }
-  // A new file, or an existing one emptied, as a shell's > does; never
-  // through a symbolic link.
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<TerminalPresenter>(fd, true, TerminalPicture::Sixel, nullptr, TerminalAnswers{});
+  int fd = -1;
+  if (int e = open_streamed_output(file, fd); e != 0)
+    return std::make_unique<TerminalPresenter>(DisplayOutputFailure{file, e});
+  return std::make_unique<TerminalPresenter>(fd, true, TerminalPicture::Sixel, nullptr, TerminalAnswers{}, file);
 }
 
 std::unique_ptr<GraphicsPresenter> make_terminal_presenter(TerminalPicture picture, std::string& refusal) {

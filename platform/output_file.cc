@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "platform/replacement_file.h"
@@ -60,7 +61,56 @@ int descriptor_named(const std::string& path) {
   return -1;
 }
 
+// Opens `path` for writing where it stands when it names a descriptor of
+// this process or something that is not a regular file (a device, FIFO,
+// terminal, or a link to one): 0 with `fd` set. 0 with `fd` -1 when it
+// names a regular file or nothing (or a link to either); EISDIR for a
+// folder; else the errno of the open.
+int open_unless_regular(const std::string& path, int& fd) {
+  fd = -1;
+  if (path.empty()) return ENOENT;
+  if (int n = descriptor_named(path); n >= 0) {
+    int dup = ::fcntl(n, F_DUPFD_CLOEXEC, 0);
+    if (dup < 0) return errno_or_io();
+    int flags = ::fcntl(dup, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+      ::close(dup);
+      return EBADF;
+    }
+    fd = dup;
+    return 0;
+  }
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  // Opened as it is: no O_CREAT, so what is found is never made anew, and
+  // no O_TRUNC, which means nothing to a device or FIFO.
+  int opened = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (opened < 0) return errno_or_io();
+  struct stat now;
+  if (::fstat(opened, &now) == 0 && !S_ISREG(now.st_mode)) {
+    fd = opened;
+    return 0;
+  }
+  // A regular file took the name between the look and the open: it is
+  // treated as any regular file is.
+  ::close(opened);
+  return 0;
+}
+
 }  // namespace
+
+int open_streamed_output(const std::string& host_path, int& fd) {
+  if (int e = open_unless_regular(host_path, fd); e != 0 || fd >= 0) return e;
+  // A file without any write bit is kept, as OutputFile keeps it (the
+  // superuser would pass the open's own test).
+  struct stat st;
+  if (::lstat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return EACCES;
+  // Made anew or emptied, as a shell's > does; never through a link at the
+  // name, which could send the stream into a file the user did not name.
+  fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  return fd < 0 ? errno_or_io() : 0;
+}
 
 OutputFile::OutputFile() = default;
 
@@ -84,34 +134,9 @@ int OutputFile::open(const std::string& host_path) {
   path_ = host_path;
   direct_ = false;
   error_ = 0;
-  if (host_path.empty()) return ENOENT;
-
-  if (int n = descriptor_named(host_path); n >= 0) {
-    int fd = ::fcntl(n, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return errno_or_io();
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
-      ::close(fd);
-      return EBADF;
-    }
-    return open_direct(fd);
-  }
-
-  struct stat st;
-  if (::stat(host_path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode)) {
-      // Opened as it is: no O_CREAT, so what is found is never made anew,
-      // and no O_TRUNC, which means nothing to a device or FIFO.
-      int fd = ::open(host_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-      if (fd < 0) return errno_or_io();
-      struct stat opened;
-      if (::fstat(fd, &opened) == 0 && !S_ISREG(opened.st_mode)) return open_direct(fd);
-      // A regular file took the name between the look and the open: it is
-      // replaced as any regular file is.
-      ::close(fd);
-    }
-  }
+  int fd = -1;
+  if (int e = open_unless_regular(host_path, fd); e != 0) return e;
+  if (fd >= 0) return open_direct(fd);
 
   auto replacement = std::make_unique<ReplacementFile>();
   if (int e = replacement->create(host_path, FileMode::write_binary, ReplacementFile::Links::replace); e != 0) return e;
@@ -177,5 +202,7 @@ void OutputFile::abandon() {
   direct_file_.reset();
   replacement_.reset();
 }
+
+std::string describe_output_error(const std::string& path, int error) { return path + ": " + std::strerror(error); }
 
 }  // namespace lf

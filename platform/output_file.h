@@ -72,4 +72,17 @@ class OutputFile {
   int error_ = 0;
 };
 
+// The rule for an output written as it is made, which a reader may follow
+// while it grows (a show's sixel stream): a descriptor, device, FIFO or
+// terminal is opened as OutputFile opens it; a regular file is opened where
+// it stands, made anew or emptied, never through a symbolic link at the
+// name (ELOOP). Returns 0 with `fd` open for writing (the caller closes
+// it), or the errno: EISDIR for a folder, EACCES for a file without write
+// permission, else what the host gave.
+int open_streamed_output(const std::string& host_path, int& fd);
+
+// "PATH: REASON" (strerror of `error`), what a message about an output
+// that failed adds for the user.
+std::string describe_output_error(const std::string& path, int error);
+
 }  // namespace lf

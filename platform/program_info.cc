@@ -1,5 +1,6 @@
 #include "platform/program_info.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -19,5 +20,7 @@ bool answer_help_or_version(int argc, char** argv, const char* program, const ch
   }
   return false;
 }
+
+void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace lf

@@ -24,6 +24,12 @@ GraphicsPresenter* installed = nullptr;    // a test's
 
 GraphicsPresenter* current() { return installed ? installed : owned.get(); }
 
+// Hands a presenter's failure to the program.
+void check_failure(GraphicsPresenter& p) {
+  if (!display_output_failed) return;
+  if (DisplayOutputFailure f = p.failure(); f.error != 0) display_output_failed(f.name, f.error);
+}
+
 bool monochrome(int code) { return code == MonochromeAdapter; }
 
 // The forms of LUMAFOIL_DISPLAY. A prefix form ends in ':' and takes the
@@ -82,6 +88,8 @@ void fill_text_blanks() {
 
 }  // namespace
 
+void (*display_output_failed)(const std::string& name, int error) = nullptr;
+
 uint8_t* display_memory() { return memory; }
 
 int display_width(int code) { return monochrome(code) ? 720 : 640; }
@@ -120,7 +128,10 @@ void set_video_mode(int new_mode) {
     std::memset(memory, 0, sizeof memory);
     bool opening = mode != 6;
     mode = 6;
-    if (GraphicsPresenter* p = current(); p && opening) p->open(adapter);
+    if (GraphicsPresenter* p = current(); p && opening) {
+      p->open(adapter);
+      check_failure(*p);
+    }
   } else if (new_mode == 2) {
     std::memset(memory, 0, sizeof memory);
     fill_text_blanks();
@@ -142,7 +153,10 @@ void set_graphics_presenter(GraphicsPresenter* p) {
 
 void present_display(PresentReason reason) {
   GraphicsPresenter* p = current();
-  if (p && mode == 6) p->present(memory, adapter, reason);
+  if (p && mode == 6) {
+    p->present(memory, adapter, reason);
+    check_failure(*p);
+  }
 }
 
 bool display_gives_keys() {

@@ -34,9 +34,10 @@ int display_row_address(int adapter_code, int y);
 // 1 when the adapter of the configured code cannot be used: code 0 (none),
 // or no presenter can be had for the graphics screen: LUMAFOIL_DISPLAY is
 // unset and no display server answers (SDL's offscreen and dummy drivers do
-// not count unless SDL_VIDEODRIVER asks for one), its png:DIR folder or
-// sixel:FILE file cannot be made, the terminal lacks the pictures it names,
-// or it holds none of its forms.
+// not count unless SDL_VIDEODRIVER asks for one), there is no libsixel, the
+// terminal lacks the pictures it names, or it holds none of its forms (a
+// png:DIR folder or sixel:FILE file that cannot be written is the
+// presenter's failure, seen when the show starts).
 int adapter_missing(int adapter_code);
 
 // When LUMAFOIL_DISPLAY holds none of its forms, a line naming the setting
@@ -70,6 +71,15 @@ void set_graphics_presenter(GraphicsPresenter* presenter);
 // Shows the display memory in graphics mode: at the start of every wait, at
 // every scroll step, and (as often as the presenter likes) at key polls.
 void present_display(PresentReason reason);
+
+// Called when the presenter has failed to write its output (a png snapshot,
+// the sixel file or terminal), after graphics mode was set and after each
+// showing, with the output's name and the errno: the program ends the show
+// there (lfprint and the editor's preview stop with a numbered message,
+// which may be raised from this call). Taking text mode never calls it, so
+// a program may end its show after the failure. Null: the failure only
+// stops the pictures.
+extern void (*display_output_failed)(const std::string& name, int error);
 
 // True while a window's key events feed the key stream; its next key or -1.
 bool display_gives_keys();

@@ -16,12 +16,14 @@ int stop_run(const FatalStop& stop) {
   RunState& rs = run_state;
   // A stop raised while stopping (a printer that fails again while it is
   // being finished) must not start a second stop.
-  try {
-    if (print_options.screen) {
+  // Text mode is taken even when showing the graphics screen once more
+  // stops again (a display output that failed).
+  if (print_options.screen) {
+    try {
       set_video_mode(6);
-      set_video_mode(2);
+    } catch (const FatalStop&) {
     }
-  } catch (const FatalStop&) {
+    set_video_mode(2);
   }
   if (rs.include_file) rs.include_file->close();
   rs.include_file.reset();
@@ -44,7 +46,9 @@ int stop_run(const FatalStop& stop) {
   } catch (const FatalStop&) {
   }
   discard_output();
-  if (rs.print_image_file) rs.print_image_file->close();
+  // A stopped run's print image is not put in place: an old file at the
+  // name stays as it was.
+  if (rs.print_image_file) rs.print_image_file->abandon();
   rs.print_image_file.reset();
   printer_device().close();
 
@@ -65,6 +69,7 @@ int stop_run(const FatalStop& stop) {
   }
   console_write("\r\n");
   console().flush();
+  if (!stop.reason.empty()) std::fprintf(stderr, "lfprint: %s\n", stop.reason.c_str());
   // After the message, on standard error: what to do next, where there is
   // an obvious next step.
   std::string hint = stop_hint(stop);

@@ -26,6 +26,7 @@ constexpr const char* Usage =
 int main(int argc, char** argv) {
   // Only as the sole argument: anything else is a presentation's name and
   // its options, as always.
+  lf::ignore_broken_pipes();
   if (lf::answer_help_or_version(argc, argv, "lfprint", Usage)) return 0;
   return lf::run_print(argc, argv);
 }

@@ -23,6 +23,14 @@ struct ChannelBuffer {
 };
 ChannelBuffer channel;
 
+// Stops with 115 for the print image file the host refused, once.
+[[noreturn]] void print_image_failed() {
+  RunState& rs = run_state;
+  rs.write_failed = 1;
+  const OutputFile& file = *rs.print_image_file;
+  fatal_error(MsgCannotWrite, rs.print_image_name, describe_output_error(file.path(), file.error()));
+}
+
 // Sends the buffered bytes where put_byte would have sent each of them.
 void send_buffered() {
   RunState& rs = run_state;
@@ -37,11 +45,8 @@ void send_buffered() {
     rs.printer_failed = 1;
     fatal_error(MsgCannotWrite, printer_device().name());
   }
-  if (rs.print_image_file && !rs.write_failed) {
-    if (rs.print_image_file->write(channel.bytes, count)) return;
-    rs.write_failed = 1;
-    fatal_error(MsgCannotWrite, rs.print_image_name);
-  }
+  if (rs.print_image_file && !rs.write_failed && !rs.print_image_file->write(channel.bytes, count))
+    print_image_failed();
 }
 
 }  // namespace
@@ -71,8 +76,7 @@ void flush_output() {
       fatal_error(MsgCannotWrite, printer_device().name());
     }
   } else if (rs.print_image_file && !rs.write_failed && !rs.print_image_file->flush()) {
-    rs.write_failed = 1;
-    fatal_error(MsgCannotWrite, rs.print_image_name);
+    print_image_failed();
   }
 }
 

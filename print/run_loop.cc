@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
+#include "platform/output_file.h"
 #include "platform/printer_device.h"
 #include "platform/video.h"
 #include "print/fatal_messages.h"
@@ -105,8 +106,10 @@ void start_up(int argc, const char* const* argv) {
     // Creating the print image over the presentation would destroy the very
     // file being printed.
     if (dos_name_is_open_file(rs.print_image_name, *rs.presentation_file)) fatal_error(109, rs.print_image_name);
-    rs.print_image_file = dos_open(rs.print_image_name, FileMode::write_binary);
-    if (!rs.print_image_file) fatal_error(109, rs.print_image_name);
+    auto file = std::make_unique<OutputFile>();
+    std::string path = host_path(rs.print_image_name);
+    if (int e = file->open(path)) fatal_error(109, rs.print_image_name, describe_output_error(path, e));
+    rs.print_image_file = std::move(file);
     console_print("Writing print image file %s.\r\n", rs.print_image_name.c_str());
   }
   if (verify_mode())
@@ -212,9 +215,12 @@ void shut_down() {
   rs.printer_open = 0;
   flush_output();
   if (rs.print_image_file) {
-    bool closed = rs.print_image_file->close();
+    // The finished print image takes the name only now, when every byte of
+    // it is on the disk.
+    std::string path = rs.print_image_file->path();
+    int e = rs.print_image_file->commit();
     rs.print_image_file.reset();
-    if (!closed) fatal_error(115, rs.print_image_name);
+    if (e != 0) fatal_error(115, rs.print_image_name, describe_output_error(path, e));
   }
   if (!printer_device().close()) fatal_error(115, printer_device().name());
   console().flush();

@@ -2,6 +2,7 @@
 // is shown as one frame, so a smooth scroll is seen row by row.
 #include "screen/screen_show.h"
 
+#include "compose/fatal_error.h"
 #include "compose/format_state.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
@@ -47,8 +48,13 @@ void install_screen_services(int adapter_code) {
   screen_port.draw_preview_frame = draw_preview_frame;
   screen_port.start_page = start_page;
   screen_port.play_tone = play_tone;
+  // A picture that cannot be written ends the show: the rest would be lost.
+  display_output_failed = display_output_stop;
 }
 
-void remove_screen_services() { screen_port = ScreenPort{}; }
+void remove_screen_services() {
+  screen_port = ScreenPort{};
+  display_output_failed = nullptr;
+}
 
 }  // namespace lf

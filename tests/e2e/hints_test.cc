@@ -40,10 +40,10 @@ TEST(Hints, LfprintSaysWhereTheBytesCanGoAndHowToShowWithoutAWindow) {
   EXPECT_TRUE(ends_with(r.out, "Error 115: Cannot create file.  File " + dir.path() + "/no/such/printer\r\n\r\n"))
       << r.out;
   EXPECT_EQ(r.err, "");
-  // So is a print image that cannot be written.
+  // So is a print image that cannot be written: the host's reason only.
   r = test::run_program(BuildDir + "/print/lfprint", {"q3", "/o:nodir\\q3"}, "", {"LUMAFOIL_PRINTER", FontSearch});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "lfprint: nodir/q3.pif: No such file or directory\n");
 
   // No display server and no other presenter.
   r = test::run_program(BuildDir + "/print/lfprint", {"q3", "/screen"}, "",

@@ -288,6 +288,7 @@ TEST(Preview, StopsInsideTheCompositionComeBackToTheEditorInTextMode) {
     std::string text;
     std::vector<int> keys;
     std::vector<std::string> failure;  // the top rows, none for Esc
+    int display_error = 0;             // the pictures' output fails with this errno
   } cases[] = {
       {"Esc at the preview frame", "Body\r\n", idle() + std::vector<int>{F2} + idle() + std::vector<int>{Esc}, {}},
       // Opening the page already reports the font (and turns counting off).
@@ -300,10 +301,17 @@ TEST(Preview, StopsInsideTheCompositionComeBackToTheEditorInTextMode) {
        ".font nofont\r\nBody\r\n",
        std::vector<int>{Enter} + idle() + std::vector<int>{F2} + idle() + std::vector<int>{Esc},
        {"Error 26: Font file not found. File b:nofont.key", "", "", "Type " + Enter_ + " to continue."}},
+      {"a display output that cannot be written",
+       "Body\r\n",
+       idle() + std::vector<int>{F2} + idle() + std::vector<int>{Enter},
+       {"Error 144: Cannot write the display output.  File f: No space left on device", "", "",
+        "Type " + Enter_ + " to continue."},
+       ENOSPC},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Editor editor;
+    if (c.display_error != 0) editor.display.fails_with = {"f", c.display_error};
     EXPECT_EQ(editor.edit(true, c.text, c.keys + idle()), c.text);
     if (!c.failure.empty()) {
       EXPECT_TRUE(showed_rows(editor, c.failure));

@@ -4,7 +4,9 @@
 // screen dot for dot at the scale.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -143,12 +145,21 @@ TEST(SixelPresenter, FramesAtWaitsAndScrollStepsBetweenTheTerminalsSetUpAndResto
   }
 }
 
-TEST(SixelPresenter, AFileThatCannotBeMadeOrIsALinkGivesNoPresenter) {
+// A file that cannot be opened, or a link to a regular file at the name
+// (the stream is never written through one), is the presenter's failure.
+TEST(SixelPresenter, AFileThatCannotBeMadeOrIsALinkIsAFailure) {
   test::TempDir dir;
-  EXPECT_FALSE(make_sixel_presenter(dir.path() + "/missing/frames.six"));
+  std::unique_ptr<GraphicsPresenter> p = make_sixel_presenter(dir.path() + "/missing/frames.six");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->failure().error, ENOENT);
+  EXPECT_EQ(p->failure().name, dir.path() + "/missing/frames.six");
   dir.write("target", "kept");
   ASSERT_EQ(::symlink((dir.path() + "/target").c_str(), (dir.path() + "/link.six").c_str()), 0);
-  EXPECT_FALSE(make_sixel_presenter(dir.path() + "/link.six"));
+  p = make_sixel_presenter(dir.path() + "/link.six");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->failure().error, ELOOP);
+  p->open(CgaAdapter);
+  p->close();
   EXPECT_EQ(dir.read("target"), "kept");
 }
 

@@ -8,6 +8,7 @@
 #include "print/printer_request.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/recorded_printer.h"
+#include "tests/support/temp_dir.h"
 
 namespace lf {
 namespace {
@@ -62,10 +63,15 @@ TEST_F(StopRun, QuietStopPrintsNothingAndEndsWithStatusZero) {
 
 TEST_F(StopRun, ClosesTheFilesAndThePrinter) {
   run_state.presentation_file = std::make_unique<DosFile>(std::tmpfile(), FileMode::read_text, "p");
-  run_state.print_image_file = std::make_unique<DosFile>(std::tmpfile(), FileMode::write_binary, "i");
+  test::TempDir dir;
+  dir.write("i.pif", "old");
+  run_state.print_image_file = std::make_unique<OutputFile>();
+  ASSERT_EQ(run_state.print_image_file->open("i.pif"), 0);
+  run_state.print_image_file->write("half", 4);
   stop_run(FatalStop{113, ""});
   EXPECT_EQ(run_state.presentation_file, nullptr);
   EXPECT_EQ(run_state.print_image_file, nullptr);
+  EXPECT_EQ(dir.read("i.pif"), "old");  // a stopped run's print image is not put in place
   EXPECT_EQ(printer.closes, 1);
 }
 
@@ -104,7 +110,8 @@ TEST(FatalMessage, SharedTextsAndNumbersOutsideTheTable) {
   EXPECT_STREQ(fatal_message_text(120), fatal_message_text(121));
   EXPECT_STREQ(fatal_message_text(135), "Page too long for preview; use Review on Screen.");
   EXPECT_STREQ(fatal_message_text(140), "Color/Graphics Adapter not installed.");
-  EXPECT_STREQ(fatal_message_text(144), "Internal error.");
+  EXPECT_STREQ(fatal_message_text(144), "Cannot write the display output.  File");
+  EXPECT_STREQ(fatal_message_text(145), "Internal error.");
   EXPECT_STREQ(fatal_message_text(-3), "Internal error.");
 }
 

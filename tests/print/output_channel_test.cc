@@ -82,12 +82,13 @@ TEST_F(OutputChannel, APrinterThatRefusesStopsWithItsName) {
 TEST_F(OutputChannel, PrintImageFileGetsBytesUnchanged) {
   test::TempDir dir;
   print_options.output = 1;
-  run_state.print_image_file = dos_open("out.pif", FileMode::write_binary);
+  run_state.print_image_file = std::make_unique<OutputFile>();
+  ASSERT_EQ(run_state.print_image_file->open("out.pif"), 0);
   put_text(
       "\x1b"
       "K\n\r\x1a\xff");
   flush_output();
-  ASSERT_TRUE(run_state.print_image_file->close());
+  ASSERT_EQ(run_state.print_image_file->commit(), 0);
   EXPECT_EQ(dir.read("out.pif"),
             "\x1b"
             "K\n\r\x1a\xff");
@@ -104,10 +105,8 @@ TEST_F(OutputChannel, VerifyModeDropsEveryByte) {
 TEST_F(OutputChannel, AFailedPrintImageWriteStopsOnceAndWritesNoMore) {
   print_options.output = 1;
   run_state.print_image_name = "b:full.pif";
-  std::FILE* full = std::fopen("/dev/full", "wb");
-  ASSERT_NE(full, nullptr);
-  std::setvbuf(full, nullptr, _IONBF, 0);
-  run_state.print_image_file = std::make_unique<DosFile>(full, FileMode::write_binary, "/dev/full");
+  run_state.print_image_file = std::make_unique<OutputFile>();
+  ASSERT_EQ(run_state.print_image_file->open("/dev/full"), 0);
   put_byte('x');
   try {
     flush_output();
@@ -115,6 +114,7 @@ TEST_F(OutputChannel, AFailedPrintImageWriteStopsOnceAndWritesNoMore) {
   } catch (const FatalStop& s) {
     EXPECT_EQ(s.message, 115);
     EXPECT_EQ(s.name, "b:full.pif");
+    EXPECT_EQ(s.reason, "/dev/full: No space left on device");
   }
   EXPECT_EQ(run_state.write_failed, 1);
   put_byte('y');  // dropped without a second stop

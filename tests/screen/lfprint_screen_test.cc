@@ -2,6 +2,7 @@
 // LUMAFOIL_DISPLAY=png:DIR, so every wait leaves a snapshot to look at, or
 // sixel:FILE, whose images are held against those snapshots; a stale display
 // and a mistyped setting; and the window itself where Xvfb is at hand.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sixel_image.h"
@@ -93,8 +95,7 @@ class LfprintScreen : public ::testing::Test {
 TEST_F(LfprintScreen, NoDisplayAndNoPngTargetIsNoAdapter) {
   dir.write("talk.pre", ".pa\nOne\n");
   const std::string refused = "Error 140: Color/Graphics Adapter not installed.\r\n";
-  for (const std::string& display : std::vector<std::string>{"", "png:", "png:" + dir.path() + "/missing/folder",
-                                                             "sixel:", "sixel:" + dir.path() + "/missing/frames"}) {
+  for (const std::string& display : std::vector<std::string>{"", "png:", "sixel:"}) {
     test::ProgramRun r = run({"talk", "/screen"}, "", display);
     EXPECT_EQ(r.status, 2) << display;
     ASSERT_GE(r.out.size(), refused.size()) << display;
@@ -104,6 +105,71 @@ TEST_F(LfprintScreen, NoDisplayAndNoPngTargetIsNoAdapter) {
   dir.write("lfconf.dat", ".qq 1\r\n.qg x\r\n");
   EXPECT_EQ(show({"talk", "/screen"}).status, 2);
   EXPECT_TRUE(snapshots().empty());
+}
+
+// A display output that cannot be written ends the show at once with 144,
+// the output's name and, on standard error, the host's reason: the pictures
+// after it would be lost.
+TEST_F(LfprintScreen, ADisplayOutputThatCannotBeWrittenEndsTheShowWith144) {
+  dir.write("talk.pre", ".pa\nOne\n.pa\nTwo\n");
+  dir.write("kept.six", "mine");
+  ASSERT_EQ(::chmod((dir.path() + "/kept.six").c_str(), 0444), 0);
+  dir.write("plain", "a file");
+  fsys::create_directories(dir.path() + "/folder.six");
+  fsys::create_directories(dir.path() + "/full/screen-0002.png");  // the second snapshot's name is a folder
+  fsys::create_directories(dir.path() + "/disk");
+  ASSERT_EQ(::symlink("/dev/full", (dir.path() + "/disk/screen-0001.png").c_str()), 0);
+  struct Case {
+    std::string display, name, reason;
+  };
+  const std::string d = dir.path();
+  const std::vector<Case> cases = {
+      {"png:" + d + "/missing/folder", d + "/missing/folder", "No such file or directory"},
+      {"png:" + d + "/plain", d + "/plain", "Not a directory"},
+      {"png:" + d + "/disk", d + "/disk/screen-0001.png", "No space left on device"},
+      {"png:" + d + "/full", d + "/full/screen-0002.png", "Is a directory"},
+      {"sixel:" + d + "/missing/frames", d + "/missing/frames", "No such file or directory"},
+      {"sixel:/dev/full", "/dev/full", "No space left on device"},
+      {"sixel:" + d + "/folder.six", d + "/folder.six", "Is a directory"},
+      {"sixel:" + d + "/kept.six", d + "/kept.six", "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    test::ProgramRun r =
+        test::run_program(LfprintPath, {"talk", "/screen/preview"}, "",
+                          {"DISPLAY=", "WAYLAND_DISPLAY=", FontSearch, "LUMAFOIL_DISPLAY=" + c.display});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("Error 144: Cannot write the display output.  File " + c.name + "\r\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err, "lfprint: " + c.name + ": " + c.reason + "\n");
+  }
+  EXPECT_EQ(dir.read("kept.six"), "mine");
+  EXPECT_TRUE(fsys::exists(dir.path() + "/full/screen-0001.png"));  // the show ended at the second picture
+  EXPECT_FALSE(fsys::exists(dir.path() + "/full/screen-0003.png"));
+}
+
+// A FIFO whose reader quits is a failed write like any other, not a signal.
+// Forty pages are more pictures than the FIFO holds, so some are written
+// after the reader has gone, however the two run.
+TEST_F(LfprintScreen, ASixelReaderThatQuitsEndsTheShowWith144) {
+  std::string pages;
+  for (int i = 1; i <= 40; ++i) pages += ".pa\nPage " + std::to_string(i) + "\n";
+  dir.write("talk.pre", pages);
+  const std::string fifo = dir.path() + "/frames";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread reader([&] {
+    int fd = ::open(fifo.c_str(), O_RDONLY);
+    char some[100];
+    ssize_t got = ::read(fd, some, sizeof some);
+    (void)got;
+    ::close(fd);
+  });
+  test::ProgramRun r = run({"talk", "/screen/preview"}, "", "sixel:" + fifo);
+  reader.join();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("Error 144: Cannot write the display output.  File " + fifo + "\r\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.err, "lfprint: " + fifo + ": Broken pipe\n");
 }
 
 // The demo previewed: one snapshot per page, at the wait behind its frame.

@@ -25,6 +25,7 @@ class MemoryDisplay : public GraphicsPresenter {
   void tone(int frequency, int ticks) override { tones.emplace_back(frequency, ticks); }
   // As a window: while `window` is set its keys feed the key stream.
   bool gives_keys() const override { return window; }
+  DisplayOutputFailure failure() const override { return fails_with; }
   int poll_key() override;
 
   using Memory = std::array<uint8_t, DisplayMemorySize>;
@@ -33,7 +34,8 @@ class MemoryDisplay : public GraphicsPresenter {
   int opened = 0, closed = 0;
   std::vector<std::pair<int, int>> tones;  // (frequency, ticks)
   bool window = false;
-  std::deque<int> window_keys;  // keys typed into the window
+  std::deque<int> window_keys;      // keys typed into the window
+  DisplayOutputFailure fails_with;  // as an output the pictures cannot be written to
 
   // Whether pixel (x, y) is lit in the live display memory (or a copy).
   static bool lit(int x, int y, const uint8_t* memory = nullptr);

@@ -124,7 +124,8 @@ class RoundTrip : public test::PageTest {
     std::strcpy(print_options.print_image_name, "t.pif");
     open(pages);
     run_state.print_image_name = "t.pif";
-    run_state.print_image_file = dos_open("t.pif", FileMode::write_binary);
+    run_state.print_image_file = std::make_unique<OutputFile>();
+    EXPECT_EQ(run_state.print_image_file->open("t.pif"), 0);
     band.assign(BandBufferSize, 0);
     run_state.band_buffer = band.data();
     run_state.printer = {capture_request, put_byte};
@@ -139,7 +140,7 @@ class RoundTrip : public test::PageTest {
     }
     printer_request(PrinterFinish);
     flush_output();
-    EXPECT_TRUE(run_state.print_image_file->close());
+    EXPECT_EQ(run_state.print_image_file->commit(), 0);
     run_state.print_image_file.reset();
     page_length = format_state.page_length;
     return dir.read("t.pif");

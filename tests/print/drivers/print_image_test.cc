@@ -3,6 +3,8 @@
 // start sequence, well-formed bands and paper moves, and its finish.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -182,11 +184,15 @@ TEST_F(PrintImage, APageOfTextIsStartBandsMovesAndFinish) {
 TEST_F(PrintImage, ASixelPageOfPartBandsStopsWith100) {
   dir.write("lfconf.dat", ".qq 16\r\n");
   dir.write("talk.pre", ".pa 0 1 0 100\n");
-  ProgramRun r = run_program(LfprintPath, {"talk", "/o:out"}, "", {FontSearch});
+  ProgramRun r = run_program(LfprintPath, {"talk"}, "", {"LUMAFOIL_PRINTER=" + dir.path() + "/printer", FontSearch});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("Error 100: Internal error.\r\n"), std::string::npos) << r.out;
   std::string begin = driver_bytes(16, {start()});
-  EXPECT_EQ(hex(dir.read("out.pif").substr(0, begin.size())), hex(begin));
+  EXPECT_EQ(hex(dir.read("printer").substr(0, begin.size())), hex(begin));
+  // A print image of the stopped run is not left half written.
+  r = run_program(LfprintPath, {"talk", "/o:out"}, "", {FontSearch});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out.pif"));
 }
 
 }  // namespace
