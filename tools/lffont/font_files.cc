@@ -1,11 +1,9 @@
 #include "tools/lffont/font_files.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "compose/font_format.h"
-#include "platform/replacement_file.h"
+#include "platform/output_file.h"
 #include "tools/lffont/glyph_coding.h"
 
 namespace lf {
@@ -13,16 +11,15 @@ namespace {
 
 bool fits16(int v) { return v >= -32768 && v <= 32767; }
 
-// Writes `bytes` under a new temporary name beside `path` (nothing existing
-// there is followed or replaced), ready to be put in place.
-bool write_whole(ReplacementFile& file, const std::string& path, const std::vector<uint8_t>& bytes,
-                 std::string& error) {
-  if (int e = file.create(path, FileMode::write_binary, ReplacementFile::Links::replace); e != 0) {
-    error = "cannot create " + path + ": " + std::strerror(e);
+// Opens `path` by the rule of every output and hands it `bytes`, as far as
+// the host: nothing is put in place yet.
+bool write_whole(OutputFile& file, const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  if (int e = file.open(path); e != 0) {
+    error = "cannot create " + describe_output_error(path, e);
     return false;
   }
-  if ((!bytes.empty() && !file.file().write(bytes.data(), bytes.size())) || !file.close()) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  if (!file.write(bytes.data(), bytes.size()) || !file.flush()) {
+    error = "cannot write " + describe_output_error(path, file.error());
     return false;
   }
   return true;
@@ -86,12 +83,18 @@ bool make_font_files(const SourceFont& font, FontFiles& files, std::string& erro
 
 bool write_font_files(const FontFiles& files, const std::string& base, std::string& error) {
   const std::string key = base + ".key", bdy = base + ".bdy";
-  // Both files are complete before either is put in place; an unplaced
-  // temporary file is removed when its ReplacementFile goes.
-  ReplacementFile key_file, bdy_file;
+  // Both files have all their bytes with the host before either is put in
+  // place, the glyph data first, so that a font is never left with a new
+  // index over old glyphs; an output not committed is abandoned when its
+  // OutputFile goes.
+  OutputFile key_file, bdy_file;
   if (!write_whole(key_file, key, files.key, error) || !write_whole(bdy_file, bdy, files.bdy, error)) return false;
-  if (!bdy_file.put_in_place() || !key_file.put_in_place()) {
-    error = "cannot rename into " + base + ": " + std::strerror(errno);
+  if (int e = bdy_file.commit(); e != 0) {
+    error = "cannot write " + describe_output_error(bdy, e);
+    return false;
+  }
+  if (int e = key_file.commit(); e != 0) {
+    error = "cannot write " + describe_output_error(key, e);
     return false;
   }
   return true;

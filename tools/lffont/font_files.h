@@ -22,9 +22,10 @@ struct FontFiles {
 // glyph data beyond 65535 bytes, a size outside the 16-bit fields).
 bool make_font_files(const SourceFont& font, FontFiles& files, std::string& error);
 
-// Writes `base`.key and `base`.bdy through temporary names renamed into
-// place only after both were written and closed; false with a message, and
-// no file of that name touched, when anything fails.
+// Writes `base`.key and `base`.bdy by the rule of every output
+// (platform/output_file.h), each put in place only after both were written,
+// the glyph data first. False with a message when writing fails; a failure
+// before the glyph data is in place leaves both old files as they were.
 bool write_font_files(const FontFiles& files, const std::string& base, std::string& error);
 
 }  // namespace lf
