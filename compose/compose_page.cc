@@ -162,7 +162,7 @@ void compose_page() {
       apply_dot_command(line_buffer);
     run_state.pending_line = 0;
   }
-  int16_t page_line_errors = composition_state.error_count;
+  int32_t page_line_errors = composition_state.error_count;
   int16_t page_line_preview_error = composition_state.preview_error_flag;
   start_page_state();
   composition_state.error_count = page_line_errors;

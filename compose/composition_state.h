@@ -30,7 +30,7 @@ struct CompositionState {
   ObjAddr last_rule = NoObject;
   int16_t current_font_slot = 1;   // the font slot text is set in
   FontSlots font_slots = {};       // slot i: font table entry of the i-th .font name
-  int16_t error_count = 0;         // counted diagnostics on this page
+  int32_t error_count = 0;         // counted diagnostics on this page (a page may hold any number of lines)
   int16_t preview_error_flag = 0;  // a counted diagnostic while showing a preview
 };
 

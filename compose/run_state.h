@@ -31,7 +31,8 @@ struct PrintOptions {
   int16_t preview = 0;
   int16_t lock = 0;
   char presentation_name[MaxFileNameText + 1] = {};
-  int16_t parse_error = 0;  // 0 none, 1 no pattern matched, 2 a flag given twice
+  int16_t parse_error = 0;        // 0 none, 1 no pattern matched, 2 a flag given twice
+  int16_t page_beyond_range = 0;  // a page option's number did not fit its 16 bits: no range holds it
 };
 
 // Operation codes of printer_request (0 and 1 are not used).
@@ -97,7 +98,7 @@ struct RunState {
   int16_t end_of_input = 0;
   int16_t pending_line = 0;   // the line buffer holds a line not yet consumed
   int32_t page_number = 0;    // 1-based, skipped pages included; a deck may pass 32767
-  int16_t input_line = 0;     // line within the current page, shown in messages
+  int32_t input_line = 0;     // line within the current page, shown in messages; a page may pass 32767
   int16_t show_mode = 0;      // ShowMode: screen flag set, preview flag not
   int16_t position_mode = 0;  // the editor's exact position: compose, do not draw
   int16_t show_exit = 0;      // .ex ended the show

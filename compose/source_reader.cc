@@ -1,5 +1,6 @@
 #include "compose/source_reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -153,8 +154,8 @@ void read_source_line() {
       return;
     }
     // The line is counted before a diagnostic about it, so the listing shows
-    // its own number.
-    if (run_state.include_flag != 1) ++run_state.input_line;
+    // its own number (held at the top of 32 bits, never wrapped).
+    if (run_state.include_flag != 1 && run_state.input_line < INT32_MAX) ++run_state.input_line;
     if (got == LineTooLong) report_warning(207, 1, line_buffer);
     for (int i = 0; i < uncoded.count; ++i) report_uncoded_character(uncoded.characters[i], line_buffer);
     run_state.pending_line = 1;

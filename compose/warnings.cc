@@ -2,6 +2,8 @@
 // then "  Line n:", a line break and the line as it was read.
 #include "compose/warnings.h"
 
+#include <cstdint>
+
 #include "compose/composition_state.h"
 #include "compose/run_state.h"
 #include "platform/console.h"
@@ -36,7 +38,9 @@ namespace {
 
 // `character`, when not 0, is named after the text.
 void report(int number, int counted, const char* line, char32_t character) {
-  if (counted) ++composition_state.error_count;
+  // Counted in 32 bits, held at the top rather than wrapped: a page would
+  // need over two thousand million bad lines to reach it.
+  if (counted && composition_state.error_count < INT32_MAX) ++composition_state.error_count;
   if (print_options.screen && print_options.preview && counted) composition_state.preview_error_flag = 1;
   if (print_options.screen) return;
   console_write(" ");

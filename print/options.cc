@@ -1,5 +1,6 @@
 #include "print/options.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace lf {
@@ -24,21 +25,26 @@ const char* take_word(const char* t, char* dest) {
   return t;
 }
 
-// A decimal number with an optional sign, in 16-bit arithmetic. Returns the
-// count of characters read (the sign included): 0 when there was none.
-int read_number(const char*& t, int16_t& value) {
+// A decimal number with an optional sign. Returns the count of characters
+// read (the sign included): 0 when there was none. A number too large for
+// an option's 16 bits is kept beyond that range (at most ten times past
+// it), never wrapped into it.
+int read_number(const char*& t, int32_t& value) {
   const char* start = t;
   bool negative = false;
   if (*t == '+' || *t == '-') negative = *t++ == '-';
-  uint16_t v = 0;
-  while (*t >= '0' && *t <= '9') v = static_cast<uint16_t>(v * 10 + (*t++ - '0'));
-  value = static_cast<int16_t>(negative ? -v : v);
+  int32_t v = 0;
+  for (; *t >= '0' && *t <= '9'; ++t)
+    if (v <= INT16_MAX) v = v * 10 + (*t - '0');
+  value = negative ? -v : v;
   return static_cast<int>(t - start);
 }
 
+bool fits_option(int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+
 // Compares one entry's pattern with the option word; on a match `t` is left
 // behind the word and the numbers read are in `numbers`.
-bool matches(const char* pattern, const char*& t, int16_t numbers[2], int& count) {
+bool matches(const char* pattern, const char*& t, int32_t numbers[2], int& count) {
   const char* p = pattern + 1;
   count = 0;
   numbers[0] = numbers[1] = 0;
@@ -51,7 +57,7 @@ bool matches(const char* pattern, const char*& t, int16_t numbers[2], int& count
       if (print_options.print_image_name[0] == '\0') std::strcpy(print_options.print_image_name, word);
       ++p;
     } else if (*p == '#') {
-      int16_t v;
+      int32_t v;
       if (read_number(t, v) == 0 || count == 2) return false;
       numbers[count++] = v;
       ++p;
@@ -103,16 +109,26 @@ const char* match_option(const char* text) {
   PrintOptions& po = print_options;
   for (const OptionEntry* e = OptionTable; e->pattern; ++e) {
     const char* t = text + 1;
-    int16_t numbers[2];
+    int32_t numbers[2];
     int count;
     if (!matches(e->pattern, t, numbers, count)) continue;
+    // A number the option cannot hold: a page past the last one a range can
+    // name is an invalid range (the run refuses it as it refuses page 0);
+    // copies or a serial number that large match no pattern.
+    bool fits = (count < 1 || fits_option(numbers[0])) && (count < 2 || fits_option(numbers[1]));
+    bool page_numbers = e->first_number == &P::first_page;
+    if (!fits && !page_numbers) continue;
     if (po.*(e->flag)) {
       po.parse_error = 2;
       return t;
     }
     po.*(e->flag) = 1;
-    if (e->first_number && count >= 1) po.*(e->first_number) = numbers[0];
-    if (e->second_number && count >= 2) po.*(e->second_number) = numbers[1];
+    if (!fits) {
+      po.page_beyond_range = 1;
+      return t;
+    }
+    if (e->first_number && count >= 1) po.*(e->first_number) = static_cast<int16_t>(numbers[0]);
+    if (e->second_number && count >= 2) po.*(e->second_number) = static_cast<int16_t>(numbers[1]);
     return t;
   }
   po.parse_error = 1;

@@ -150,7 +150,7 @@ void copy_loop() {
     render_state.carried_rows = 0;
     render_state.carried_rows = 0;
     if (po.copies == 0) return;
-    if (po.first_page < 1 || !within_last_page(po.first_page)) fatal_error(113);
+    if (po.page_beyond_range || po.first_page < 1 || !within_last_page(po.first_page)) fatal_error(113);
     if (!po.screen) announce_copy();
     if (po.screen) set_video_mode(6);
     if (rs.show_mode) rs.show_scroll_offset = 0;

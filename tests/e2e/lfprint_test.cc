@@ -68,6 +68,10 @@ TEST_F(Lfprint, CommandLinesAndTheirOutcome) {
       {{"talk", "/l", "/p:5:3"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
       {{"talk", "/l", "/p:1:1000"}, 0, "Printing file b:talk.pre from page 1 to page 1000.\r\n"},
       {{"talk", "/l", "/p:-2"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
+      {{"talk", "/l", "/p:70000"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
+      {{"talk", "/l", "/p:2:65538"}, 2, terminated(0, 0) + "Error 113: Invalid page range.\r\n"},
+      {{"talk", "/l", "/c:70000"}, 2,
+       terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
       {{"talk", "/p:3:5:7"}, 2,
        terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
       {{"talk", "/o:"}, 2, terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
@@ -299,6 +303,20 @@ TEST_F(LfprintVerify, DiagnosticsAreListedWithTheirLineNumberAndLine) {
                    "\r\nComposing page 2.\r\n"
                    "0 errors detected.\r\n" + wait);
   EXPECT_EQ(printed(), "");
+}
+
+// A page of 40,000 bad lines: every count and line number exact.
+TEST_F(LfprintVerify, CountsPastSixteenBits) {
+  std::string talk = ".pa\n";
+  for (int i = 0; i < 40000; ++i) talk += ".xx\n";
+  dir.write("talk.pre", talk);
+  test::ProgramRun r = run({"talk", "/o"});
+  EXPECT_EQ(r.status, 0);
+  const std::string ending = " Ignored an illegal dot command.  Line 40001:\r\n.xx\r\n"
+                             "40000 errors detected.\r\n" + wait;
+  ASSERT_GE(r.out.size(), ending.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - ending.size()), ending);
+  EXPECT_NE(r.out.find("Line 32768:\r\n"), std::string::npos);
 }
 
 TEST_F(LfprintVerify, IncludeRules) {

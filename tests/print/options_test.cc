@@ -25,10 +25,10 @@ struct PageCase {
 
 TEST(ParseCommandLine, PageOptions) {
   const PageCase cases[] = {
-      {"/p:5", 0, 5, 999}, {"/page:2:4", 0, 2, 4},      {"/P:3:5", 0, 3, 5},          {"/PAGE:7", 0, 7, 999},
-      {"/p:", 0, 1, 999},  {"/page:", 0, 1, 999},       {"/p:-2", 0, -2, 999},        {"/p:+4:+6", 0, 4, 6},
-      {"/p:0", 0, 0, 999}, {"/p:1:1000", 0, 1, 1000},   {"/p:3:5:7", 1, 1, 999},      {"/pa", 1, 1, 999},
-      {"/p:x", 1, 1, 999}, {"/p:32767", 0, 32767, 999}, {"/p:40000", 0, -25536, 999},
+      {"/p:5", 0, 5, 999}, {"/page:2:4", 0, 2, 4},      {"/P:3:5", 0, 3, 5},           {"/PAGE:7", 0, 7, 999},
+      {"/p:", 0, 1, 999},  {"/page:", 0, 1, 999},       {"/p:-2", 0, -2, 999},         {"/p:+4:+6", 0, 4, 6},
+      {"/p:0", 0, 0, 999}, {"/p:1:1000", 0, 1, 1000},   {"/p:3:5:7", 1, 1, 999},       {"/pa", 1, 1, 999},
+      {"/p:x", 1, 1, 999}, {"/p:32767", 0, 32767, 999}, {"/p:-32768", 0, -32768, 999},
   };
   for (const PageCase& c : cases) {
     parse({"talk", c.word});
@@ -37,6 +37,40 @@ TEST(ParseCommandLine, PageOptions) {
     EXPECT_EQ(po.last_page, c.last) << c.word;
     EXPECT_EQ(po.page, c.parse_error ? 0 : 1) << c.word;
   }
+}
+
+// Numbers an option cannot hold in its 16 bits are never wrapped into
+// them: a page number beyond them is an invalid range, copies or a serial
+// number beyond them match no pattern.
+TEST(ParseCommandLine, NumbersBeyondSixteenBits) {
+  // Nothing that did not fit is stored: the pages and copies stay as they were.
+  const struct {
+    const char* word;
+    int parse_error, beyond;  // beyond: page_beyond_range
+    int first, last, copies;
+  } cases[] = {
+      {"/p:70000", 0, 1, 1, 999, 1},
+      {"/page:2:65536", 0, 1, 1, 999, 1},
+      {"/p:-32769", 0, 1, 1, 999, 1},
+      {"/p:99999999999999999999", 0, 1, 1, 999, 1},
+      {"/p:32767:32767", 0, 0, 32767, 32767, 1},
+      {"/c:70000", 1, 0, 1, 999, 1},
+      {"/copies:32768", 1, 0, 1, 999, 1},
+      {"/s:65536", 1, 0, 1, 999, 1},
+      {"/serial:-40000", 1, 0, 1, 999, 1},
+      {"/c:32767", 0, 0, 1, 999, 32767},
+  };
+  for (const auto& c : cases) {
+    parse({"talk", c.word});
+    EXPECT_EQ(po.parse_error, c.parse_error) << c.word;
+    EXPECT_EQ(po.page_beyond_range, c.beyond) << c.word;
+    EXPECT_EQ(po.first_page, c.first) << c.word;
+    EXPECT_EQ(po.last_page, c.last) << c.word;
+    EXPECT_EQ(po.copies, c.copies) << c.word;
+    EXPECT_EQ(po.serial_number, 0) << c.word;
+  }
+  parse({"/p:70000", "/p:2"});  // the flag is set: a second page option is one too many
+  EXPECT_EQ(po.parse_error, 2);
 }
 
 TEST(ParseCommandLine, EveryFlagAndItsShortForm) {
