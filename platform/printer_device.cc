@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "platform/files.h"
 
@@ -19,6 +20,10 @@ namespace lf {
 namespace {
 
 constexpr const char* DefaultPrinter = "/dev/usb/lp0";
+
+// What set_printer_command_setting gave, put in the environment a printer
+// command starts with.
+std::map<std::string, std::string> command_settings;
 
 class HostPrinter : public PrinterDevice {
  public:
@@ -76,6 +81,7 @@ class HostPrinter : public PrinterDevice {
     if (target[0] == '|') {
       // A command that ends early must show up as a failed write, not kill us.
       ::signal(SIGPIPE, SIG_IGN);
+      for (const auto& [name, value] : command_settings) ::setenv(name.c_str(), value.c_str(), 1);
       pipe_ = ::popen(target.c_str() + 1, "w");
       if (pipe_) fd_ = ::fileno(pipe_);
     } else {
@@ -97,6 +103,8 @@ HostPrinter host;
 PrinterDevice* current = nullptr;
 
 }  // namespace
+
+void set_printer_command_setting(const std::string& name, const std::string& value) { command_settings[name] = value; }
 
 PrinterDevice& printer_device() { return current ? *current : host; }
 

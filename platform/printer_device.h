@@ -33,6 +33,13 @@ class PrinterDevice {
   virtual std::string name() const = 0;
 };
 
+// A setting a "|command" printer finds in its environment as NAME=value,
+// for a command that needs to know more than the bytes (lfpif: the paper
+// the sheets were printed on). Takes effect for a command not yet started
+// (the command starts at the first byte); a later call for the same name
+// replaces the value.
+void set_printer_command_setting(const std::string& name, const std::string& value);
+
 // The printer in use; the host printer unless a test installed another.
 PrinterDevice& printer_device();
 // Installs `p` (owned by the caller); null goes back to the host printer.

@@ -25,6 +25,7 @@
 #include "print/fatal_messages.h"
 #include "print/options.h"
 #include "print/output_channel.h"
+#include "print/printer_command_settings.h"
 #include "print/printer_request.h"
 #include "screen/screen_show.h"
 
@@ -122,6 +123,7 @@ void start_up(int argc, const char* const* argv) {
   std::memset(rs.band_buffer, 0, BandBufferSize);
 
   if (!po.screen && !po.list) {
+    if (!po.output) tell_printer_command();
     printer_request(PrinterStart);
     rs.printer_open = 1;
     flush_output();

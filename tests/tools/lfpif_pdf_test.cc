@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ std::string shell(const std::string& command) {
   while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
   ::pclose(p);
   return out;
+}
+
+// Whether two PDFs are the same document, made at whatever time.
+bool same_document(std::string a, std::string b) {
+  for (std::string* pdf : {&a, &b}) {
+    std::string::size_type at = pdf->find("/CreationDate (");
+    if (at != std::string::npos) pdf->erase(at, pdf->find(')', at) - at);
+  }
+  return a == b;
 }
 
 struct PdfPage {
@@ -106,14 +116,12 @@ TEST_F(LfpifPdf, EachPageDrawsThePngsDotsAtThePrintersResolution) {
       EXPECT_NEAR(p.width, m.width * 72.0 / m.dpi_x, 0.01);
       EXPECT_NEAR(p.height, length * 72.0 / m.dpi_y, 0.01);
     }
-    // One image a page, one pixel a dot: one bit coded G4, or the eight
-    // colours in three bits, compressed.
-    const std::string images = shell("pdfimages -list deck.pdf");
-    const std::string row = " " + std::to_string(m.width) + " +" + std::to_string(length) +
-                            (m.colour ? " +rgb +3 +1 +image " : " +gray +1 +1 +ccitt ");
-    EXPECT_EQ(shell("pdfimages -list deck.pdf | grep -cE '" + row + "'"), "2\n") << images;
-    if (m.colour) {
-      EXPECT_NE(shell("strings deck.pdf").find("/FlateDecode"), std::string::npos);
+    // Every picture a mask of one bit a dot at the printer's resolution,
+    // never smoothed: one a page in black, or one for each colour.
+    const std::string images = shell("pdfimages -list deck.pdf | awk 'NR > 2 { print $3, $6, $7, $8, $10 }' | sort -u");
+    EXPECT_EQ(images, "stencil - 1 1 no\n");
+    if (!m.colour) {
+      EXPECT_EQ(shell("pdfimages -list deck.pdf | awk 'NR > 2' | wc -l"), "2\n");
     }
 
     // Rendered at the printer's resolution, the dots of the PNGs.
@@ -133,18 +141,25 @@ TEST_F(LfpifPdf, EachPageDrawsThePngsDotsAtThePrintersResolution) {
 
 TEST_F(LfpifPdf, StandardInputAndOutputAndTheModelOfLfconf) {
   print_deck(27);
-  ASSERT_EQ(test::run_program(Lfpif, {"deck.pif", "--model", "27", "--pdf", "deck.pdf"}).status, 0);
+  ASSERT_EQ(test::run_program(Lfpif, {"deck.pif", "--pdf", "deck.pdf"}).status, 0);
   const std::string pif = dir.read("deck.pif"), pdf = dir.read("deck.pdf");
+  // The page is the paper of lfconf.dat (8 by 11 inches), not the carriage
+  // (13.2 inches).
+  for (const PdfPage& p : pdf_pages(dir.path() + "/deck.pdf")) {
+    EXPECT_NEAR(p.width, 576, 0.01);
+    EXPECT_NEAR(p.height, 792, 0.01);
+  }
+  EXPECT_EQ(shell("pdfinfo deck.pdf").find("Title:           deck\n"), 0u);
 
   // "-" reads standard input and writes standard output; the model is the
   // one in lfconf.dat (.qq 27), the report goes to standard error.
-  test::ProgramRun r = test::run_program(Lfpif, {"-", "--pdf", "-"}, pif);
+  test::ProgramRun r = test::run_program(Lfpif, {"-", "--pdf", "-"}, pif, {"LUMAFOIL_TITLE=deck"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(r.out == pdf) << "the PDF on standard output differs from the file's";
-  EXPECT_EQ(r.err, "");
-  r = test::run_program(Lfpif, {"-", "--pdf", "piped.pdf"}, pif);
+  EXPECT_TRUE(same_document(r.out, pdf)) << "the PDF on standard output differs from the file's";
+  EXPECT_EQ(r.err, "standard input: 2 sheets, standard output\n");
+  r = test::run_program(Lfpif, {"-", "--pdf", "piped.pdf"}, pif, {"LUMAFOIL_TITLE=deck"});
   EXPECT_EQ(r.out, "standard input: 2 sheets, piped.pdf\n");
-  EXPECT_TRUE(dir.read("piped.pdf") == pdf);
+  EXPECT_TRUE(same_document(dir.read("piped.pdf"), pdf));
   r = test::run_program(Lfpif, {"-", "--out", "piped"}, pif);
   EXPECT_EQ(r.out, "standard input: 2 sheets, piped-1.png to piped-2.png\n");
 
@@ -201,47 +216,142 @@ TEST_F(LfpifPdf, SheetsOfAnyWidthAndBlankOnes) {
       }
     Sheet blank = inked;
     blank.ink.clear();
-    SheetPdf pdf(SheetImage{72, 72, colour, false});
+    Sheet bare = inked;  // ink taken away again
+    bare.ink.assign(bare.ink.size(), 0);
+    std::string bytes;
+    const SheetImage how{72, 72, colour, false};
+    SheetPdf pdf(how, place_sheets(width, length, how, {}, {}), "sheets", [&](const uint8_t* data, std::size_t n) {
+      bytes.append(reinterpret_cast<const char*>(data), n);
+      return true;
+    });
     ASSERT_TRUE(pdf.add(inked));
     ASSERT_TRUE(pdf.add(blank));
-    ASSERT_TRUE(pdf.add(blank));
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(pdf.save(bytes)) << pdf.error();
-    dir.write("s.pdf", std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(pdf.add(bare));
+    ASSERT_TRUE(pdf.finish()) << pdf.error();
+    dir.write("s.pdf", bytes);
     EXPECT_EQ(std::system("qpdf --check s.pdf >/dev/null 2>&1"), 0);
     ASSERT_EQ(std::system("pdftoppm -r 72 s.pdf s"), 0);
     test::RgbImage got, white = want;
     white.rgb.assign(white.rgb.size(), 255);
     ASSERT_TRUE(test::read_pnm(dir.path() + "/s-1.ppm", got));
     EXPECT_EQ(test::image_differences(want, got), "");
-    ASSERT_TRUE(test::read_pnm(dir.path() + "/s-3.ppm", got));
-    EXPECT_EQ(test::image_differences(white, got), "");
-    // Three pages, two images: the blank pages draw the same one.
-    EXPECT_EQ(shell("pdfimages -list s.pdf | awk 'NR > 2 { print $1, $11 }'"), "1 4\n2 9\n3 9\n");
+    for (const char* page : {"/s-2.ppm", "/s-3.ppm"}) {
+      ASSERT_TRUE(test::read_pnm(dir.path() + page, got));
+      EXPECT_EQ(test::image_differences(white, got), "");
+    }
+    // Sheets without ink draw no picture at all.
+    EXPECT_EQ(shell("pdfimages -list s.pdf | awk 'NR > 2 { print $1 }' | sort -u"), "1\n");
+  }
+}
+
+// A sheet is drawn where it lies on its paper: at the top left corner of
+// the paper printed on, or in the middle of another paper, unscaled; ink
+// beyond the paper's width missed the paper.
+TEST_F(LfpifPdf, TheSheetLiesOnItsPaper) {
+  Sheet sheet;
+  sheet.number = 1;
+  sheet.width = 24;
+  sheet.length = 12;
+  sheet.ink.assign(24 * 12, 0);
+  sheet.ink[0] = InkBlack;             // the top left corner
+  sheet.ink[11 * 24 + 17] = InkBlack;  // the last dot on an 18-dot paper
+  sheet.ink[5 * 24 + 20] = InkBlack;   // beyond it
+  const SheetImage how{72, 72, false, false};
+  const struct {
+    const char* name;
+    PaperInches paper, page;
+    int page_width, page_height;
+    std::string dots;  // where the ink lands, x,y in points from the top left, row by row
+  } cases[] = {
+      {"the carriage", {}, {}, 24, 12, "0,0 20,5 17,11 "},
+      {"the paper printed on", {0.25, 1.0 / 6}, {}, 18, 12, "0,0 17,11 "},
+      {"centred on a larger page", {0.25, 1.0 / 6}, {0.5, 0.5}, 36, 36, "9,12 26,23 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    PdfPlacement place = place_sheets(24, 12, how, c.paper, c.page);
+    SheetPdf pdf(how, place, "paper", [&](const uint8_t* data, std::size_t n) {
+      bytes.append(reinterpret_cast<const char*>(data), n);
+      return true;
+    });
+    ASSERT_TRUE(pdf.add(sheet));
+    ASSERT_TRUE(pdf.finish());
+    dir.write("p.pdf", bytes);
+    std::vector<PdfPage> pages = pdf_pages(dir.path() + "/p.pdf");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, c.page_width, 0.01);
+    EXPECT_NEAR(pages[0].height, c.page_height, 0.01);
+    ASSERT_EQ(std::system("pdftoppm -r 72 p.pdf p"), 0);
+    test::RgbImage got;
+    ASSERT_TRUE(test::read_pnm(dir.path() + "/p-1.ppm", got));
+    std::string dots;
+    for (int y = 0; y < got.height; ++y)
+      for (int x = 0; x < got.width; ++x)
+        if (got.rgb[static_cast<std::size_t>((y * got.width + x) * 3)] < 128)
+          dots += std::to_string(x) + "," + std::to_string(y) + " ";
+    EXPECT_EQ(dots, c.dots);
   }
 }
 
 // The README's recipes: lfprint's printer is a pipe into lfpif, whose PDF
 // goes on to the print queue or into a file; the queue here is a stand-in
 // lp that keeps what it is given.
+// The recipes of lfprint(1): lfprint's printer is a pipe into lfpif, whose
+// PDF goes on to the print queue or into a file; the queue here is a
+// stand-in lp that keeps what it is given. lfprint tells lfpif the paper the
+// first .page line sets (8 by 6 inches here, on a carriage of 13.2), so the
+// pages are the slides.
 TEST_F(LfpifPdf, ThePrinterPipeMakesAPdfOfTheWholePresentation) {
   print_deck(27);
-  ASSERT_EQ(test::run_program(Lfpif, {"deck.pif", "--model", "27", "--pdf", "deck.pdf"}).status, 0);
+  dir.write("slides.pre", ".page 0 6i 8i 6i\n" + Deck.substr(Deck.find('\n') + 1));
+  ASSERT_EQ(test::run_program(Lfprint, {"slides", "/output:slides"}, "", {FontSearch}).status, 0);
+  ASSERT_EQ(test::run_program(Lfpif, {"slides.pif", "--pdf", "slides.pdf"}, "", {"LUMAFOIL_PAPER=8x6"}).status, 0);
+  EXPECT_EQ(shell("pdfinfo slides.pdf").find("Title:           slides\n"), 0u);
   ::mkdir((dir.path() + "/bin").c_str(), 0755);
   dir.write("bin/lp", "#!/bin/sh\necho \"$@\" > lp.args\ncat > lp.pdf\n");
   ::chmod((dir.path() + "/bin/lp").c_str(), 0755);
   const std::string path = "PATH=" + dir.path() + "/bin:" + BuildDir + "/tools:/usr/bin:/bin";
+  auto page_sizes = [&](const std::string& pdf) {
+    std::string sizes;
+    for (const PdfPage& p : pdf_pages(dir.path() + "/" + pdf))
+      sizes += std::to_string(std::lround(p.width)) + "x" + std::to_string(std::lround(p.height)) + " ";
+    return sizes;
+  };
 
-  test::ProgramRun r =
-      test::run_program(Lfprint, {"deck"}, "", {"LUMAFOIL_PRINTER=|lfpif - --pdf - | lp -d slides", path, FontSearch});
+  test::ProgramRun r = test::run_program(Lfprint, {"slides"}, "",
+                                         {"LUMAFOIL_PRINTER=|lfpif - --pdf - | lp -d slides", path, FontSearch});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(dir.read("lp.args"), "-d slides\n");
-  EXPECT_TRUE(dir.read("lp.pdf") == dir.read("deck.pdf")) << "the queue got another PDF than lfpif makes";
+  EXPECT_EQ(page_sizes("lp.pdf"), "576x432 576x432 ");
+  EXPECT_TRUE(same_document(dir.read("lp.pdf"), dir.read("slides.pdf"))) << "the queue got another PDF";
 
-  r = test::run_program(Lfprint, {"deck"}, "", {"LUMAFOIL_PRINTER=|lfpif - --pdf talk.pdf", path, FontSearch});
+  // On A4, each slide in the middle of its page.
+  r = test::run_program(Lfprint, {"slides"}, "",
+                        {"LUMAFOIL_PRINTER=|lfpif - --pdf talk.pdf --paper a4", path, FontSearch});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(dir.read("talk.pdf") == dir.read("deck.pdf")) << "talk.pdf is not the presentation's PDF";
+  EXPECT_EQ(page_sizes("talk.pdf"), "595x842 595x842 ");
   EXPECT_EQ(std::system("qpdf --check talk.pdf >/dev/null 2>&1"), 0);
+
+  // No copies: nothing is printed and no PDF made, and that is no failure.
+  r = test::run_program(Lfprint, {"slides", "/c:0"}, "",
+                        {"LUMAFOIL_PRINTER=|lfpif - --pdf none.pdf", path, FontSearch});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none.pdf"));
+}
+
+// A reader that goes away before the PDF is all written is a failed write:
+// a message and status 1, not the end by a signal.
+TEST_F(LfpifPdf, AReaderThatQuitsIsAFailedWrite) {
+  std::string stream = "\x1B@";
+  for (int sheet = 0; sheet < 400; ++sheet)
+    stream += std::string("\x1B\x41\x08\x1B\x4C\x04\x00\x80\x80\x80\x80\x0D\x0A\x0C", 14);
+  dir.write("many.pif", stream);
+  const std::string status = shell("cd '" + dir.path() + "' && { " + Lfpif +
+                                   " many.pif --model 1 --pdf - 2>err; echo $? >status; } | head -c 100 >/dev/null;"
+                                   " cat status");
+  EXPECT_EQ(status, "1\n");
+  EXPECT_EQ(dir.read("err"), "lfpif: cannot write standard output: Broken pipe\n");
 }
 
 }  // namespace

@@ -359,6 +359,61 @@ TEST(PifFormats, DamagedStreamsSayWhereAndWhy) {
   }
 }
 
+// A stream without end: `start`, then `pattern` over and over. Counts the
+// bytes it gave.
+class EndlessSource : public ByteSource {
+ public:
+  EndlessSource(std::string start, std::string pattern) : text_(std::move(start)), pattern_(std::move(pattern)) {}
+  std::size_t read(uint8_t* to, std::size_t n) override {
+    for (std::size_t i = 0; i < n; ++i) {
+      while (at_ >= text_.size()) {
+        text_ = pattern_;
+        at_ = 0;
+      }
+      to[i] = static_cast<uint8_t>(text_[at_++]);
+    }
+    given += n;
+    return n;
+  }
+  std::size_t given = 0;
+
+ private:
+  std::string text_, pattern_;
+  std::size_t at_ = 0;
+};
+
+// The decoder reads as it goes: an endless input stops at the first byte
+// that cannot be right, or at the sheet limit, having read little of it.
+TEST(PifFormats, EndlessStreamsStopAtOnce) {
+  const struct {
+    int model;
+    std::string start, pattern;
+    std::string error;
+    bool too_many_sheets;
+  } cases[] = {
+      {1, "", std::string(1, '\0'), "byte 0: unexpected byte 00", false},
+      {1, "\x1B\x41\x01\x1B\x4C\x01", std::string(1, '\0'), "byte 8: unexpected byte 00", false},
+      {1, "", "\x0C", "byte 2: the paper moves past sheet 100, the most lfpif draws", true},
+      {16, "\x1BPq", "-", "byte 138: the paper moves past sheet 100, the most lfpif draws", true},
+      {6, "\x03", "A", "byte 1: a graphics line of more than 65535 columns", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EndlessSource source(c.start, c.pattern);
+    int sheets = 0;
+    try {
+      decode_print_image(
+          source, *find_printer_model(c.model), 8, [&](const Sheet&) { ++sheets; }, 100);
+      ADD_FAILURE() << "an endless stream ended";
+    } catch (const PifError& e) {
+      EXPECT_EQ("byte " + std::to_string(e.offset) + ": " + e.text, c.error);
+      EXPECT_EQ(e.too_many_sheets, c.too_many_sheets);
+    }
+    EXPECT_LE(sheets, 100);
+    EXPECT_LT(source.given, 256u * 1024);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The command.
 
@@ -443,14 +498,19 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
   std::string feeds = bytes({0x1B, 0x41, 0xFF, 0x1B, 0x43, 0xFF}) + std::string(1300, '\x0C');
   dir.write("feeds.pif", feeds);
   dir.write("good.pif", TwoSheets);
+  ASSERT_EQ(::symlink("good.pif", (dir.path() + "/link.pif").c_str()), 0);
+  dir.write("sheet-1.png", TwoSheets);
+  std::filesystem::create_directory(dir.path() + "/sub");
   const std::string Usage =
       "usage: lfpif FILE.pif [--model N] [--out PREFIX] [--square] [--page-length ROWS] [--info]\n"
-      "       lfpif FILE.pif [--model N] [--page-length ROWS] --pdf OUT.pdf\n"
+      "       lfpif FILE.pif [--model N] [--page-length ROWS] [--paper SIZE] --pdf OUT.pdf\n"
       "       lfpif --help | --version\n"
       "Draws the sheets a print image would print, one PNG each (PREFIX-1.png, ...) or\n"
       "as the pages of one PDF. FILE - reads standard input, OUT - writes standard\n"
-      "output. Without --model the printer and its paper length are those of the\n"
-      "lfconf.dat lfprint would read.\n";
+      "output. Without --model the printer and its paper are those of the lfconf.dat\n"
+      "lfprint would read; LUMAFOIL_PAPER (WIDTHxLENGTH in inches, set by lfprint for\n"
+      "its printer command) names the paper printed on. --paper WIDTHxLENGTH, a4 or\n"
+      "letter draws each sheet unscaled in the middle of a page of that size.\n";
   const std::string ReadAsModel1 =
       "lfpif: read as model 1 (Epson MX-80 or FX-80 printer); a stream printed for another model needs --model "
       "with that model's number\n";
@@ -465,12 +525,27 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
       {{"flip.pif", "--model", "1"},
        1,
        "lfpif: flip.pif: byte 5: ESC L of 1024 columns needs 1024 data bytes, the file has 22 left\n" + ReadAsModel1},
-      {{"feeds.pif", "--model", "1"}, 1, "lfpif: feeds.pif: the paper moves over 106733 sheets, more than 100000\n"},
-      {{"good.pif", "--model", "1", "--out", "nodir/x"}, 1, "lfpif: cannot write nodir/x-1.png\n"},
+      {{"feeds.pif", "--model", "1"},
+       1,
+       "lfpif: feeds.pif: byte 1225: the paper moves past sheet 100000, the most lfpif draws\n"},
+      {{"good.pif", "--model", "1", "--out", "nodir/x"},
+       1,
+       "lfpif: cannot write nodir/x-1.png: No such file or directory\n"},
+      {{"good.pif", "--model", "1", "--out", "good.pif"}, 0, ""},  // good.pif-1.png: not the input
+      {{"good.pif", "--model", "1", "--pdf", "good.pif"},
+       1,
+       "lfpif: cannot write good.pif: it is the print image being read\n"},
+      {{"good.pif", "--model", "1", "--pdf", "link.pif"},
+       1,
+       "lfpif: cannot write link.pif: it is the print image being read\n"},
+      {{"sheet-1.png", "--model", "1", "--out", "sheet"},
+       1,
+       "lfpif: cannot write sheet-1.png: it is the print image being read\n"},
+      {{"sub", "--model", "1", "--info"}, 1, "lfpif: cannot read sub: Is a directory\n"},
       {{"cut.pif", "--model", "28"}, 2, "lfpif: model 28 is not in the printer table (1 to 27)\n"},
       {{"cut.pif", "--model", "0"}, 2, "lfpif: model 0 is not in the printer table (1 to 27)\n"},
       {{"cut.pif", "--model", "24"}, 2, "lfpif: model 24 (Toshiba 1350 printer) has no printer driver\n"},
-      {{"missing.pif", "--model", "1"}, 1, "lfpif: cannot read missing.pif\n"},
+      {{"missing.pif", "--model", "1"}, 1, "lfpif: cannot read missing.pif: No such file or directory\n"},
       {{"cut.pif"},
        2,
        "lfpif: no --model, and lfconf.dat names no printer (Error 102: Cannot read configuration file.  File "
@@ -483,8 +558,19 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
        "lfpif: --pdf writes one PDF; --out, --square and --info are for the PNG pictures and the summary\n" + Usage},
       {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--page-length", "2"},
        2,
-       "lfpif: --pdf: a sheet of 960 by 2 dots is 576 by 2 points; a PDF page is 3 to 14400 points a side\n"},
-      {{"good.pif", "--model", "1", "--pdf", "nodir/x.pdf"}, 1, "lfpif: cannot write nodir/x.pdf\n"},
+       "lfpif: --pdf: a page of 576 by 2 points; a PDF page is 3 to 14400 points a side\n"},
+      {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--paper", "300x5"},
+       2,
+       "lfpif: --paper 300x5: not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n" + Usage},
+      {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--paper", "8.5"},
+       2,
+       "lfpif: --paper 8.5: not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n" + Usage},
+      {{"good.pif", "--model", "1", "--paper", "a4"},
+       2,
+       "lfpif: --paper is the page of a PDF: it needs --pdf\n" + Usage},
+      {{"good.pif", "--model", "1", "--pdf", "nodir/x.pdf"},
+       1,
+       "lfpif: cannot write nodir/x.pdf: No such file or directory\n"},
       {{"cut.pif", "--model", "x1"}, 2, "lfpif: --model x1: not a model number\n" + Usage},
       {{"cut.pif", "--model", "1", "--page-length", "0"},
        2,
@@ -497,9 +583,15 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
     PifRun r = lfpif(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(r.out, "");
+    if (c.status != 0) {
+      EXPECT_EQ(r.out, "");
+    }
   }
-  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"cut.pif", "feeds.pif", "flip.pif", "good.pif"}));
+  EXPECT_EQ(files_in(dir.path()),
+            (std::vector<std::string>{"cut.pif", "feeds.pif", "flip.pif", "good.pif", "good.pif-1.png",
+                                      "good.pif-2.png", "link.pif", "sheet-1.png", "sub"}));
+  EXPECT_EQ(dir.read("good.pif"), TwoSheets);
+  EXPECT_EQ(dir.read("sheet-1.png"), TwoSheets);
 }
 
 TEST(LfpifCommand, LinksAtThePictureNamesAreNeitherFollowedNorWrittenThrough) {

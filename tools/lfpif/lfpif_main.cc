@@ -1,15 +1,20 @@
 #include "tools/lfpif/lfpif_main.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "compose/configuration.h"
 #include "compose/fatal_error.h"
 #include "compose/format_state.h"
 #include "compose/printer_table.h"
+#include "platform/files.h"
 #include "platform/program_info.h"
 #include "platform/replacement_file.h"
 #include "tools/lfpif/print_image.h"
@@ -22,20 +27,22 @@ namespace {
 
 constexpr const char* Usage =
     "usage: lfpif FILE.pif [--model N] [--out PREFIX] [--square] [--page-length ROWS] [--info]\n"
-    "       lfpif FILE.pif [--model N] [--page-length ROWS] --pdf OUT.pdf\n"
+    "       lfpif FILE.pif [--model N] [--page-length ROWS] [--paper SIZE] --pdf OUT.pdf\n"
     "       lfpif --help | --version\n"
     "Draws the sheets a print image would print, one PNG each (PREFIX-1.png, ...) or\n"
     "as the pages of one PDF. FILE - reads standard input, OUT - writes standard\n"
-    "output. Without --model the printer and its paper length are those of the\n"
-    "lfconf.dat lfprint would read.\n";
+    "output. Without --model the printer and its paper are those of the lfconf.dat\n"
+    "lfprint would read; LUMAFOIL_PAPER (WIDTHxLENGTH in inches, set by lfprint for\n"
+    "its printer command) names the paper printed on. --paper WIDTHxLENGTH, a4 or\n"
+    "letter draws each sheet unscaled in the middle of a page of that size.\n";
 
 // The name standard input and output go by on the command line.
 constexpr const char* Standard = "-";
 
 struct Options {
-  std::string file, prefix, pdf;
+  std::string file, prefix, pdf, paper;
   int model = 0;
-  int page_length = 0;  // 0: the paper of lfconf.dat, else the built-in 11 inches
+  int page_length = 0;  // 0: the paper's length
   bool model_given = false, square = false, info = false, help = false, version = false;
 };
 
@@ -50,14 +57,54 @@ bool parse_number(const std::string& text, int& value) {
   return true;
 }
 
+std::string lower_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+// Paper sizes by name, in inches.
+constexpr struct {
+  const char* name;
+  double width, length;
+} PaperNames[] = {
+    {"a4", 210 / 25.4, 297 / 25.4},
+    {"a3", 297 / 25.4, 420 / 25.4},
+    {"a5", 148 / 25.4, 210 / 25.4},
+    {"letter", 8.5, 11},
+    {"legal", 8.5, 14},
+};
+
+// A paper size: a name of PaperNames, or WIDTHxLENGTH in inches (decimals
+// allowed, each side above 0 and at most 200 inches, the largest PDF page).
+bool parse_paper(const std::string& text, PaperInches& paper) {
+  const std::string name = lower_case(text);
+  for (const auto& p : PaperNames)
+    if (name == p.name) {
+      paper = {p.width, p.length};
+      return true;
+    }
+  double sides[2];
+  std::string::size_type x = name.find('x');
+  if (x == std::string::npos) return false;
+  const std::string parts[2] = {name.substr(0, x), name.substr(x + 1)};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& part = parts[i];
+    if (part.empty() || part.size() > 12 || part.find_first_not_of("0123456789.") != std::string::npos ||
+        part.find('.') != part.rfind('.') || part == ".")
+      return false;
+    sides[i] = std::strtod(part.c_str(), nullptr);
+    if (!(sides[i] > 0 && sides[i] <= 200)) return false;
+  }
+  paper = {sides[0], sides[1]};
+  return true;
+}
+
 // The file name without a .pif extension: demo.pif gives demo-1.png.
 std::string default_prefix(const std::string& file) {
   std::string::size_type dot = file.rfind('.');
   std::string::size_type slash = file.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file;
-  std::string ext = file.substr(dot);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext == ".pif" ? file.substr(0, dot) : file;
+  return lower_case(file.substr(dot)) == ".pif" ? file.substr(0, dot) : file;
 }
 
 // True when the command line is sound, else writes why to `err`.
@@ -86,6 +133,15 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::ostrea
         err << "lfpif: --page-length " << *v << ": not a number of dot rows\n";
         return false;
       }
+    } else if (a == "--paper") {
+      const std::string* v = value("a paper size");
+      if (!v) return false;
+      PaperInches paper;
+      if (!parse_paper(*v, paper)) {
+        err << "lfpif: --paper " << *v << ": not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n";
+        return false;
+      }
+      o.paper = *v;
     } else if (a == "--out") {
       const std::string* v = value("a file name prefix");
       if (!v) return false;
@@ -122,6 +178,10 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::ostrea
     err << "lfpif: --pdf writes one PDF; --out, --square and --info are for the PNG pictures and the summary\n";
     return false;
   }
+  if (!o.paper.empty() && o.pdf.empty()) {
+    err << "lfpif: --paper is the page of a PDF: it needs --pdf\n";
+    return false;
+  }
   if (o.file == Standard && o.pdf.empty() && o.prefix.empty() && !o.info) {
     err << "lfpif: the pictures of standard input need a name: --out PREFIX, or --pdf OUT.pdf\n";
     return false;
@@ -129,10 +189,10 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::ostrea
   return true;
 }
 
-// The printer model and paper length of the lfconf.dat lfprint would read
-// (the current folder, else the APPEND folders). False, with the reason
-// written to `err`, when it names none.
-bool configured_printer(int& model, int& paper_length, std::ostream& err) {
+// The printer model and paper of the lfconf.dat lfprint would read (the
+// current folder, else the APPEND folders). False, with the reason written
+// to `err`, when it names none.
+bool configured_printer(int& model, PaperInches& paper, std::ostream& err) {
   int result;
   try {
     result = read_configuration();
@@ -145,36 +205,46 @@ bool configured_printer(int& model, int& paper_length, std::ostream& err) {
     return false;
   }
   model = format_state.printer_number;
-  paper_length = format_state.paper_length;
+  paper.width = static_cast<double>(format_state.paper_width) / format_state.dots_per_inch_x;
+  paper.length = static_cast<double>(format_state.paper_length) / format_state.dots_per_inch_y;
   return true;
 }
 
-// The whole stream, from the file or standard input. False when it cannot
-// be read.
-bool read_stream(const std::string& file, std::istream& standard_input, std::vector<uint8_t>& bytes) {
-  std::ifstream opened;
-  std::istream* in = &standard_input;
-  if (file != Standard) {
-    opened.open(file, std::ios::binary);
-    if (!opened) return false;
-    in = &opened;
+// The stream of a file, read with the C library so that a failed read is
+// told from the end.
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(std::FILE* file) : file_(file) {}
+  ~FileSource() override { std::fclose(file_); }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  std::size_t read(uint8_t* to, std::size_t n) override {
+    std::size_t got = std::fread(to, 1, n, file_);
+    if (got < n && std::ferror(file_) && !error_) error_ = errno ? errno : EIO;
+    return got;
   }
-  bytes.assign(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
-  return !in->bad();
-}
+  int error() const { return error_; }  // errno of a failed read, 0 when none failed
 
-// Writes the PDF to its file (made new beside it and put in place when
-// complete) or to standard output. False when it could not be written.
-bool write_pdf(const std::string& path, const std::vector<uint8_t>& bytes, std::ostream& standard_output) {
-  if (path == Standard) {
-    standard_output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    standard_output.flush();
-    return standard_output.good();
+ private:
+  std::FILE* file_;
+  int error_ = 0;
+};
+
+// The stream of standard input as the caller's stream holds it.
+class StreamSource : public ByteSource {
+ public:
+  explicit StreamSource(std::istream& in) : in_(in) {}
+  std::size_t read(uint8_t* to, std::size_t n) override {
+    std::streamsize got =
+        in_.rdbuf() ? in_.rdbuf()->sgetn(reinterpret_cast<char*>(to), static_cast<std::streamsize>(n)) : 0;
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
-  ReplacementFile file;
-  return file.create(path, FileMode::write_binary, ReplacementFile::Links::replace) == 0 &&
-         file.file().write(bytes.data(), bytes.size()) && file.close() && file.put_in_place();
-}
+
+ private:
+  std::istream& in_;
+};
+
+std::string reason(int error) { return std::strerror(error); }
 
 void print_summary(const std::string& name, const PrinterModel& model, const PifSummary& s, int sheet_length,
                    std::ostream& out) {
@@ -192,47 +262,39 @@ void print_summary(const std::string& name, const PrinterModel& model, const Pif
   }
 }
 
+// An output that failed: its name as shown and the errno, or 0 when the
+// reason is `text`.
 struct WriteFailed {
+  WriteFailed() = default;
+  WriteFailed(std::string p, int e, std::string t = "") : path(std::move(p)), error(e), text(std::move(t)) {}
   std::string path;
+  int error = 0;
+  std::string text;
 };
+
+std::string describe(const WriteFailed& w) {
+  return "lfpif: cannot write " + w.path + ": " + (w.error ? reason(w.error) : w.text) + "\n";
+}
+
+// The document's title: the presentation's name when lfprint gave it, else
+// the print image's name without its folder and extension, else the PDF's.
+std::string document_title(const Options& o) {
+  if (const char* told = std::getenv("LUMAFOIL_TITLE"); told && *told) return told;
+  const std::string& from = o.file != Standard ? o.file : o.pdf != Standard ? o.pdf : std::string("lfpif");
+  std::string title = from.substr(from.rfind('/') == std::string::npos ? 0 : from.rfind('/') + 1);
+  std::string::size_type dot = title.rfind('.');
+  if (dot != std::string::npos && dot > 0) title.erase(dot);
+  return title;
+}
 
 // A print of pages stays far below this; a damaged stream of long form feeds
 // would otherwise fill the disk with blank sheets.
 constexpr int MaxSheets = 100000;
 
-// Every sheet a page of one PDF, written when the whole document is made. A
-// stream that printed nothing gives no PDF.
-int print_pdf(const Options& o, const std::string& name, const std::vector<uint8_t>& bytes, const PrinterModel& model,
-              int sheet_length, const SheetImage& how, const PifSummary& summary, std::ostream& out,
-              std::ostream& err) {
-  // With the PDF on standard output, the report goes to standard error.
-  std::ostream& report = o.pdf == Standard ? err : out;
-  if (summary.sheets == 0) {
-    report << name << ": nothing printed, no PDF written\n";
-    return 0;
-  }
-  const std::string shown = o.pdf == Standard ? "standard output" : o.pdf;
-  SheetPdf pdf(how);
-  try {
-    decode_print_image(bytes.data(), bytes.size(), model, sheet_length, [&](const Sheet& sheet) {
-      if (!pdf.add(sheet)) throw WriteFailed{shown};
-    });
-  } catch (const WriteFailed&) {
-    err << "lfpif: cannot make " << shown << ": " << pdf.error() << "\n";
-    return 1;
-  }
-  std::vector<uint8_t> document;
-  if (!pdf.save(document)) {
-    err << "lfpif: cannot make " << shown << ": " << pdf.error() << "\n";
-    return 1;
-  }
-  if (!write_pdf(o.pdf, document, out)) {
-    err << "lfpif: cannot write " << shown << "\n";
-    return 1;
-  }
-  if (o.pdf != Standard)
-    report << name << ": " << summary.sheets << (summary.sheets == 1 ? " sheet, " : " sheets, ") << o.pdf << "\n";
-  return 0;
+// Whether `path` is the file the input was read from (links followed).
+bool is_input(const std::string& path, const FileIdentity* input) {
+  FileIdentity id;
+  return input && identify_host_file(path, id) && id.device == input->device && id.inode == input->inode;
 }
 
 }  // namespace
@@ -255,11 +317,13 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
     out << version_line("lfpif");
     return 0;
   }
-  int page_length = o.page_length;
-  if (!o.model_given) {
-    int paper_length = 0;
-    if (!configured_printer(o.model, paper_length, err)) return 2;
-    if (page_length == 0) page_length = paper_length;
+  // The paper printed on: lfconf.dat's, unless lfprint said which paper its
+  // presentation set.
+  PaperInches paper;
+  if (!o.model_given && !configured_printer(o.model, paper, err)) return 2;
+  if (const char* told = std::getenv("LUMAFOIL_PAPER"); told && *told && !parse_paper(told, paper)) {
+    err << "lfpif: LUMAFOIL_PAPER=" << told << ": not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n";
+    return 2;
   }
   const PrinterModel* model = find_printer_model(o.model);
   if (!model) {
@@ -270,46 +334,137 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << "lfpif: model " << o.model << " (" << model->name << ") has no printer driver\n";
     return 2;
   }
-  const int sheet_length = page_length > 0 ? page_length : default_sheet_length(*model);
+  int sheet_length = o.page_length;
+  if (sheet_length == 0 && paper.length > 0)
+    sheet_length = static_cast<int>(std::lround(paper.length * model->dots_per_inch_y));
+  if (sheet_length < 1) sheet_length = default_sheet_length(*model);
   const SheetImage how{model->dots_per_inch_x, model->dots_per_inch_y, colour_model(*model), o.square};
+  PdfPlacement place;
   if (!o.pdf.empty()) {
-    std::string problem = pdf_page_problem(model->max_width, sheet_length, how);
+    PaperInches page;
+    if (!o.paper.empty()) parse_paper(o.paper, page);
+    place = place_sheets(model->max_width, sheet_length, how, paper, page);
+    std::string problem = pdf_page_problem(place);
     if (!problem.empty()) {
       err << "lfpif: --pdf: " << problem << "\n";
       return 2;
     }
   }
-  const std::string name = o.file == Standard ? "standard input" : o.file;
-  std::vector<uint8_t> bytes;
-  if (!read_stream(o.file, in, bytes)) {
-    err << "lfpif: cannot read " << name << "\n";
-    return 1;
-  }
 
-  // The whole stream is read once before anything is written, so that a
-  // damaged file leaves no picture at all.
+  const std::string name = o.file == Standard ? "standard input" : o.file;
+  FileIdentity input_identity;
+  const bool identified = o.file != Standard && identify_host_file(o.file, input_identity);
+  const FileIdentity* input = identified ? &input_identity : nullptr;
+  std::error_code no_error;
+  // A file is decoded once before anything is written, so that a damaged
+  // or endless stream is refused at once and leaves nothing behind; a pipe
+  // can be read only once, as the pictures are made.
+  const bool read_twice = o.file != Standard && std::filesystem::is_regular_file(o.file, no_error);
+
+  // Decodes the whole stream into `sink`. 0, or 1 with the message written.
   PifSummary summary;
-  try {
-    summary = decode_print_image(bytes.data(), bytes.size(), *model, sheet_length, [](const Sheet&) {});
-  } catch (const PifError& e) {
-    err << "lfpif: " << name << ": byte " << e.offset << ": " << e.text << "\n";
-    // Most often the stream was made for another printer than it is read
-    // as: say which one that was.
-    err << "lfpif: read as model " << model->model_number << " (" << model->name << ")"
-        << (o.model_given ? "" : ", the printer of lfconf.dat")
-        << "; a stream printed for another model needs --model with that model's number\n";
-    return 1;
-  }
+  auto decode = [&](const SheetSink& sink) -> int {
+    std::unique_ptr<FileSource> file;
+    StreamSource standard(in);
+    ByteSource* source = &standard;
+    if (o.file != Standard) {
+      std::FILE* f = std::fopen(o.file.c_str(), "rb");
+      if (!f) {
+        err << "lfpif: cannot read " << name << ": " << reason(errno) << "\n";
+        return 1;
+      }
+      file = std::make_unique<FileSource>(f);
+      source = file.get();
+    }
+    auto read_failed = [&] {
+      if (!file || !file->error()) return false;
+      err << "lfpif: cannot read " << name << ": " << reason(file->error()) << "\n";
+      return true;
+    };
+    try {
+      summary = decode_print_image(*source, *model, sheet_length, sink, MaxSheets);
+    } catch (const PifError& e) {
+      if (read_failed()) return 1;
+      err << "lfpif: " << name << ": byte " << e.offset << ": " << e.text << "\n";
+      // Most often the stream was made for another printer than it is read
+      // as: say which one that was.
+      if (!e.too_many_sheets)
+        err << "lfpif: read as model " << model->model_number << " (" << model->name << ")"
+            << (o.model_given ? "" : ", the printer of lfconf.dat")
+            << "; a stream printed for another model needs --model with that model's number\n";
+      return 1;
+    } catch (const WriteFailed& w) {
+      err << describe(w);
+      return 1;
+    }
+    return read_failed() ? 1 : 0;
+  };
+  const SheetSink nothing = [](const Sheet&) {};
+
   if (o.info) {
+    if (int status = decode(nothing)) return status;
     print_summary(name, *model, summary, sheet_length, out);
     return 0;
   }
-  if (summary.sheets > MaxSheets) {
-    err << "lfpif: " << name << ": the paper moves over " << summary.sheets << " sheets, more than " << MaxSheets
-        << "\n";
-    return 1;
+  if (read_twice)
+    if (int status = decode(nothing)) return status;
+
+  if (!o.pdf.empty()) {
+    const bool to_standard = o.pdf == Standard;
+    // With the PDF on standard output, the report goes to standard error.
+    std::ostream& report = to_standard ? err : out;
+    const std::string shown = to_standard ? "standard output" : o.pdf;
+    if (!to_standard && is_input(o.pdf, input)) {
+      err << "lfpif: cannot write " << o.pdf << ": it is the print image being read\n";
+      return 1;
+    }
+    // The file is made at the document's first byte: a stream that prints
+    // nothing leaves no file.
+    std::unique_ptr<ReplacementFile> file;
+    WriteFailed failure;
+    SheetPdfSink bytes = [&](const uint8_t* data, std::size_t count) {
+      errno = 0;
+      if (to_standard) {
+        if (out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(count))) return true;
+        failure = {shown, errno ? errno : EIO};
+        return false;
+      }
+      if (!file) {
+        file = std::make_unique<ReplacementFile>();
+        if (int e = file->create(o.pdf, FileMode::write_binary, ReplacementFile::Links::replace)) {
+          failure = {shown, e};
+          return false;
+        }
+      }
+      if (file->file().write(data, count)) return true;
+      failure = {shown, errno ? errno : EIO};
+      return false;
+    };
+    SheetPdf pdf(how, place, document_title(o), bytes);
+    auto failed = [&] { return failure.path.empty() ? WriteFailed{shown, 0, pdf.error()} : failure; };
+    if (int status = decode([&](const Sheet& sheet) {
+          if (!pdf.add(sheet)) throw failed();
+        }))
+      return status;
+    if (summary.sheets == 0) {
+      report << name << ": nothing printed, no PDF written\n";
+      return 0;
+    }
+    bool done = pdf.finish();
+    if (done && to_standard) {
+      errno = 0;
+      if (!out.flush()) failure = {shown, errno ? errno : EIO};
+    } else if (done) {
+      errno = 0;
+      if (!file->close() || !file->put_in_place()) failure = {shown, errno ? errno : EIO};
+    }
+    if (!done || !failure.path.empty()) {
+      err << describe(failed());
+      return 1;
+    }
+    report << name << ": " << summary.sheets << (summary.sheets == 1 ? " sheet, " : " sheets, ") << shown << "\n";
+    return 0;
   }
-  if (!o.pdf.empty()) return print_pdf(o, name, bytes, *model, sheet_length, how, summary, out, err);
 
   const std::string prefix = o.prefix.empty() ? default_prefix(o.file) : o.prefix;
   // Each sheet is written under a temporary name of its own as soon as it is
@@ -318,25 +473,26 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
   std::vector<std::unique_ptr<ReplacementFile>> pictures;
   SheetSink sink = [&](const Sheet& sheet) {
     std::string path = prefix + "-" + std::to_string(sheet.number) + ".png";
+    if (is_input(path, input)) throw WriteFailed{path, 0, "it is the print image being read"};
     auto picture = std::make_unique<ReplacementFile>();
-    if (picture->create(path, FileMode::write_binary, ReplacementFile::Links::replace) != 0 ||
-        !write_sheet_png(picture->file(), sheet, how) || !picture->close())
-      throw WriteFailed{path};
+    if (int e = picture->create(path, FileMode::write_binary, ReplacementFile::Links::replace))
+      throw WriteFailed{path, e};
+    errno = 0;
+    if (!write_sheet_png(picture->file(), sheet, how) || !picture->close())
+      throw WriteFailed{path, errno ? errno : EIO};
     written.push_back(path);
     pictures.push_back(std::move(picture));
   };
-  try {
-    decode_print_image(bytes.data(), bytes.size(), *model, sheet_length, sink);
-  } catch (const WriteFailed& w) {
+  if (int status = decode(sink)) {
     pictures.clear();  // removes the temporary files
-    err << "lfpif: cannot write " << w.path << "\n";
-    return 1;
+    return status;
   }
   for (std::size_t i = 0; i < pictures.size(); ++i)
     if (!pictures[i]->put_in_place()) {
+      int e = errno;
       pictures.clear();
       for (std::size_t j = 0; j < i; ++j) std::remove(written[j].c_str());
-      err << "lfpif: cannot write " << written[i] << "\n";
+      err << describe({written[i], e ? e : EIO});
       return 1;
     }
   if (written.empty())

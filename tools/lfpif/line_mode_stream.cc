@@ -17,6 +17,10 @@ namespace {
 
 constexpr uint8_t Escape = 0x03;  // starts a command in graphics mode
 constexpr int Pins = 7;
+// A graphics line has no count: without an end it would hold the rest of
+// the input. No printer's line is this long (the widest carriage takes a
+// few thousand columns).
+constexpr std::size_t LongestLine = 65535;
 
 // ESC D's text after the letter: ",", an optional "-", digits, ",$".
 long read_ids_step(StreamReader& in, std::size_t start) {
@@ -54,16 +58,15 @@ void decode_line_mode(Decoding& d) {
     std::size_t start = in.offset();
     uint8_t b = in.next(start, "");
     if (graphics) {
-      if (b != Escape) {
+      uint8_t c = b == Escape ? in.next(start, "a graphics command") : b;
+      if (b != Escape || c == Escape) {
         if (line.empty()) line_start = start;
-        line.push_back(b);
+        if (line.size() == LongestLine)
+          StreamReader::fail(line_start, "a graphics line of more than " + std::to_string(LongestLine) + " columns");
+        line.push_back(c);
         continue;
       }
-      uint8_t c = in.next(start, "a graphics command");
-      if (c == Escape) {
-        if (line.empty()) line_start = start;
-        line.push_back(Escape);
-      } else if (c == 0x0E) {
+      if (c == 0x0E) {
         d.summary.count("03 0E");
         d.summary.graphics_bytes += static_cast<long>(line.size());
         d.band();

@@ -14,26 +14,56 @@ std::string hex_byte(uint8_t byte) {
   return {Digits[byte >> 4], Digits[byte & 15]};
 }
 
+namespace {
+
+// Read from the source this much at a time: large enough that a file is
+// read in few calls, small beside a sheet.
+constexpr std::size_t ReadPiece = 64 * 1024;
+
+}  // namespace
+
+bool StreamReader::ensure(std::size_t n) {
+  while (held_.size() - pos_ < n) {
+    if (ended_) return false;
+    // Bytes already decoded are dropped, all but the last one, which a
+    // message about the byte just read still shows.
+    std::size_t keep_from = pos_ > 0 ? pos_ - 1 : 0;
+    if (keep_from > 0) {
+      held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(keep_from));
+      passed_ += keep_from;
+      pos_ -= keep_from;
+    }
+    std::size_t have = held_.size();
+    std::size_t want = n - (have - pos_);
+    std::size_t piece = want > ReadPiece ? want : ReadPiece;
+    held_.resize(have + piece);
+    std::size_t got = source_.read(held_.data() + have, piece);
+    held_.resize(have + got);
+    if (got < piece) ended_ = true;
+  }
+  return true;
+}
+
 uint8_t StreamReader::next(std::size_t start, const char* command) {
-  if (at_end()) fail(start, std::string("the file ends inside ") + command);
-  return bytes_[pos_++];
+  if (!ensure(1)) fail(start, std::string("the file ends inside ") + command);
+  return held_[pos_++];
 }
 
 const uint8_t* StreamReader::take(std::size_t n, std::size_t start, const std::string& command) {
-  if (n > left())
-    fail(start,
-         command + " needs " + std::to_string(n) + " data bytes, the file has " + std::to_string(left()) + " left");
-  const uint8_t* at = bytes_ + pos_;
+  if (!ensure(n))
+    fail(start, command + " needs " + std::to_string(n) + " data bytes, the file has " +
+                    std::to_string(held_.size() - pos_) + " left");
+  const uint8_t* at = held_.data() + pos_;
   pos_ += n;
   return at;
 }
 
-bool StreamReader::matches(const char* text) const {
+bool StreamReader::matches(const char* text) {
   std::size_t n = std::strlen(text);
-  return n <= left() && std::memcmp(bytes_ + pos_, text, n) == 0;
+  return ensure(n) && std::memcmp(held_.data() + pos_, text, n) == 0;
 }
 
-void StreamReader::unexpected(std::size_t at) const { fail(at, "unexpected byte " + hex_byte(bytes_[at])); }
+void StreamReader::unexpected(std::size_t at) const { fail(at, "unexpected byte " + hex_byte(held_[at - passed_])); }
 
 void StreamReader::unknown_escape(std::size_t at, uint8_t second) const {
   fail(at, "unknown escape sequence 1B " + hex_byte(second));
@@ -155,20 +185,55 @@ bool model_has_family(const PrinterModel& model) { return pif::family_of(model.d
 
 int default_sheet_length(const PrinterModel& model) { return 11 * model.dots_per_inch_y; }
 
-PifSummary decode_print_image(const uint8_t* bytes, std::size_t size, const PrinterModel& model, int sheet_length,
-                              const SheetSink& sink) {
+namespace {
+
+// A stream already in memory.
+class MemorySource : public ByteSource {
+ public:
+  MemorySource(const uint8_t* bytes, std::size_t size) : bytes_(bytes), left_(size) {}
+  std::size_t read(uint8_t* to, std::size_t n) override {
+    if (n > left_) n = left_;
+    if (n > 0) std::memcpy(to, bytes_, n);
+    bytes_ += n;
+    left_ -= n;
+    return n;
+  }
+
+ private:
+  const uint8_t* bytes_;
+  std::size_t left_;
+};
+
+}  // namespace
+
+PifSummary decode_print_image(ByteSource& source, const PrinterModel& model, int sheet_length, const SheetSink& sink,
+                              int max_sheets) {
   const pif::FamilyEntry* family = pif::family_of(model.driver_type);
   if (!family)
     throw PifError{0, "model " + std::to_string(model.model_number) + " (" + model.name +
                           ") has no printer driver: nothing is ever printed on it"};
   if (sheet_length < 1) throw PifError{0, "the sheet length must be at least one dot row"};
   PifSummary summary;
-  pif::StreamReader in(bytes, size);
-  pif::Paper paper(model.max_width, sheet_length, family->units_per_row, sink, summary);
+  pif::StreamReader in(source);
+  // A stream that moves the paper on and on (form feeds, mostly) is stopped
+  // at the first sheet over the limit, not when the input ends.
+  SheetSink limited = [&](const Sheet& sheet) {
+    if (max_sheets > 0 && sheet.number > max_sheets)
+      throw PifError{in.offset(), "the paper moves past sheet " + std::to_string(max_sheets) + ", the most lfpif draws",
+                     true};
+    sink(sheet);
+  };
+  pif::Paper paper(model.max_width, sheet_length, family->units_per_row, limited, summary);
   pif::Decoding d{in, paper, summary, model};
   family->decode(d);
   paper.finish();
   return summary;
+}
+
+PifSummary decode_print_image(const uint8_t* bytes, std::size_t size, const PrinterModel& model, int sheet_length,
+                              const SheetSink& sink, int max_sheets) {
+  MemorySource source(bytes, size);
+  return decode_print_image(source, model, sheet_length, sink, max_sheets);
 }
 
 }  // namespace lf

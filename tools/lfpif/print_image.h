@@ -52,16 +52,33 @@ struct PifSummary {
 struct PifError {
   std::size_t offset;
   std::string text;
+  bool too_many_sheets = false;  // the stream is sound so far, only too long
+};
+
+// Where a stream's bytes come from, read piece by piece as the decoding
+// goes.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `n` bytes into `to`, fewer only at the end of the stream or when
+  // reading failed (the caller asks the source which).
+  virtual std::size_t read(uint8_t* to, std::size_t n) = 0;
 };
 
 // Called once per sheet, in order, as soon as the stream has moved past it.
 using SheetSink = std::function<void(const Sheet&)>;
 
-// Decodes `size` bytes for `model`, cutting the paper into sheets of
-// `sheet_length` dot rows (the page length the pages were printed with).
-// Throws PifError for a damaged stream or a model without a driver family.
+// Decodes the stream of `source` for `model`, cutting the paper into sheets
+// of `sheet_length` dot rows (the page length the pages were printed with).
+// Memory stays bounded by a sheet and a command, whatever the stream's
+// length. Throws PifError for a damaged stream, a model without a driver
+// family, or (with too_many_sheets) a paper that moves past sheet
+// `max_sheets` when that is not 0.
+PifSummary decode_print_image(ByteSource& source, const PrinterModel& model, int sheet_length, const SheetSink& sink,
+                              int max_sheets = 0);
+// The same for `size` bytes in memory.
 PifSummary decode_print_image(const uint8_t* bytes, std::size_t size, const PrinterModel& model, int sheet_length,
-                              const SheetSink& sink);
+                              const SheetSink& sink, int max_sheets = 0);
 
 // Whether any stream family serves the model (model 24 has no driver).
 bool model_has_family(const PrinterModel& model);

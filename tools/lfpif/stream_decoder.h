@@ -14,30 +14,41 @@ namespace lf::pif {
 // Two hexadecimal digits, as messages show bytes.
 std::string hex_byte(uint8_t byte);
 
+// The stream read as it goes: a command's bytes are held while it is
+// decoded, never the whole input, so memory stays bounded by the longest
+// command whatever the input's size.
 class StreamReader {
  public:
-  StreamReader(const uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
-  bool at_end() const { return pos_ >= size_; }
-  std::size_t offset() const { return pos_; }
-  std::size_t left() const { return size_ - pos_; }
-  uint8_t peek() const { return bytes_[pos_]; }
+  explicit StreamReader(ByteSource& source) : source_(source) {}
+  // Whether the stream has ended here (reads ahead to know).
+  bool at_end() { return !ensure(1); }
+  // The offset in the stream of the next byte.
+  std::size_t offset() const { return passed_ + pos_; }
+  // The next byte, not read; only after at_end() said there is one.
+  uint8_t peek() { return ensure(1) ? held_[pos_] : 0; }
   // Whether the bytes from here on begin with `text` (nothing is read).
-  bool matches(const char* text) const;
+  bool matches(const char* text);
   // The next byte of a command begun at `start`; the end of the file there
   // means the stream was cut.
   uint8_t next(std::size_t start, const char* command);
-  // `n` data bytes of a command begun at `start`, all inside the file.
+  // `n` data bytes of a command begun at `start`, all inside the file. The
+  // bytes stay valid until the next call that reads.
   const uint8_t* take(std::size_t n, std::size_t start, const std::string& command);
-  // A byte that starts no command of this family.
+  // The byte just read, at `at`, starts no command of this family.
   [[noreturn]] void unexpected(std::size_t at) const;
   // An escape sequence this family does not send: ESC, then `second`.
   [[noreturn]] void unknown_escape(std::size_t at, uint8_t second) const;
   [[noreturn]] static void fail(std::size_t at, std::string text);
 
  private:
-  const uint8_t* bytes_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
+  // Holds at least `n` unread bytes, reading more as needed; false when the
+  // stream ends (or cannot be read) first.
+  bool ensure(std::size_t n);
+  ByteSource& source_;
+  std::vector<uint8_t> held_;  // bytes read from the source, from offset passed_
+  std::size_t pos_ = 0;        // next unread byte in held_
+  std::size_t passed_ = 0;     // stream offset of held_[0]
+  bool ended_ = false;
 };
 
 // The paper under the head. Its position is kept in the family's own

@@ -1,0 +1,58 @@
+#include "print/printer_command_settings.h"
+
+#include <cstdio>
+#include <string>
+
+#include "compose/dot_commands.h"
+#include "compose/format_state.h"
+#include "compose/run_state.h"
+#include "compose/source_reader.h"
+#include "platform/printer_device.h"
+
+namespace lf {
+
+namespace {
+
+// `dots` at `dots_per_inch` in inches, as short as it can be written and
+// still give the same dots back when multiplied out and rounded.
+std::string inches(int dots, int dots_per_inch) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", static_cast<double>(dots) / dots_per_inch);
+  return text;
+}
+
+bool is_page_command(const char* line) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return line[0] == '.' && lower(line[1]) == 'p' && lower(line[2]) == 'a';
+}
+
+}  // namespace
+
+void tell_printer_command() {
+  FormatState& fs = format_state;
+  int width = fs.paper_width, length = fs.paper_length;
+  DosFile& file = *run_state.presentation_file;
+  // The run fixes its paper from a first .page line before page 1 (the
+  // copy loop); the same is worked out here on a copy of the state, so
+  // that the printer, opened before that, is told the same paper.
+  char line[LineBufferSize];
+  if (read_line(line, LineBufferSize, file) != LineEnd && is_page_command(line)) {
+    const FormatState saved = fs;
+    interpret_line(line);
+    width = fs.page_width < fs.max_page_width ? fs.page_width : fs.max_page_width;
+    length = fs.page_length;
+    fs = saved;
+  }
+  file.seek(0);
+  // The name without its drive, folder and extension: B:TALK.PRE is "TALK".
+  std::string title = run_state.presentation_name;
+  std::string::size_type start = title.find_last_of(":\\/");
+  if (start != std::string::npos) title.erase(0, start + 1);
+  if (std::string::size_type dot = title.rfind('.'); dot != std::string::npos && dot > 0) title.erase(dot);
+  set_printer_command_setting("LUMAFOIL_TITLE", title);
+  if (fs.dots_per_inch_x <= 0 || fs.dots_per_inch_y <= 0) return;
+  set_printer_command_setting("LUMAFOIL_PAPER",
+                              inches(width, fs.dots_per_inch_x) + "x" + inches(length, fs.dots_per_inch_y));
+}
+
+}  // namespace lf
