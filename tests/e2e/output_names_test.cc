@@ -137,5 +137,20 @@ TEST_F(OutputNames, EveryOutputFollowsTheOneRule) {
   }
 }
 
+// What lffont shows on standard output is its output too: a full disk or
+// a reader that quits is a failed write with status 1, not a signal. The
+// font shows as more than a pipe holds, so writes come after the reader
+// has gone.
+TEST_F(OutputNames, LffontsShowThatCannotBeWrittenFails) {
+  const std::string show = "'" + BuildDir + "/tools/lffont' --show '" + BuildDir + "/data/fonts/c40'";
+  for (const std::string& command :
+       {show + " > /dev/full", show + " | head -c 10 > /dev/null; exit ${PIPESTATUS[0]}"}) {
+    SCOPED_TRACE(command);
+    test::ProgramRun r = test::run_program("/bin/bash", {"-c", command}, "", {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("lffont: cannot write standard output", 0), 0u) << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace lf
