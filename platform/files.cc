@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -279,6 +280,9 @@ std::unordered_map<std::string, FileIdentity> recent_looks;
 long long recent_looks_tick = -1;
 uint64_t looks_generation = 1;
 constexpr std::size_t MaxRecentLooks = 256;
+// lffont builds a set's fonts side by side, and every font file it puts in
+// place says that files changed: the looks are kept under this lock.
+std::mutex looks_lock;
 
 // Lets go of the recent looks when the clock has moved on; true when they
 // are still current.
@@ -293,26 +297,32 @@ bool recent_looks_current() {
 }  // namespace
 
 void host_files_changed() {
+  std::lock_guard<std::mutex> hold(looks_lock);
   recent_looks.clear();
   recent_looks_tick = -1;
   ++looks_generation;
 }
 
 uint64_t host_files_generation() {
+  std::lock_guard<std::mutex> hold(looks_lock);
   (void)recent_looks_current();
   return looks_generation;
 }
 
 bool identify_host_file(const std::string& host_path, FileIdentity& identity) {
-  if (recent_looks_current()) {
-    if (auto it = recent_looks.find(host_path); it != recent_looks.end()) {
-      identity = it->second;
-      return true;
+  {
+    std::lock_guard<std::mutex> hold(looks_lock);
+    if (recent_looks_current()) {
+      if (auto it = recent_looks.find(host_path); it != recent_looks.end()) {
+        identity = it->second;
+        return true;
+      }
     }
   }
   struct stat st;
   if (::stat(host_path.c_str(), &st) != 0) return false;
   identity = identity_of(st);
+  std::lock_guard<std::mutex> hold(looks_lock);
   if (recent_looks.size() < MaxRecentLooks) recent_looks.emplace(host_path, identity);
   return true;
 }
