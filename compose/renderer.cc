@@ -5,15 +5,13 @@
 #include "compose/renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstdint>
-#include <cstring>
-#include <exception>
 #include <iterator>
 #include <vector>
 
 #include "compose/band_bytes.h"
+#include "compose/column_setter.h"
 #include "compose/composition_mode.h"
 #include "compose/composition_state.h"
 #include "compose/fatal_error.h"
@@ -23,6 +21,8 @@
 #include "compose/format_state.h"
 #include "compose/glyph_columns.h"
 #include "compose/layout.h"
+#include "compose/line_plans.h"
+#include "compose/run_batch.h"
 #include "compose/run_state.h"
 #include "platform/console.h"
 
@@ -35,16 +35,10 @@ static_assert(BandBufferSize == 4 * BandPlaneSize, "the band buffer is four plan
 
 namespace {
 
+void draw_text_line(ObjAddr line_at, PageMemo* memo);
+
 bool show_mode() { return print_options.screen && !print_options.preview; }
 bool preview() { return print_options.screen && print_options.preview; }
-
-int band_request(int op, std::initializer_list<int> values, uint8_t* pointer = nullptr) {
-  PrinterArgs args;
-  args.pointer = pointer;
-  int i = 0;
-  for (int v : values) args.value[i++] = s16(v);
-  return send_printer_request(op, args);
-}
 
 void fill(int hue, int first_column, int end_column) {
   if (render_state.clip_top > render_state.clip_bottom) return;
@@ -79,9 +73,9 @@ void draw_box(ObjAddr at) {
   fill(box.fill, left + s, right + 1 - s);
 }
 
-void draw_object(ObjAddr at, uint8_t type) {
+void draw_object(ObjAddr at, uint8_t type, PageMemo& memo) {
   switch (type) {
-    case ObjTextLine: return render_text_line(at);
+    case ObjTextLine: return draw_text_line(at, &memo);
     case ObjRule: return draw_rule(at);
     case ObjBox: return draw_box(at);
     case ObjWait: return wait_for_key(read_object<WaitObject>(at).seconds);
@@ -144,12 +138,12 @@ void read_page_walk() {
 
 // Draws every object overlapping the band; returns the band's state: 2 when
 // something lies below it, 1 when the lowest object ends in it, else 0.
-int draw_band() {
+int draw_band(PageMemo& memo) {
   int16_t lowest = -32768;
   for (const WalkedObject& o : page_walk) {
     if (o.type == 0) fatal_error(100, "Illegal object type in PRSCAN.");
     if (o.bottom > lowest) lowest = o.bottom;
-    if (o.top <= render_state.band_bottom && o.bottom >= render_state.band_top) draw_object(o.at, o.type);
+    if (o.top <= render_state.band_bottom && o.bottom >= render_state.band_top) draw_object(o.at, o.type, memo);
     check_escape();
   }
   render_state.carried_rows = 0;
@@ -245,459 +239,84 @@ void clip_rows(int16_t top, int16_t bottom) {
 
 namespace {
 
-// Runs of dots gathered so that the driver gets many in one plot-runs
-// request (a text line's runs in the band together) instead of one request
-// each. Each run is cut to the page and the band buffer as it is added and
-// carries its row's pin mask; a run in another mode or hue first sends those
-// gathered, so the runs reach the band buffer in the order they were drawn.
-// On the screen each run is drawn as it is added. The page, the band and
-// where it draws are taken when the batch is made: they stay as they are
-// while a text line or a run is drawn.
-class RunBatch {
- public:
-  RunBatch()
-      : page_width_(format_state.page_width),
-        band_height_(render_state.band_height),
-        buffer_(run_state.band_buffer),
-        on_screen_(screen_port.draw_run && print_options.screen) {}
-  RunBatch(const RunBatch&) = delete;
-  RunBatch& operator=(const RunBatch&) = delete;
-  // A stop that unwinds through a drawing sends nothing more to the driver.
-  ~RunBatch() {
-    if (std::uncaught_exceptions() == 0) send();
-  }
-
-  void add(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
-    if (length < 1 || x >= page_width_ || band_row >= band_height_ || band_row < 0) return;
-    int end = x + length - 1;
-    if (end > page_width_ - 1) end = page_width_ - 1;
-    if (on_screen_) {
-      screen_port.draw_run(x, s16(end), band_row, mode);
-      return;
-    }
-    // The band buffer holds the widest model's columns: a wider page (and a
-    // run that starts left of the paper) is cut to it rather than written past.
-    int first = x < 0 ? 0 : x;
-    if (end > BandPlaneSize - 1) end = BandPlaneSize - 1;
-    if (first > end || !buffer_) return;
-    if (end > render_state.last_used_column) render_state.last_used_column = s16(end);
-    if (band_row != row_) {
-      row_ = band_row;
-      bit_ = pin_bit(band_row);
-    }
-    int bit = bit_;
-    int phase = x & 1;
-    if (mode == 1 && (bit & 1)) phase ^= 1;
-    if (first > x) phase ^= (first - x) & 1;
-    // The half-tones draw every other column, from the first whose phase is
-    // set.
-    int step = 1;
-    if (mode == 1 || mode == 2) {
-      step = 2;
-      if (!phase) ++first;
-      if (first > end) return;
-    }
-    if (count_ == MaxRuns || mode != mode_ || hue != hue_) send();
-    mode_ = mode;
-    hue_ = hue;
-    runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), s16(step), s16(1 << (bit & 7))};
-  }
-
-  // Readies the batch for a glyph's solid runs (erase, black, exclusive or)
-  // in `mode` and `hue`, added by add_solid; false where they must go through
-  // add() one by one: on the screen, in a half-tone, with no band buffer.
-  bool take_solid(int mode, int hue) {
-    if (on_screen_ || !buffer_ || mode == 1 || mode == 2) return false;
-    // Runs plotted here go after those gathered before.
-    const bool itself = plots_itself();
-    if (mode != mode_ || hue != hue_ || (itself && count_ > 0)) send();
-    mode_ = mode;
-    hue_ = hue;
-    return true;
-  }
-  // The right end of what add_solid may draw: the page, the band buffer and
-  // `right_limit`, whichever ends first.
-  int solid_limit(int right_limit) const {
-    return std::min({right_limit, page_width_, static_cast<int>(BandPlaneSize)});
-  }
-  // The pin mask of a band row inside the band, for add_solid.
-  int16_t row_mask(int16_t band_row) {
-    if (band_row < 16) return s16(1 << (pin_bit(band_row) & 7));  // known for the page after the first ask
-    if (band_row != row_) {
-      row_ = band_row;
-      bit_ = pin_bit(band_row);
-    }
-    return s16(1 << (bit_ & 7));
-  }
-  // Adds a run already cut to the page and the band buffer, columns first
-  // to end (first <= end), after take_solid and in its mode and hue: drawn
-  // straight into the band's first plane when the printer lets the renderer
-  // plot, else gathered for the driver.
-  void add_solid(int first, int end, int16_t mask) {
-    if (end > widest_) widest_ = end;
-    if (plane_runs_ > 0) return plot_plane_run(buffer_, first, end - first + 1, 1, static_cast<uint8_t>(mask), mode_);
-    if (count_ == MaxRuns) send();
-    runs_[count_++] = PlotRunSpan{s16(first), s16(end - first + 1), 1, mask};
-  }
-
-  // Whether black runs are set straight into the band's first plane by the
-  // renderer (as black_plane gives it after take_solid).
-  bool plots_black_itself() { return !on_screen_ && buffer_ && plots_itself(); }
-
-  // After take_solid in black (mode 3): the band's first plane when the
-  // printer lets the renderer plot, for the glyph loop to set its runs in
-  // itself (giving the last column by note_widest); else null.
-  uint8_t* black_plane() const { return plane_runs_ > 0 && mode_ == 3 ? buffer_ : nullptr; }
-  void note_widest(int end) {
-    if (end > widest_) widest_ = end;
-  }
-
-  // Hands the runs gathered so far to the driver.
-  void send() {
-    if (widest_ > render_state.last_used_column) render_state.last_used_column = s16(widest_);
-    widest_ = -1;
-    if (count_ == 0) return;
-    PrinterArgs args;
-    args.pointer = buffer_;
-    args.runs = runs_;
-    args.value[0] = s16(mode_);
-    args.value[1] = s16(hue_);
-    args.value[2] = s16(count_);
-    count_ = 0;
-    send_printer_request(PrinterPlotRuns, args);
-  }
-
- private:
-  static constexpr int MaxRuns = 256;  // a request's runs; more are sent in several
-
-  // Whether the printer lets the renderer plot solid runs on the band's
-  // first plane itself, asked once a page.
-  bool plots_itself() {
-    if (plane_runs_ < 0) {
-      int8_t& known = render_state.plane_runs;
-      if (known < 0) known = static_cast<int8_t>(band_request(PrinterPlaneRuns, {}) == 1 ? 1 : 0);
-      plane_runs_ = known;
-    }
-    return plane_runs_ > 0;
-  }
-
-  // The printer's pin bit of a band row, asked once a page for rows 0..15.
-  static int pin_bit(int16_t band_row) {
-    if (band_row >= 16) return band_request(PrinterPinBit, {band_row});
-    int8_t& known = render_state.pin_bit_of_row[band_row];
-    if (known < 0) known = static_cast<int8_t>(band_request(PrinterPinBit, {band_row}) & 7);
-    return known;
-  }
-
-  const int page_width_, band_height_;
-  uint8_t* const buffer_;
-  const bool on_screen_;
-  int row_ = -1, bit_ = 0;    // the band row last drawn in and its pin bit
-  int mode_ = -1, hue_ = -1;  // of the runs gathered
-  int count_ = 0;
-  int widest_ = -1;      // the last column add_solid drew, not yet in last_used_column
-  int plane_runs_ = -1;  // plots_itself(), once known
-  PlotRunSpan runs_[MaxRuns];
+// A glyph to draw: the glyph at `offset` in its font's `size` bytes of
+// glyph `data`, of the character record at `record` (its font `font_entry`),
+// in `mode` and `hue`, from its row `skip_rows` on at band row `band_row`
+// and column `x`.
+struct GlyphRef {
+  const uint8_t* data;
+  std::size_t size;
+  uint16_t offset;
+  int font_entry;
+  ObjAddr record;
+  int mode, hue;
+  int16_t x, band_row, skip_rows;
 };
 
-// Where a text line's glyph stopped in the band before: the rows read so far
-// and the reader's place after them. A glyph overlapping several bands goes
-// on from there instead of reading its rows from the top again. An entry is
-// used only for the same record, glyph data and page, and only when the band
-// asks for those rows or later ones; anything else reads from the top.
-struct GlyphPlace {
-  const uint8_t* data = nullptr;
-  uint32_t generation = 0;
-  std::size_t size = 0;
-  ObjAddr record = 0;
-  uint16_t offset = 0;
-  int font_entry = 0;
-  int rows_read = 0;
-  GlyphReader::Place place;
-  const GlyphColumns* columns = nullptr;  // drawn from these instead, when set
+// What a page's walk keeps of a glyph for the bands after this one.
+enum class GlyphKeep {
+  nothing,  // a glyph drawn on its own
+  place,    // where it stopped, in the page memo's glyph places
+  columns,  // the line is being planned: the columns it is set from
 };
 
-// A glyph of a text line's plan (below), set from its columns.
-struct PlannedGlyph {
+struct GlyphDrawn {
+  bool rows_below;  // the glyph has rows below the band
+  // With GlyphKeep::columns, the columns the glyph was set from (or would
+  // be, when it starts below the band); null when it was not.
   const GlyphColumns* columns;
-  int top;  // the page row of the glyph's first row
-  int16_t x;
-  uint8_t hue;
-  // The glyph cut into the page's whole bands, once a whole band asks
-  // (`cut`): its slices (null: none could be made) and the band its first
-  // row lies in, counting the page's whole bands from the top.
-  bool cut = false;
-  int first_band = 0;
-  const GlyphSlices* slices = nullptr;
 };
 
-// The planned glyphs of the page being printed; a page of many lines that
-// keep walking plans no more past the bound.
-std::vector<PlannedGlyph> planned_glyphs;
-constexpr std::size_t MaxPlannedGlyphs = 16384;
-
-constexpr int GlyphPlaceCount = 4096;  // a power of two; indexed by the record's address
-GlyphPlace glyph_places[GlyphPlaceCount];
-uint32_t glyph_place_generation = 1;  // changed for every page, so no entry outlives it
-bool keeping_glyph_places = false;    // only while PRSCAN walks a page's bands
-
-// What a text line's walk over a page's bands has found: the top row of
-// anything it draws (a line's top joins the object above, so its first
-// bands are often blank) and whether everything it draws lies above the
-// last band walked. Bands above that row, and bands after the line is
-// finished, pass the line over. Kept for the page being printed only.
-//
-// A line whose records are all black glyphs set from their columns, or
-// records that draw nothing, also keeps a plan of its glyphs from the first
-// band that walked it: the page's other bands set them from the plan, with
-// no walk over the records. The plan names the fonts the records use with
-// their glyph data and load as they were; a font let go of or loaded again
-// since has the line walked again.
-struct LinePlan {
-  static constexpr int MaxFonts = 4;
-  std::size_t first = 0, count = 0;  // in planned_glyphs
-  int bottom = INT_MIN;              // the lowest row a glyph draws in or starts in
-  int16_t right = 0;                 // the line's right end
-  int fonts = 0;
-  int font_entry[MaxFonts] = {};
-  const uint8_t* glyph_data[MaxFonts] = {};
-  long loaded[MaxFonts] = {};  // the font's last_use, moved on by every load
-};
-
-struct LinePlace {
-  uint32_t generation = 0;
-  ObjAddr line = 0;
-  int ink_top = 0;
-  bool finished = false;
-  bool unplannable = false;  // a walk found a record that a plan cannot hold
-  int plan = -1;             // in line_plans, while the line has one
-};
-
-// The plans of the page being printed.
-std::vector<LinePlan> line_plans;
-
-// Keeps glyph places for one page's walk; a stop that unwinds through it
-// leaves none behind.
-struct KeptGlyphPlaces {
-  KeptGlyphPlaces() {
-    ++glyph_place_generation;
-    keeping_glyph_places = true;
-    planned_glyphs.clear();
-    line_plans.clear();
-  }
-  KeptGlyphPlaces(const KeptGlyphPlaces&) = delete;
-  KeptGlyphPlaces& operator=(const KeptGlyphPlaces&) = delete;
-  ~KeptGlyphPlaces() {
-    keeping_glyph_places = false;
-    ++glyph_place_generation;
-  }
-};
-
-constexpr int LinePlaceCount = 1024;  // a power of two; indexed by the line's address
-LinePlace line_places[LinePlaceCount];
-
-// How a page's band rows map to the bits of a plane byte, made once a page
-// for its band height. Most heads put the band's rows on the bits in order,
-// top row low or top row high (bit `top_bit`, counting down): a glyph
-// column's byte is then its word shifted and masked. Otherwise the byte is
-// looked up: low[v] for rows 0..7 where v has their bits, high[v] for rows
-// 8..15.
-struct RowBytes {
-  enum Order { looked_up, top_row_low, top_row_high };
-  uint32_t generation = 0;
-  int rows = 0;
-  uint8_t mask[16] = {};  // of each row
-  Order order = looked_up;
-  int top_bit = 0;
-  uint8_t low[256] = {}, high[256] = {};
-};
-RowBytes row_bytes;
-
-const RowBytes& row_bytes_for(RunBatch& batch, int16_t band_height) {
-  RowBytes& b = row_bytes;
-  if (b.generation == glyph_place_generation && b.rows == band_height) return b;
-  b.generation = glyph_place_generation;
-  b.rows = band_height;
-  uint8_t(&mask)[16] = b.mask;
-  std::fill(std::begin(mask), std::end(mask), uint8_t{0});
-  for (int16_t row = 0; row < band_height && row < 16; ++row) mask[row] = static_cast<uint8_t>(batch.row_mask(row));
-  for (int v = 1; v < 256; ++v) {
-    const int low_bit = std::countr_zero(static_cast<unsigned>(v));
-    b.low[v] = static_cast<uint8_t>(b.low[v & (v - 1)] | mask[low_bit]);
-    b.high[v] = static_cast<uint8_t>(b.high[v & (v - 1)] | mask[8 + low_bit]);
-  }
-  b.top_bit = std::countr_zero(static_cast<unsigned>(mask[0]));
-  bool low_first = band_height <= 8, high_first = band_height <= 8 && b.top_bit >= band_height - 1;
-  for (int row = 0; row < band_height && row < 8; ++row) {
-    low_first = low_first && mask[row] == 1 << row;
-    high_first = high_first && mask[row] == 1 << (b.top_bit - row);
-  }
-  b.order = low_first ? RowBytes::top_row_low : high_first ? RowBytes::top_row_high : RowBytes::looked_up;
-  return b;
-}
-
-// Sets black glyphs a column at a time from their columns into the band's
-// first plane, for one text line in one band: what stays the same from one
-// glyph to the next (the plane, the line's right end, the order of the
-// band's rows on the bits) is taken once. The widest column set goes to the
-// batch at the end.
-class ColumnSetter {
- public:
-  ColumnSetter(RunBatch& batch, int hue, int16_t band_height)
-      : batch_(batch), band_height_(band_height), bytes_(row_bytes_for(batch, band_height)) {
-    (void)batch.take_solid(3, hue);
-    plane_ = batch.black_plane();
-    limit_ = batch.solid_limit(render_state.right_limit);
-  }
-  ColumnSetter(const ColumnSetter&) = delete;
-  ColumnSetter& operator=(const ColumnSetter&) = delete;
-  ~ColumnSetter() { batch_.note_widest(widest_); }
-
-  // The glyph's rows from `skip_rows` on, set at band row `band_row` and
-  // column `x`. Returns false when the glyph has no rows below the band.
-  [[gnu::always_inline]] bool set(const GlyphColumns& g, int16_t x, int16_t band_row, int16_t skip_rows) {
-    if (skip_rows >= g.rows) return false;  // it ended above the band
-    const int rows = std::min(g.rows - skip_rows, band_height_ - band_row);
-    const int down = skip_rows, up = band_row;
-    const uint64_t in_band = (uint64_t{1} << rows) - 1;  // rows <= 16
-    const bool below = skip_rows + rows < g.rows;
-    if (!((g.ink_rows >> down) & in_band)) return below;
-    // Held in locals: a store through the plane's bytes could otherwise be
-    // taken to change the columns or the tables.
-    const uint64_t* column = g.columns.data();
-    const int first = std::max(0, -x);
-    int end = std::min(static_cast<int>(g.columns.size()), limit_ - x);
-    while (end > first && !((column[end - 1] >> down) & in_band)) --end;  // the last column set is the widest
-    if (end <= first) return below;
-    uint8_t* at = plane_ + x;
-    // Each column's word shifted by `shift` (right, or left when negative)
-    // and masked gives its byte.
-    auto set_shifted = [&](const uint64_t* words, int shift, uint64_t mask) {
-      if (shift >= 0)
-        for (int c = first; c < end; ++c) at[c] |= static_cast<uint8_t>((words[c] >> shift) & mask);
-      else
-        for (int c = first; c < end; ++c) at[c] |= static_cast<uint8_t>((words[c] << -shift) & mask);
-    };
-    switch (bytes_.order) {
-      case RowBytes::top_row_low: set_shifted(column, down - up, in_band << up); break;
-      case RowBytes::top_row_high:
-        // Row r is bit 63 - r of the reversed word, and band row j goes on
-        // bit top_bit - j.
-        set_shifted(g.reversed.data(), 63 - bytes_.top_bit - down + up, in_band << (bytes_.top_bit - up - rows + 1));
-        break;
-      case RowBytes::looked_up: {
-        const uint8_t *low = bytes_.low, *high = bytes_.high;
-        for (int c = first; c < end; ++c) {
-          const auto bits = static_cast<uint32_t>(((column[c] >> down) & in_band) << up);
-          at[c] |= static_cast<uint8_t>(low[bits & 0xFF] | high[bits >> 8]);
-        }
-        break;
-      }
-    }
-    widest_ = std::max(widest_, x + end - 1);
-    return below;
-  }
-
-  // Slice k of a glyph cut into the band's rows, at column `x`.
-  [[gnu::always_inline]] void set_slice(const GlyphSlices& s, int k, int16_t x) {
-    const int last = s.last[static_cast<std::size_t>(k)];
-    const int first = std::max(0, -x);
-    int end = std::min(last + 1, limit_ - x);
-    const uint8_t* bytes = s.bytes.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(s.stride);
-    uint8_t* at = plane_ + x;
-    if (end <= last) {
-      // Cut at the right: the last byte set is the widest, and none after it.
-      while (end > first && !bytes[end - 1]) --end;
-      for (int c = first; c < end; ++c) at[c] |= bytes[c];
-    } else {
-      // Sixteen bytes at a time: past the slice's last dot they are zero and
-      // change nothing, and the band buffer's planes after the first one
-      // hold the bytes past this plane's end.
-      static_assert(BandBufferSize >= BandPlaneSize + 16);
-      for (int c = first; c < end; c += 16) {
-        uint64_t into[2], from[2];
-        std::memcpy(into, at + c, sizeof into);
-        std::memcpy(from, bytes + c, sizeof from);
-        into[0] |= from[0];
-        into[1] |= from[1];
-        std::memcpy(at + c, into, sizeof into);
-      }
-    }
-    if (end <= first) return;
-    widest_ = std::max(widest_, x + end - 1);
-  }
-
-  // The masks of the band's rows.
-  const uint8_t (&row_masks() const)[16] { return bytes_.mask; }
-
- private:
-  RunBatch& batch_;
-  const int16_t band_height_;
-  const RowBytes& bytes_;
-  uint8_t* plane_ = nullptr;
-  int limit_ = 0;
-  int widest_ = -1;
-};
-
-// One black glyph set from its columns (see ColumnSetter::set). Kept out of
-// line: the column loops then have the registers to themselves.
-[[gnu::noinline]] bool draw_glyph_columns(RunBatch& batch, const GlyphColumns& g, int hue, int16_t x, int16_t band_row,
-                                          int16_t skip_rows, int16_t band_height) {
-  if (skip_rows >= g.rows) return false;  // it ended above the band
-  ColumnSetter setter(batch, hue, band_height);
-  return setter.set(g, x, band_row, skip_rows);
-}
-
-// Draws the glyph at `offset` in a font's `size` bytes of glyph `data`, of
-// the character record at `record`, from its row `skip_rows` on, at band row
-// `band_row` and column `x`, up to the band's end, in `mode` and `hue`; its
-// runs are cut at render_state.right_limit. With `keep_place` the glyph goes
-// on in the next band from where it stopped. Returns false when the glyph
-// has no rows below the band. With `drawn`, a glyph set from its columns
-// (or that would be, when it starts below the band) leaves them there.
-[[gnu::always_inline]] inline bool draw_glyph_into(RunBatch& batch, const uint8_t* data, std::size_t size,
-                                                   uint16_t offset, int font_entry, ObjAddr record, int mode, int hue,
-                                                   int16_t x, int16_t band_row, int16_t skip_rows, bool keep_place,
-                                                   const GlyphColumns** drawn = nullptr) {
-  if (!data) return false;
+// Draws the glyph up to the band's end; its runs are cut at
+// render_state.right_limit. Without a memo nothing is kept.
+[[gnu::always_inline]] inline GlyphDrawn draw_glyph_into(RunBatch& batch, PageMemo* memo, const GlyphRef& g,
+                                                         GlyphKeep keep) {
+  const uint8_t* const data = g.data;
+  const std::size_t size = g.size;
+  const uint16_t offset = g.offset;
+  const int mode = g.mode, hue = g.hue;
+  const int16_t x = g.x, skip_rows = g.skip_rows;
+  int16_t band_row = g.band_row;
+  if (!data) return {false, nullptr};
+  if (!memo) keep = GlyphKeep::nothing;
+  const bool planning = keep == GlyphKeep::columns;
   const int16_t band_height = render_state.band_height;
   const bool below = band_row >= band_height;  // the glyph starts below the band
-  if (below && !drawn) return true;
-  GlyphPlace* kept = nullptr;
-  bool same_glyph = false;                // as the kept place's
+  if (below && !planning) return {true, nullptr};
+  const GlyphPlace* kept = nullptr;       // where the same glyph of the record stopped
   const GlyphColumns* columns = nullptr;  // the glyph's, fitting or not, once looked up
-  if (keep_place && keeping_glyph_places) {
-    kept = &glyph_places[record & (GlyphPlaceCount - 1)];
-    same_glyph = kept->record == record && kept->generation == glyph_place_generation && kept->data == data &&
-                 kept->offset == offset && kept->size == size && kept->font_entry == font_entry;
+  if (keep != GlyphKeep::nothing) {
+    kept = memo->glyph_place(g.record);
+    if (kept &&
+        !(kept->data == data && kept->offset == offset && kept->size == size && kept->font_entry == g.font_entry))
+      kept = nullptr;
     // Black on a printer whose plane the renderer sets itself, in a band of
     // up to 16 rows: from the glyph's columns, where they fit.
     if (mode == 3 && band_height <= 16 && band_row >= 0 && x <= INT16_MAX - GlyphColumns::MaxColumns &&
         batch.plots_black_itself()) {
-      if (drawn) {
+      if (planning) {
         // A line being planned: the plan keeps the glyph for the bands
         // after, not its glyph place.
         columns = glyph_columns(data, size, offset);
       } else {
-        columns = same_glyph ? kept->columns : nullptr;
+        columns = kept ? kept->columns : nullptr;
         if (!columns && (columns = glyph_columns(data, size, offset)) && columns->fits)
-          *kept = GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, 0, {}, columns};
+          memo->keep_glyph_place(GlyphPlace{data, size, g.record, offset, g.font_entry, 0, {}, columns});
       }
       if (columns && columns->fits) {
-        if (drawn) *drawn = columns;
-        return below || draw_glyph_columns(batch, *columns, hue, x, band_row, skip_rows, band_height);
+        const bool rows_below = below || draw_glyph_columns(batch, memo->row_bytes(batch, band_height), *columns, hue,
+                                                            x, band_row, skip_rows);
+        return {rows_below, planning ? columns : nullptr};
       }
     }
   }
-  if (below) return true;
+  if (below) return {true, nullptr};
   GlyphReader glyph(data, size, offset);
   int rows_read = 0;
-  if (kept) {
-    if (same_glyph && (!kept->columns || !kept->columns->fits) && kept->rows_read <= skip_rows) {
-      if (kept->place.ended) return false;  // all its rows were drawn in the bands before
-      glyph.resume(kept->place);
-      rows_read = kept->rows_read;
-    }
+  if (kept && (!kept->columns || !kept->columns->fits) && kept->rows_read <= skip_rows) {
+    if (kept->place.ended) return {false, nullptr};  // all its rows were drawn in the bands before
+    glyph.resume(kept->place);
+    rows_read = kept->rows_read;
   }
   for (; rows_read < skip_rows; ++rows_read)
     if (!glyph.next_row()) break;
@@ -749,21 +368,28 @@ class ColumnSetter {
       }
     }
   }
-  if (kept)
-    *kept =
-        GlyphPlace{data, glyph_place_generation, size, record, offset, font_entry, rows_read, glyph.place(), columns};
-  return reached && !glyph.place().ended;
+  if (keep != GlyphKeep::nothing)
+    memo->keep_glyph_place(GlyphPlace{data, size, g.record, offset, g.font_entry, rows_read, glyph.place(), columns});
+  return {reached && !glyph.place().ended, nullptr};
 }
 
 // The character record's glyph, its mode and hue from the record's flags.
 void draw_record_glyph(RunBatch& batch, int font_entry, ObjAddr record, const CharRecord& r, int16_t x,
-                       int16_t band_row, int16_t skip_rows, bool keep_place) {
+                       int16_t band_row, int16_t skip_rows) {
   const uint8_t* data = get_font_glyphs(font_entry);
   const FontEntry& e = lf::font_entry(font_entry);
   const auto flags = static_cast<uint16_t>(r.flags);
-  (void)draw_glyph_into(batch, data, static_cast<std::size_t>(e.glyph_data_size), static_cast<uint16_t>(r.glyph_bitmap),
-                        font_entry, record, (flags >> FlagShadingShift) & 7, (flags >> FlagHueShift) & 7, x, band_row,
-                        skip_rows, keep_place);
+  const GlyphRef glyph{data,
+                       static_cast<std::size_t>(e.glyph_data_size),
+                       static_cast<uint16_t>(r.glyph_bitmap),
+                       font_entry,
+                       record,
+                       (flags >> FlagShadingShift) & 7,
+                       (flags >> FlagHueShift) & 7,
+                       x,
+                       band_row,
+                       skip_rows};
+  (void)draw_glyph_into(batch, nullptr, glyph, GlyphKeep::nothing);
 }
 
 }  // namespace
@@ -774,110 +400,34 @@ void draw_run(int16_t x, int16_t band_row, int16_t length, int mode, int hue) {
 
 void draw_glyph(int font_entry, ObjAddr record, int16_t x, int16_t band_row, int16_t skip_rows) {
   RunBatch batch;
-  draw_record_glyph(batch, font_entry, record, read_object<CharRecord>(record), x, band_row, skip_rows, false);
+  draw_record_glyph(batch, font_entry, record, read_object<CharRecord>(record), x, band_row, skip_rows);
 }
+
+void render_text_line(ObjAddr line_at) { draw_text_line(line_at, nullptr); }
 
 namespace {
 
-// Whether the plan's font i still has the glyph block and load it had.
-bool same_font_load(const LinePlan& plan, int i, const FontEntry& font) {
-  return plan.glyph_data[i] == font.glyph_data && plan.loaded[i] == font.last_use;
-}
-
-// Adds a record's font to a line's plan; false when the line uses more
-// fonts than a plan holds.
-bool plan_font(LinePlan& plan, int entry, const FontEntry& font) {
-  for (int i = 0; i < plan.fonts; ++i)
-    if (plan.font_entry[i] == entry) return same_font_load(plan, i, font);
-  if (plan.fonts == LinePlan::MaxFonts) return false;
-  plan.font_entry[plan.fonts] = entry;
-  plan.glyph_data[plan.fonts] = font.glyph_data;
-  plan.loaded[plan.fonts++] = font.last_use;
-  return true;
-}
-
-// Adds a glyph the walk set from `columns` (null: it did not) with its first
-// row on page row `top`; false when the line cannot be planned.
-bool plan_glyph(LinePlan& plan, const GlyphColumns* columns, int top, int16_t x, int hue) {
-  // Rows far from the page's could wrap round in the 16-bit band rows.
-  if (!columns || top < 0 || top > INT16_MAX - GlyphColumns::MaxRows) return false;
-  planned_glyphs.push_back(PlannedGlyph{columns, top, x, static_cast<uint8_t>(hue)});
-  plan.bottom = std::max({plan.bottom, top, top + columns->rows - 1});
-  return true;
-}
-
-// Sets a planned line's glyphs in the band as its walk would; false (and
-// the plan let go of) when a font's glyph data has changed since, or the
-// band is too tall for columns.
-[[gnu::noinline]] bool draw_planned_line(LinePlace& place) {
-  const LinePlan& plan = line_plans[static_cast<std::size_t>(place.plan)];
-  const int16_t band_height = render_state.band_height, band_top = render_state.band_top;
-  bool current = band_height <= 16;
-  for (int i = 0; i < plan.fonts && current; ++i) current = same_font_load(plan, i, font_entry(plan.font_entry[i]));
-  if (!current) {
-    place.plan = -1;
-    return false;
-  }
-  render_state.right_limit = plan.right;
-  if (plan.count == 0) return true;
-  RunBatch batch;
-  PlannedGlyph* glyph = planned_glyphs.data() + plan.first;
-  // The line's glyphs are all black: each one's hue would only have runs
-  // gathered before it sent, and a plan has none.
-  ColumnSetter setter(batch, glyph->hue, band_height);
-  // The page's whole bands lie on one grid: their tops are `grid` rows
-  // below a multiple of their height. There each glyph's part is a slice
-  // of it cut into bands.
-  const bool whole = band_height == format_state.band_height;
-  const int grid = band_top % band_height, band = band_top / band_height;
-  for (std::size_t i = 0; i < plan.count; ++i, ++glyph) {
-    if (whole) {
-      if (!glyph->cut) {
-        const int from_grid = glyph->top - grid;  // may be negative: a glyph that starts in a short first band
-        glyph->first_band = from_grid >= 0 ? from_grid / band_height : -((band_height - 1 - from_grid) / band_height);
-        glyph->slices =
-            glyph_slices(*glyph->columns, band_height, from_grid - glyph->first_band * band_height, setter.row_masks());
-        glyph->cut = true;
-      }
-      if (glyph->slices) {
-        const int k = band - glyph->first_band;
-        if (k >= 0 && k < glyph->slices->count) setter.set_slice(*glyph->slices, k, glyph->x);
-        continue;
-      }
-    }
-    int band_row = glyph->top - band_top;
-    if (band_row >= band_height) continue;  // it starts below the band
-    int skip = 0;
-    if (band_row < 0) {
-      skip = -band_row;
-      band_row = 0;
-    }
-    (void)setter.set(*glyph->columns, glyph->x, s16(band_row), s16(skip));
-  }
-  place.finished = render_state.band_bottom >= plan.bottom;
-  return true;
-}
-
-}  // namespace
-
-void render_text_line(ObjAddr line_at) {
+// The text line at `line_at` in the band. With the page's memo, a line is
+// passed over in the bands it does not draw in, and drawn from its plan
+// where it has one.
+void draw_text_line(ObjAddr line_at, PageMemo* memo) {
   const bool bars = composition_mode == CompositionPreview;
+  if (bars) memo = nullptr;  // a preview draws the page in one band
   LinePlace* place = nullptr;
-  if (keeping_glyph_places && !bars) {
-    place = &line_places[line_at & (LinePlaceCount - 1)];
-    if (place->generation == glyph_place_generation && place->line == line_at) {
+  if (memo) {
+    place = memo->line_place(line_at);
+    if (place) {
       if (place->finished || render_state.band_bottom < place->ink_top) return;
-      if (place->plan >= 0 && draw_planned_line(*place)) return;
+      if (place->plan >= 0 && memo->draw_planned_line(*place)) return;
     } else {
-      *place = LinePlace{glyph_place_generation, line_at, INT_MIN, false, false, -1};  // the top is found below
+      place = &memo->start_line_place(line_at);
     }
   }
   // The walk plans the line's glyphs when it has none planned, while every
   // record lets it.
-  LinePlan plan;
   const bool plannable = place && place->plan < 0 && !place->unplannable;
-  bool planning = plannable && planned_glyphs.size() < MaxPlannedGlyphs;
-  plan.first = planned_glyphs.size();
+  bool planning = plannable && memo->room_for_plan();
+  LinePlan plan = memo ? memo->start_plan() : LinePlan{};
   const auto line = read_object<TextLineObject>(line_at);
   render_state.right_limit = line.right;
   // The first record's advance becomes the line's left edge, which the
@@ -911,7 +461,7 @@ void render_text_line(ObjAddr line_at) {
     } else {
       get_font_glyphs(entry);
     }
-    if (planning) planning = plan_font(plan, entry, font);
+    if (planning) planning = plan.add_font(entry, font);
     x = s16(x + record.advance());
     int mode = (flags >> FlagShadingShift) & 7;
     int hue = (flags >> FlagHueShift) & 7;
@@ -946,12 +496,19 @@ void render_text_line(ObjAddr line_at) {
         batch.send();  // the bar's runs go after those before it
         draw_bar(entry, code, x, s16(cell_top - band_top), mode, hue);
       } else {
-        const GlyphColumns* drawn = nullptr;
-        if (draw_glyph_into(batch, font.glyph_data, static_cast<std::size_t>(font.glyph_data_size),
-                            record.glyph_bitmap(), entry, at, mode, hue, x, s16(glyph_top), skip, true,
-                            planning ? &drawn : nullptr))
-          pending = true;
-        if (planning) planning = plan_glyph(plan, drawn, page_top, x, hue);
+        const GlyphRef glyph{font.glyph_data,
+                             static_cast<std::size_t>(font.glyph_data_size),
+                             record.glyph_bitmap(),
+                             entry,
+                             at,
+                             mode,
+                             hue,
+                             x,
+                             s16(glyph_top),
+                             skip};
+        const GlyphDrawn drawn = draw_glyph_into(batch, memo, glyph, planning ? GlyphKeep::columns : GlyphKeep::place);
+        if (drawn.rows_below) pending = true;
+        if (planning) planning = memo->plan_glyph(plan, drawn.columns, page_top, x, hue);
       }
     }
     if (flags & FlagUnderline) {
@@ -965,20 +522,19 @@ void render_text_line(ObjAddr line_at) {
         batch.add(x, row, length, mode, hue);
     }
   }
-  if (place) {
-    if (place->ink_top == INT_MIN) place->ink_top = ink_top;
-    place->finished = !pending;
-    if (planning) {
-      plan.count = planned_glyphs.size() - plan.first;
-      plan.right = line.right;
-      place->plan = static_cast<int>(line_plans.size());
-      line_plans.push_back(plan);
-    } else if (plannable && planned_glyphs.size() < MaxPlannedGlyphs) {
-      place->unplannable = true;  // its later bands walk it, and keep its glyphs' places
-    }
+  if (!place) return;
+  if (place->ink_top == INT_MIN) place->ink_top = ink_top;
+  place->finished = !pending;
+  if (planning) {
+    memo->keep_plan(*place, plan, line.right);
+    return;
   }
-  if (!planning) planned_glyphs.resize(plan.first);
+  memo->drop_plan(plan);
+  if (plannable && memo->room_for_plan())
+    place->unplannable = true;  // its later bands walk it, and keep its glyphs' places
 }
+
+}  // namespace
 
 void send_band() {
   render_state.rows_since_page_boundary = s16(render_state.rows_since_page_boundary + render_state.band_height);
@@ -1019,7 +575,7 @@ void PRSCAN() {
   if (!print_options.screen) console_print("\r\nPrinting page %d.\r\n", run_state.page_number);
   std::fill(std::begin(render_state.pin_bit_of_row), std::end(render_state.pin_bit_of_row), int8_t{-1});
   render_state.plane_runs = -1;
-  KeptGlyphPlaces kept_places;
+  PageMemo memo;
   // A show keeps the band height the previous page left with carried rows;
   // its first band is fixed in the loop below.
   if (!show_mode()) {
@@ -1044,7 +600,7 @@ void PRSCAN() {
       render_state.band_bottom = s16(format_state.page_length - 1);
       render_state.band_height = s16(render_state.band_bottom - render_state.band_top + 1);
     }
-    int state = draw_band();
+    int state = draw_band(memo);
     int16_t carried = render_state.carried_rows;
     render_state.carried_rows = 0;
     if (show_mode())
