@@ -69,9 +69,11 @@ BoundedPrinter printer;
 // What one input may make is bounded by the Esc a watcher would press: the
 // key stream has ended, as with piped input, so waits go on at once; but
 // after LookLimit looks at the keyboard (lfprint looks once a band and once
-// a scroll step) an Esc comes, which ends the run the way it ends a long
-// print or show. A page of 792 rows is 99 bands on an 8-pin printer, so two
-// pages of ordinary length are drawn whole.
+// a scroll step) one Esc comes, which ends the run the way it ends a long
+// print or show. Then the stream is at its end again for good: a typed line
+// (.ke), which takes no Esc, ends as it does when piped keys run out, where
+// an Esc for ever would keep it waiting. A page of 792 rows is 99 bands on
+// an 8-pin printer, so two pages of ordinary length are drawn whole.
 class WatchedKeys : public KeySource {
  public:
   WatchedKeys() {
@@ -82,8 +84,9 @@ class WatchedKeys : public KeySource {
     set_key_source(nullptr);
     pending_key = 0;
   }
-  int next_key(int) override { return ++looks > LookLimit ? KeyEsc : KeyEnd; }
-  bool ended() const override { return looks <= LookLimit; }
+  int next_key(int) override { return ++looks == LookLimit + 1 ? KeyEsc : KeyEnd; }
+  // Ended but while the Esc is due.
+  bool ended() const override { return looks != LookLimit; }
 
  private:
   static constexpr int LookLimit = 250;
