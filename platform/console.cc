@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -24,19 +25,32 @@ class StdoutConsole : public Console {
     out += sgr;
     for (char c : text) append_cp437_as_utf8(out, static_cast<uint8_t>(c));
     if (!sgr.empty()) out += "\x1b[0m";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    put(out);
   }
   void write_utf8(std::string_view text, int attribute) override {
     std::string_view sgr = colour_ ? ansi_colour(attribute) : std::string_view();
     std::string out(sgr);
     out += text;
     if (!sgr.empty()) out += "\x1b[0m";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    put(out);
   }
-  void flush() override { std::fflush(stdout); }
+  void flush() override {
+    errno = 0;
+    if (std::fflush(stdout) != 0) note_failure();
+  }
+  int error() const override { return error_; }
 
  private:
+  void put(const std::string& out) {
+    errno = 0;
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) note_failure();
+  }
+  void note_failure() {
+    if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+  }
+
   bool colour_;
+  int error_ = 0;
 };
 
 StdoutConsole standard_console;

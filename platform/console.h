@@ -21,6 +21,9 @@ class Console {
   // console that takes code page 437 only gets its code-page spelling.
   virtual void write_utf8(std::string_view text, int attribute);
   virtual void flush() {}
+  // The errno of the first write the console could not make (a full disk,
+  // a reader that quit); 0 while every write went through.
+  virtual int error() const { return 0; }
 };
 
 // The console in use: standard output unless a test installed another.

@@ -1,5 +1,6 @@
 #include "print/run_loop.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -255,6 +256,13 @@ int run_print(int argc, const char* const* argv) {
   }
   give_back_buffers();
   before_key_wait = nullptr;
+  // Standard output that did not take the run's lines (the progress, a
+  // verify run's diagnostics) is a failed run, said where it can be seen.
+  console().flush();
+  if (int e = console().error(); e != 0 && status == 0) {
+    std::fprintf(stderr, "lfprint: cannot write standard output: %s\n", std::strerror(e));
+    status = 2;
+  }
   return status;
 }
 

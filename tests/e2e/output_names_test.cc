@@ -137,18 +137,29 @@ TEST_F(OutputNames, EveryOutputFollowsTheOneRule) {
   }
 }
 
-// What lffont shows on standard output is its output too: a full disk or
-// a reader that quits is a failed write with status 1, not a signal. The
-// font shows as more than a pipe holds, so writes come after the reader
+// Standard output is an output too where it holds what was asked for
+// (lffont's --show, lfprint's verify listing): a full disk or a reader that
+// quits is a failed write with the program's failure status, not a signal.
+// The font shows as more than a pipe holds, so writes come after the reader
 // has gone.
-TEST_F(OutputNames, LffontsShowThatCannotBeWrittenFails) {
+TEST_F(OutputNames, StandardOutputThatCannotBeWrittenFails) {
   const std::string show = "'" + BuildDir + "/tools/lffont' --show '" + BuildDir + "/data/fonts/c40'";
-  for (const std::string& command :
-       {show + " > /dev/full", show + " | head -c 10 > /dev/null; exit ${PIPESTATUS[0]}"}) {
-    SCOPED_TRACE(command);
-    test::ProgramRun r = test::run_program("/bin/bash", {"-c", command}, "", {});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("lffont: cannot write standard output", 0), 0u) << r.err;
+  const std::string verify = FontSearch + " '" + BuildDir + "/print/lfprint' talk /o < /dev/null";
+  struct Case {
+    std::string command;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {show + " > /dev/full", 1, "lffont: cannot write standard output"},
+      {show + " | head -c 10 > /dev/null; exit ${PIPESTATUS[0]}", 1, "lffont: cannot write standard output"},
+      {verify + " > /dev/full", 2, "lfprint: cannot write standard output: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    test::ProgramRun r = test::run_program("/bin/bash", {"-c", c.command}, "", {});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
   }
 }
 
