@@ -43,15 +43,23 @@ void set_obj_byte(ObjAddr obj, int offset, uint8_t value) {
 }  // namespace
 
 bool take_object_buffer() {
-  if (object_list.buffer) return true;
-  object_list.buffer = static_cast<uint8_t*>(heap_take(ObjectBufferSize));
+  if (!object_list.taken) object_list.taken = static_cast<uint8_t*>(heap_take(ObjectBufferSize));
+  object_list.buffer = object_list.taken;
   object_list.end = ObjectBufferSize;
   return object_list.buffer != nullptr;
 }
 
 void give_object_buffer() {
-  heap_give(object_list.buffer);
+  heap_give(object_list.taken);
+  object_list.taken = nullptr;
   object_list.buffer = nullptr;
+  object_list.end = ObjectBufferSize;
+}
+
+void lend_object_area(uint8_t* area, int size) {
+  object_list.buffer = area;
+  object_list.end = size;
+  object_list.high_water = 0;
 }
 
 void start_object_list() {

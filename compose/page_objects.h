@@ -205,7 +205,8 @@ constexpr int ObjectSize[11] = {0,
 
 // The list pointers kept with the composition state of the current page.
 struct ObjectList {
-  uint8_t* buffer = nullptr;  // ObjectBufferSize bytes from the heap budget
+  uint8_t* buffer = nullptr;  // the buffer in use: the block below, or an area lent to it
+  uint8_t* taken = nullptr;   // ObjectBufferSize bytes from the heap budget, while taken
   ObjAddr current = 0;        // where the next object goes; holds the end marker
   ObjAddr start = 0;
   int end = ObjectBufferSize;
@@ -216,9 +217,14 @@ struct ObjectList {
 
 extern ObjectList object_list;
 
-// Takes the buffer from the heap budget once; false when memory is short.
+// Takes the buffer from the heap budget once and uses it; false when memory
+// is short. Giving it back frees only that block: an area lent with
+// lend_object_area stays its owner's, and the list is left with no buffer.
 bool take_object_buffer();
 void give_object_buffer();
+// Uses `size` bytes the caller owns as the buffer (the editor's preview area)
+// until the caller puts the list back; the taken block, if any, is kept.
+void lend_object_area(uint8_t* area, int size);
 
 // Puts the end marker at the start of the buffer and makes it current.
 void start_object_list();

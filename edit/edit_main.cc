@@ -6,6 +6,7 @@
 #include "compose/configuration.h"
 #include "compose/file_names.h"
 #include "compose/format_state.h"
+#include "compose/library_reset.h"
 #include "edit/editing_keys.h"
 #include "edit/editor_actions.h"
 #include "edit/editor_messages.h"
@@ -13,6 +14,7 @@
 #include "edit/editor_state.h"
 #include "edit/help_viewer.h"
 #include "edit/key_table.h"
+#include "edit/library_reset.h"
 #include "edit/line_table.h"
 #include "edit/menu_engine.h"
 #include "edit/menus.h"
@@ -27,6 +29,7 @@
 #include "edit/status_line.h"
 #include "edit/text_buffer.h"
 #include "platform/heap.h"
+#include "screen/library_reset.h"
 #include "screen/text_screen.h"
 
 namespace lf {
@@ -141,6 +144,10 @@ void command_loop() {
 }
 
 void edit_main(int argc, char** argv) {
+  // Nothing of an earlier run in the same process (the tests) carries over.
+  reset_compose_state();
+  reset_screen_state();
+  reset_edit_state();
   // 1. The critical-error word starts clear; host errors set it (note_host_error).
   editor_state.critical_error_word = 0;
   // 2. The mode.

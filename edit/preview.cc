@@ -81,19 +81,28 @@ uint8_t* composition_font_key(const std::string& name) {
 // fit the page to the screen; fonts come from the key blocks.
 class CompositionScope {
  public:
-  explicit CompositionScope(bool show) : show_(show), options_(print_options), mode_(CompositionPreview) {
+  explicit CompositionScope(bool show)
+      : show_(show),
+        options_(print_options),
+        objects_(object_list),
+        index_source_(font_index_source),
+        port_(screen_port),
+        mode_(CompositionPreview) {
     print_options.screen = 1;
     print_options.preview = 1;
     font_index_source = composition_font_key;
+    // The page's objects go into the preview area, which the editor owns:
+    // the list is put back as it was before the area can be given back.
+    lend_object_area(work_areas.preview, static_cast<int>(std::min(work_areas.preview_size, MaxObjectBytes)));
     if (show_) install_screen_services(CgaAdapter);
   }
   ~CompositionScope() {
-    RunState& rs = run_state;
-    if (rs.include_file) close_include_file();
-    rs.text_source = TextSource{};
+    if (run_state.include_file) close_include_file();
+    run_state.text_source = TextSource{};
     release_all_fonts();
-    font_index_source = nullptr;
-    if (show_) remove_screen_services();
+    font_index_source = index_source_;
+    screen_port = port_;
+    object_list = objects_;
     print_options = options_;
     if (video_mode() != 2) {
       set_video_mode(2);
@@ -106,10 +115,14 @@ class CompositionScope {
  private:
   bool show_;
   PrintOptions options_;
+  ObjectList objects_;
+  FontIndexSource index_source_;
+  ScreenPort port_;
   CompositionModeGuard mode_;  // the mode goes back after the destructor's body
 };
 
-// Clears what a run of the library leaves behind.
+// Clears what a run of the library leaves behind: the run's flags, and the
+// renderer's, page's and line's states from their start.
 void clear_run_flags() {
   RunState& rs = run_state;
   rs.end_of_input = rs.pending_line = 0;
@@ -118,15 +131,9 @@ void clear_run_flags() {
   rs.show_scroll_offset = 0;
   rs.input_line = 0;
   rs.page_number = static_cast<int16_t>(page_table.current_page + 1);
-  render_state.carried_rows = 0;
-  composition_state.error_count = 0;
-  composition_state.preview_error_flag = 0;
-}
-
-void use_preview_area() {
-  object_list.buffer = work_areas.preview;
-  object_list.end = static_cast<int>(std::min(work_areas.preview_size, MaxObjectBytes));
-  object_list.high_water = 0;
+  render_state = RenderState{};
+  composition_state = CompositionState{};
+  line_state = LineState{};
 }
 
 // Row 1 as both position displays show it, until the status row returns.
@@ -200,8 +207,8 @@ void exact_position() {
     // on the page.
     show_message(MsgNotOnText);
   } else {
-    put_position(marked_x(), true);
-    put_position(read_object<TextLineObject>(cursor_mark.line_object).top, false);
+    put_position(r.x, true);
+    put_position(r.y, false);
   }
 }
 
@@ -224,7 +231,6 @@ void estimated_position() {
 void preview_page(const char* page_start, const char* page_end) {
   const bool show = run_state.position_mode == 0;
   CompositionScope scope(show);
-  use_preview_area();
   try {
     clear_run_flags();
     check_escape();  // keys typed before the preview are dropped
@@ -237,6 +243,12 @@ void preview_page(const char* page_start, const char* page_end) {
   } catch (const FatalStop& stop) {
     // The host's reason, where there is one, says more than the name alone.
     composition_failure(stop.message, stop.reason.empty() ? stop.name : stop.reason);
+  }
+  // The marked character's place is read while the objects are still in
+  // the preview area.
+  if (run_state.position_mode && cursor_mark.found) {
+    position_result.x = marked_x();
+    position_result.y = read_object<TextLineObject>(cursor_mark.line_object).top;
   }
   preview_bytes_used = object_list.high_water ? object_list.high_water + 1L : 0L;
 }

@@ -14,10 +14,12 @@ constexpr int KeyCtrlS = 19, KeyCtrlT = 20;
 
 // How the last composition ended: -1 no failure, -2 Esc, otherwise the
 // message number (1..51 the editor's, 100 and up the library's), with the
-// name shown behind it.
+// name shown behind it; in position mode also where the marked character
+// landed.
 struct PositionResult {
   int result = -1;
   std::string name;
+  int x = 0, y = 0;  // where the marked character landed, when it was found
 };
 extern PositionResult position_result;
 

@@ -12,6 +12,7 @@
 #include "compose/file_names.h"
 #include "compose/font_table.h"
 #include "compose/format_state.h"
+#include "compose/library_reset.h"
 #include "compose/page_objects.h"
 #include "compose/printer_table.h"
 #include "compose/renderer.h"
@@ -24,10 +25,12 @@
 #include "platform/printer_device.h"
 #include "platform/video.h"
 #include "print/fatal_messages.h"
+#include "print/library_reset.h"
 #include "print/options.h"
 #include "print/output_channel.h"
 #include "print/printer_command_settings.h"
 #include "print/printer_request.h"
+#include "screen/library_reset.h"
 #include "screen/screen_show.h"
 
 namespace lf {
@@ -151,7 +154,6 @@ void copy_loop() {
     fs.scroll_style = 's';
     rs.show_exit = 0;
     render_state.carried_rows = 0;
-    render_state.carried_rows = 0;
     if (po.copies == 0) return;
     if (po.page_beyond_range || po.first_page < 1 || !within_last_page(po.first_page)) fatal_error(113);
     if (!po.screen) announce_copy();
@@ -240,12 +242,9 @@ void give_back_buffers() {
 }  // namespace
 
 int run_print(int argc, const char* const* argv) {
-  print_options = PrintOptions{};
-  run_state = RunState{};
-  format_state = FormatState{};
-  clear_font_table();
-  remove_screen_services();
-  discard_output();
+  reset_compose_state();
+  reset_screen_state();
+  reset_print_state();
   int status = 0;
   try {
     start_up(argc, argv);

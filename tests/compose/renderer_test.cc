@@ -17,6 +17,7 @@
 #include "compose/format_line.h"
 #include "compose/format_state.h"
 #include "compose/layout.h"
+#include "compose/library_reset.h"
 #include "compose/line_objects.h"
 #include "compose/page_objects.h"
 #include "compose/run_state.h"
@@ -81,17 +82,14 @@ int record_request(int op, const PrinterArgs& a) {
 class Renderer : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_compose_state();
     heap_set_budget(DefaultHeapBudget);
-    clear_font_table();
     ASSERT_TRUE(take_object_buffer());
     band.assign(BandBufferSize, 0);
     run_state.band_buffer = band.data();
     run_state.printer.request = record_request;
-    print_options = PrintOptions{};
     test::fresh_format_state();
     fs.band_height = 8;
-    cs = CompositionState{};
-    render_state = RenderState{};
     start_object_list();
     cs.current_y = 0;
     ops.clear();
@@ -99,12 +97,7 @@ class Renderer : public ::testing::Test {
     pin_bit_of = nullptr;
     after_band = nullptr;
   }
-  void TearDown() override {
-    run_state.printer.request = nullptr;
-    run_state.band_buffer = nullptr;
-    clear_font_table();
-    give_object_buffer();
-  }
+  void TearDown() override { reset_compose_state(); }
   static void apply(const std::string& line) {
     int type = test::interpret(line);
     build_line_object(type, line.c_str());

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "compose/composition_mode.h"
+#include "compose/page_objects.h"
 #include "edit/editor_messages.h"
+#include "platform/heap.h"
 #include "platform/key_source.h"
 #include "platform/video.h"
 #include "tests/support/editor_run.h"
@@ -206,6 +208,30 @@ TEST(Preview, APageTooLongForThePreviewAreaStopsWith135AndTheEditorGoesOn) {
   EXPECT_EQ(editor.edit(true, text, keys), text);
   EXPECT_GE(first_screen_with(editor, 0, message_row(failure)), 0);
   EXPECT_EQ(editor.display.opened, 0);
+}
+
+// The preview and Ctrl-T build their objects in the editor's preview area;
+// once they are over the object list must no longer point there, or the
+// next run in the process (a print, a test) would write into the area after
+// the editor gave it back, and give it back a second time.
+TEST(Preview, TheObjectListIsPutBackAfterEachComposition) {
+  {
+    Editor editor;
+    const std::string text = "Hello world\r\n";
+    auto keys = idle() + std::vector<int>{F2} + idle() + std::vector<int>{Enter} + idle() +
+                std::vector<int>{Right, CtrlT} + idle();
+    EXPECT_EQ(editor.edit(true, text, keys), text);
+    EXPECT_EQ(editor.display.waits.size(), 1u);
+    EXPECT_EQ(object_list.buffer, nullptr);
+    EXPECT_EQ(object_list.taken, nullptr);
+    EXPECT_EQ(object_list.end, ObjectBufferSize);
+  }
+  // The next run takes a block of its own from the budget.
+  heap_set_budget(DefaultHeapBudget);
+  const long free_before = heap_free();
+  ASSERT_TRUE(take_object_buffer());
+  EXPECT_EQ(heap_free(), free_before - ObjectBufferSize);
+  give_object_buffer();
 }
 
 TEST(Preview, F2ShowsThePageAndCountsItsErrorsForMessage49WithWarningWithMessage) {

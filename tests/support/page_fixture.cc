@@ -2,6 +2,7 @@
 
 #include "compose/composition_mode.h"
 #include "compose/font_table.h"
+#include "compose/library_reset.h"
 #include "compose/page_objects.h"
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
@@ -17,12 +18,9 @@ void record_byte(uint8_t b) { PageTest::listed += static_cast<char>(b); }
 }  // namespace
 
 void PageTest::SetUp() {
+  reset_compose_state();
   heap_set_budget(DefaultHeapBudget);
-  clear_font_table();
   fresh_format_state();
-  print_options = PrintOptions{};
-  run_state = RunState{};
-  composition_mode = CompositionPrint;
   // The default font line stays out of these pages unless a test sets one.
   run_state.font_command_line = ".** no default font";
   run_state.printer.put_byte = record_byte;
@@ -30,11 +28,7 @@ void PageTest::SetUp() {
   ASSERT_TRUE(take_object_buffer());
 }
 
-void PageTest::TearDown() {
-  give_object_buffer();
-  clear_font_table();
-  run_state = RunState{};
-}
+void PageTest::TearDown() { reset_compose_state(); }
 
 void PageTest::open(const std::string& bytes) {
   dir.write("talk.pre", bytes);

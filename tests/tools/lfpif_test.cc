@@ -23,6 +23,7 @@
 #include "compose/source_reader.h"
 #include "print/drivers/colour.h"
 #include "print/drivers/drivers.h"
+#include "print/library_reset.h"
 #include "print/output_channel.h"
 #include "print/printer_request.h"
 #include "tests/support/byte_text.h"
@@ -113,9 +114,7 @@ class RoundTrip : public test::PageTest {
   // Prints `pages` on `model` into a print image, as the run loop would;
   // returns the image's bytes and the page length.
   std::string print(int model, const std::string& pages, int& page_length) {
-    reset_epson_driver_state();
-    reset_ids_driver_state();
-    reset_colour_driver_state();
+    reset_print_state();
     drawn.clear();
     std::string conf = ".qq " + std::to_string(model) + "\n.qf c24\n";
     EXPECT_EQ(read_configuration_text(conf.c_str(), static_cast<int>(conf.size())), 0);

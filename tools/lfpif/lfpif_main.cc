@@ -13,6 +13,7 @@
 #include "compose/configuration.h"
 #include "compose/fatal_error.h"
 #include "compose/format_state.h"
+#include "compose/library_reset.h"
 #include "compose/printer_table.h"
 #include "platform/files.h"
 #include "platform/program_info.h"
@@ -194,6 +195,7 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::ostrea
 // to `err`, when it names none.
 bool configured_printer(int& model, PaperInches& paper, std::ostream& err) {
   int result;
+  reset_compose_state();
   try {
     result = read_configuration();
   } catch (const FatalStop& stop) {

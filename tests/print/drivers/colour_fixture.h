@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "compose/format_state.h"
+#include "compose/library_reset.h"
 #include "compose/printer_table.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "print/drivers/colour.h"
+#include "print/library_reset.h"
 #include "print/output_channel.h"
 #include "print/printer_request.h"
 #include "tests/support/byte_text.h"
@@ -23,20 +25,15 @@ namespace lf::test {
 class ColourPrinter : public ::testing::Test {
  protected:
   void SetUp() override {
-    print_options = PrintOptions{};
-    run_state = RunState{};
-    render_state = RenderState{};
-    reset_colour_driver_state();
-    discard_output();
+    reset_compose_state();
+    reset_print_state();
     buffer.assign(BandBufferSize, 0);
     run_state.band_buffer = buffer.data();
     use_model(22);
   }
   void TearDown() override {
-    run_state = RunState{};
-    render_state = RenderState{};
-    format_state = FormatState{};
-    reset_colour_driver_state();
+    reset_compose_state();
+    reset_print_state();
   }
   void use_model(int model) {
     format_state = FormatState{};

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "compose/format_state.h"
+#include "compose/library_reset.h"
 #include "compose/printer_table.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "print/drivers/drivers.h"
+#include "print/library_reset.h"
 #include "print/output_channel.h"
 #include "print/printer_request.h"
 #include "tests/support/byte_text.h"
@@ -44,24 +46,18 @@ class MonoPrinter : public ::testing::Test {
  protected:
   void SetUp() override { fresh(1); }
   void TearDown() override {
-    run_state = RunState{};
-    format_state = FormatState{};
-    reset_epson_driver_state();
-    reset_ids_driver_state();
+    reset_compose_state();
+    reset_print_state();
   }
   // A new run on `model`: options, run state, family states and buffer as at
   // program start, nothing recorded.
   void fresh(int model) {
-    print_options = PrintOptions{};
-    run_state = RunState{};
-    format_state = FormatState{};
+    reset_compose_state();
+    reset_print_state();
     format_state.printer_entry = find_printer_model(model);
-    reset_epson_driver_state();
-    reset_ids_driver_state();
     buffer.assign(BandBufferSize, 0);
     run_state.band_buffer = buffer.data();
     printer.bytes.clear();
-    discard_output();
   }
   int request(int op, std::initializer_list<int> values = {}, uint8_t* pointer = nullptr,
               const PlotRunSpan* runs = nullptr) {

@@ -1,0 +1,34 @@
+#include "compose/library_reset.h"
+
+#include "compose/composition_mode.h"
+#include "compose/composition_state.h"
+#include "compose/font_table.h"
+#include "compose/format_line.h"
+#include "compose/format_state.h"
+#include "compose/page_objects.h"
+#include "compose/renderer.h"
+#include "compose/run_state.h"
+#include "compose/source_reader.h"
+
+namespace lf {
+
+void reset_compose_state() {
+  run_state = RunState{};
+  print_options = PrintOptions{};
+  format_state = FormatState{};
+  composition_state = CompositionState{};
+  line_state = LineState{};
+  cursor_mark = CursorMark{};
+  give_object_buffer();
+  object_list = ObjectList{};
+  render_state = RenderState{};
+  screen_port = ScreenPort{};
+  composition_mode = CompositionPrint;
+  clear_font_table();
+  font_prompt_hook = nullptr;
+  font_index_source = nullptr;
+  line_buffer[0] = '\0';
+  message_copy[0] = '\0';
+}
+
+}  // namespace lf
