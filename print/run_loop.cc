@@ -113,7 +113,9 @@ void start_up(int argc, const char* const* argv) {
     if (dos_name_is_open_file(rs.print_image_name, *rs.presentation_file)) fatal_error(109, rs.print_image_name);
     auto file = std::make_unique<OutputFile>();
     std::string path = host_path(rs.print_image_name);
-    if (int e = file->open(path)) fatal_error(109, rs.print_image_name, describe_output_error(path, e));
+    // A name above its drive's folder has no host path: the reason names it as given.
+    if (int e = file->open(path))
+      fatal_error(109, rs.print_image_name, describe_output_error(path.empty() ? rs.print_image_name : path, e));
     rs.print_image_file = std::move(file);
     console_print("Writing print image file %s.\r\n", rs.print_image_name.c_str());
   }

@@ -1,6 +1,7 @@
 // lfprint end to end: the built program in a temporary folder with its own
 // lfconf.dat, printer bytes going to a file there.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -375,6 +376,15 @@ TEST_F(LfprintVerify, NamesStayOnTheirDrive) {
     ASSERT_GE(r.out.size(), c.ending.size()) << c.talk << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - c.ending.size()), c.ending) << c.talk;
   }
+  // Nor is a print image written beside the drive's folder.
+  dir.write("drive/talk.pre", ".pa\nText\n");
+  test::ProgramRun r = test::run_program(LfprintPath, {"talk", "/o:..\\x"}, "",
+                                         {"LUMAFOIL_PRINTER=" + dir.path() + "/printer.out", FontSearch,
+                                          "LUMAFOIL_DRIVE_B=" + dir.path() + "/drive"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("Error 109: Cannot create file.  File b:..\\x.pif\r\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "lfprint: b:..\\x.pif: No such file or directory\n");
+  EXPECT_EQ(::access((dir.path() + "/x.pif").c_str(), F_OK), -1);
 }
 
 TEST_F(Lfprint, AMissingFontAsksAgainUntilEscOrTheEndOfTheKeys) {
