@@ -87,6 +87,7 @@ class CompositionScope {
         objects_(object_list),
         index_source_(font_index_source),
         port_(screen_port),
+        output_failed_(display_output_failed),
         mode_(CompositionPreview) {
     print_options.screen = 1;
     print_options.preview = 1;
@@ -102,6 +103,7 @@ class CompositionScope {
     release_all_fonts();
     font_index_source = index_source_;
     screen_port = port_;
+    display_output_failed = output_failed_;
     object_list = objects_;
     print_options = options_;
     if (video_mode() != 2) {
@@ -118,7 +120,8 @@ class CompositionScope {
   ObjectList objects_;
   FontIndexSource index_source_;
   ScreenPort port_;
-  CompositionModeGuard mode_;  // the mode goes back after the destructor's body
+  void (*output_failed_)(const std::string&, int);  // installed with the screen services
+  CompositionModeGuard mode_;                       // the mode goes back after the destructor's body
 };
 
 // Clears what a run of the library leaves behind: the run's flags, and the

@@ -346,6 +346,7 @@ TEST(Preview, StopsInsideTheCompositionComeBackToTheEditorInTextMode) {
     EXPECT_EQ(editor.display.opened, 1);
     EXPECT_EQ(editor.display.closed, 1);
     EXPECT_EQ(video_mode(), 2);
+    EXPECT_EQ(display_output_failed, nullptr);  // no stop is raised from the pictures outside a preview
     // The editor's screen is back (the last screen is the exit's blank one).
     const MemoryScreen::Screen& last = editor.screen.shown[editor.screen.shown.size() - 2];
     EXPECT_EQ(MemoryScreen::row(&last, 0).rfind(" File talk.pre", 0), 0u);
