@@ -485,8 +485,14 @@ void draw_text_line(ObjAddr line_at, PageMemo* memo) {
     int16_t cell_top = s16(own_top + baseline - font.ascent);
     if (code != ' ' && code != MarkUnderlineEnd) {
       const int page_top = cell_top + record.glyph_top();  // of the glyph's first row
-      int glyph_top = page_top - band_top;
       ink_top = std::min(ink_top, page_top);
+      // A font may put a glyph tens of thousands of rows outside its cell,
+      // where 16-bit band rows and rows to skip would wrap round: the glyph
+      // is cut to the rows a band can reach. One that starts further below
+      // the band than that starts below it; one that starts further above
+      // it has nothing in it.
+      int glyph_top = std::min(page_top - band_top, int{INT16_MAX});
+      const bool reachable = glyph_top >= -INT16_MAX;
       int16_t skip = 0;
       if (glyph_top < 0) {
         skip = s16(-glyph_top);
@@ -495,6 +501,8 @@ void draw_text_line(ObjAddr line_at, PageMemo* memo) {
       if (bars) {
         batch.send();  // the bar's runs go after those before it
         draw_bar(entry, code, x, s16(cell_top - band_top), mode, hue);
+      } else if (!reachable) {
+        planning = false;
       } else {
         const GlyphRef glyph{font.glyph_data,
                              static_cast<std::size_t>(font.glyph_data_size),

@@ -299,6 +299,43 @@ TEST_F(Renderer, GlyphStartingAboveTheBand) {
   EXPECT_EQ(band[63], 0);
 }
 
+// A font can put a glyph so far outside its cell that its page row is past
+// what 16-bit band rows hold: it draws nothing, where wrapping round would
+// have drawn it at the page's top or shifted its columns by a negative
+// count. Drawn by runs and by columns.
+TEST_F(Renderer, GlyphFarOutsideItsCellDrawsNothing) {
+  struct Case {
+    int16_t ascent, glyph_top;  // the cell top is 15 - ascent, wrapped to 16 bits
+    const char* where;
+  };
+  const Case cases[] = {
+      {-32753, -32768, "65536 rows above the page"},
+      {32000, -32000, "63985 rows above the page"},
+      {-32752, 32767, "65534 rows below the page's top"},
+  };
+  const uint8_t rows[] = {0xFF, 0x83, 0xFF, 0x84, 0xFF, 0x85, 0xFF, 0xFF};
+  for (const Case& c : cases) {
+    for (int answer : {0, 1}) {
+      FontEntry& e = fresh_page(answer);
+      empty_glyphs(e);
+      std::memcpy(e.glyph_data + glyph_number(e.index_data, 'A') * 16, rows, sizeof rows);
+      cs.current_y = 0;  // the line's own top is row 0
+      apply(".left");
+      build_line_object(CmdText, "A");
+      layout_objects();
+      e.ascent = c.ascent;
+      for (auto at = static_cast<ObjAddr>(object_list.start + sizeof(TextLineObject));; at += CharRecordSize) {
+        CharRecord r = read_object<CharRecord>(at);
+        if (r.code == 0) break;
+        r.glyph_top = c.glyph_top;
+        write_object(at, r);
+      }
+      PRSCAN();
+      for (const std::string& ink : band_inks()) EXPECT_EQ(ink, "") << c.where << ", plane runs " << answer;
+    }
+  }
+}
+
 // A glyph taller than the band is drawn in three bands, each with its own
 // rows: the band after the first goes on from the row the one before stopped at.
 TEST_F(Renderer, GlyphOverSeveralBandsDrawsEachRowOnce) {
