@@ -2,6 +2,7 @@
 # Sets up Lumafoil on a Debian machine and runs one of its jobs.
 #   ./setup.sh demo    install packages, build, run the main job on the shipped demo
 #   ./setup.sh test    install packages, check the format, build, run the whole test suite
+#                      (one case a process, and the whole binary in one process)
 #   ./setup.sh build   install packages and build only
 #   ./setup.sh asan    build with AddressSanitizer + UBSan in build-asan/ and run the suite
 # The Debian package list lives here and only here.
@@ -53,6 +54,27 @@ fuzz_smoke() {
   done
 }
 
+# The whole test binary in one process, as a user's long session or a
+# program that composes many times would run the libraries: once in the
+# default order and once shuffled with a fixed seed, so that a record one
+# test leaves behind shows up in another. ctest alone runs each case in a
+# fresh process and would hide it. The two runs go side by side: the cases
+# are already made to run in parallel processes under ctest.
+one_process() {   # one_process BUILD_DIR
+  local binary="$1/tests/lumafoil_tests" log_default log_shuffled status=0
+  log_default=$(mktemp) log_shuffled=$(mktemp)
+  "$binary" --gtest_brief=1 >"$log_default" 2>&1 &
+  local default_pid=$!
+  "$binary" --gtest_brief=1 --gtest_shuffle --gtest_random_seed=31 >"$log_shuffled" 2>&1 &
+  local shuffled_pid=$!
+  wait "$default_pid" || { echo "$1: one process, default order failed:" >&2; tail -n 40 "$log_default" >&2; status=1; }
+  wait "$shuffled_pid" || { echo "$1: one process, shuffled (seed 31) failed:" >&2; tail -n 40 "$log_shuffled" >&2; status=1; }
+  echo "$1, one process, default order: $(tail -n 1 "$log_default")"
+  echo "$1, one process, shuffled (seed 31): $(tail -n 1 "$log_shuffled")"
+  rm -f "$log_default" "$log_shuffled"
+  return "$status"
+}
+
 job=${1:-build}
 install_packages
 case "$job" in
@@ -64,10 +86,12 @@ case "$job" in
     scripts/check_format.sh
     build build dev
     ctest --test-dir build --output-on-failure -j"$(nproc)"
+    one_process build
     # The same suite under AddressSanitizer and UBSan; the install tests
     # build a plain tree of their own, which the first run has covered.
     build build-asan asan
     ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^install\.'
+    one_process build-asan
     fuzz_smoke ;;
   asan)
     build build-asan asan
