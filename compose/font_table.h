@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/invariant.h"
+
 namespace lf {
 
 constexpr int FontTableSize = 30;
@@ -43,7 +45,10 @@ constexpr int FontGlyphs = 1;  // ".bdy"
 constexpr int FontIndex = 2;   // ".key"
 
 // Entry number n (1..30).
-inline FontEntry& font_entry(int number) { return font_table.entries[number - 1]; }
+inline FontEntry& font_entry(int number) {
+  LF_DCHECK(number >= 1 && number <= FontTableSize);
+  return font_table.entries[number - 1];
+}
 
 // The entry with this name, or the first free entry, which takes the name.
 // Stops with message 118 when all 30 entries hold other names.

@@ -8,6 +8,7 @@
 #include "compose/composition_mode.h"
 #include "compose/fatal_error.h"
 #include "platform/heap.h"
+#include "platform/invariant.h"
 
 namespace lf {
 
@@ -42,7 +43,10 @@ void set_obj_byte(ObjAddr obj, int offset, uint8_t value) {
 
 }  // namespace
 
+// The list uses its own block or none whenever it takes or gives it: an
+// area lent to it has been put back by the one who lent it.
 bool take_object_buffer() {
+  LF_DCHECK(object_list.buffer == nullptr || object_list.buffer == object_list.taken);
   if (!object_list.taken) object_list.taken = static_cast<uint8_t*>(heap_take(ObjectBufferSize));
   object_list.buffer = object_list.taken;
   object_list.end = ObjectBufferSize;
@@ -50,6 +54,7 @@ bool take_object_buffer() {
 }
 
 void give_object_buffer() {
+  LF_DCHECK(object_list.buffer == nullptr || object_list.buffer == object_list.taken);
   heap_give(object_list.taken);
   object_list.taken = nullptr;
   object_list.buffer = nullptr;

@@ -15,6 +15,7 @@
 #include "edit/text_buffer.h"
 #include "platform/files.h"
 #include "platform/heap.h"
+#include "platform/invariant.h"
 
 namespace lf {
 
@@ -28,7 +29,10 @@ std::vector<FontTabEntry*> entry_numbers;  // entry n at index n - 1
 constexpr int MaxLoadedFonts = 10;
 }  // namespace
 
-LineRecord& line_record(int index) { return work_areas.lines[index]; }
+LineRecord& line_record(int index) {
+  LF_DCHECK(index >= 0 && index < work_areas.line_capacity);
+  return work_areas.lines[index];
+}
 
 char* line_text(const LineRecord& record) { return text_buffer.text_start + record.start; }
 

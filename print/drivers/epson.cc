@@ -3,6 +3,7 @@
 // (25, 26), which print it as two. The wide heads expand a band byte through
 // a table kept in plane 2 of the band buffer. The Epson colour family (22)
 // sends its start, finish and paper moves through here as an 8-pin type.
+#include "platform/invariant.h"
 #include "print/drivers/drivers.h"
 #include "print/output_channel.h"
 
@@ -78,6 +79,9 @@ void start() {
 // table and prints the columns blank.
 void send_expanded(uint8_t* band, int16_t last_column, int width) {
   const uint8_t* table = epson_driver_state.expansion_table;
+  // The table lives in this run's band buffer; one left by an earlier run
+  // would point into a buffer given back.
+  LF_DCHECK(!table || table == run_state.band_buffer + ExpansionTableOffset);
   uint8_t out[3 * BandPlaneSize];
   std::size_t n = 0;
   for (int c = 0; c <= last_column && c < BandPlaneSize; ++c) {
