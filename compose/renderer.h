@@ -40,6 +40,10 @@ struct ScreenPort {
   void (*invert)() = nullptr;
   void (*set_video_mode)(int mode) = nullptr;
   void (*draw_preview_frame)() = nullptr;
+  // A presenter's black (lit 0) or white (lit 1) screen shown in place of
+  // the picture, and the picture back as it was.
+  void (*blank)(int lit) = nullptr;
+  void (*unblank)() = nullptr;
   // Before a page is drawn on the screen (the preview scale is fitted here).
   void (*start_page)() = nullptr;
   // The preview's warning tone for a page with errors.

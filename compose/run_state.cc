@@ -3,6 +3,7 @@
 #include "compose/run_state.h"
 
 #include "compose/fatal_error.h"
+#include "compose/presenter_keys.h"
 #include "platform/keyboard.h"
 
 namespace lf {
@@ -29,7 +30,8 @@ void send_output_byte(uint8_t byte) {
 }
 
 void check_escape() {
-  if (print_options.lock) return;
+  // Keys typed while pages are passed over are for the page being sought.
+  if (print_options.lock || run_state.show_skipping) return;
   while (key_waiting())
     if (read_key() == KeyEsc) escape_stop();
 }
@@ -40,13 +42,19 @@ int is_continue_key(int key) {
 }
 
 void wait_for_key(int16_t limit) {
+  // Pages passed over on the way to a page chosen by key are not shown.
+  if (run_state.show_skipping) return;
+  if (run_state.show_mode) ++run_state.show_waits;
   // Keys passed over do not begin the wait again: one picture per wait.
   KeyWait wait;
+  bool presenter = presenter_keys_on();
+  int32_t digits = -1;
   if (limit < 0) {
     for (;;) {
       int key = read_key();
       // Input that has ended goes on as if Enter was pressed.
-      if (key == KeyEnd || is_continue_key(key)) return;
+      if (key == KeyEnd) return;
+      if (presenter ? take_presenter_key(key, digits) : is_continue_key(key) != 0) return;
     }
   }
   if (limit > MaxWaitSeconds) limit = MaxWaitSeconds;
@@ -56,7 +64,12 @@ void wait_for_key(int16_t limit) {
     int16_t passed = timed_key_wait(left);
     int key = pending_key;
     pending_key = 0;
-    if (key == 0 || key == KeySpace || key == KeyEnter || key == KeyPgDn) return;
+    if (key == 0) return;
+    if (presenter && key != KeyEsc) {
+      if (take_presenter_key(key, digits)) return;
+    } else if (key == KeySpace || key == KeyEnter || key == KeyPgDn) {
+      return;
+    }
     if (key == KeyEsc) {
       if (print_options.lock) return;
       fatal_error(-2);

@@ -104,6 +104,9 @@ struct RunState {
   int16_t show_exit = 0;      // .ex ended the show
   int16_t show_repeat = 0;    // clear the screen before the next shown page
   int16_t show_scroll_offset = 0;
+  int16_t show_skipping = 0;       // composing the pages before one chosen by key: nothing shown, no waits
+  int32_t show_waits = 0;          // waits a screen show met (its pages count them)
+  int16_t show_pauses = 0;         // a whole pass met no wait: every page waits at its end
   std::string font_command_line;   // ".fo " and the configured default font
   uint8_t* band_buffer = nullptr;  // BandBufferSize bytes, taken once
   PrinterPort printer;

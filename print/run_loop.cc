@@ -6,6 +6,7 @@
 
 #include "compose/compose_page.h"
 #include "compose/composition_mode.h"
+#include "compose/composition_state.h"
 #include "compose/configuration.h"
 #include "compose/dot_commands.h"
 #include "compose/fatal_error.h"
@@ -14,6 +15,7 @@
 #include "compose/format_state.h"
 #include "compose/library_reset.h"
 #include "compose/page_objects.h"
+#include "compose/presenter_keys.h"
 #include "compose/printer_table.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
@@ -146,11 +148,55 @@ void announce_copy() {
     console_print(" to page %d.\r\n", po.last_page);
 }
 
+// The records a pass of a show begins with, kept so that a pass begun again
+// for a page chosen by key composes every page as it was when first reached.
+struct PassStart {
+  FormatState format;
+  CompositionState composition;
+  RenderState render;
+  int16_t scroll_offset, repeat, exit;
+
+  static PassStart take() {
+    const RunState& rs = run_state;
+    return {format_state, composition_state, render_state, rs.show_scroll_offset, rs.show_repeat, rs.show_exit};
+  }
+  void put_back() const {
+    format_state = format;
+    composition_state = composition;
+    render_state = render;
+    run_state.show_scroll_offset = scroll_offset;
+    run_state.show_repeat = repeat;
+    run_state.show_exit = exit;
+  }
+};
+
+// A page chosen by key within the pages the run shows.
+int32_t chosen_page(int32_t page) {
+  const PrintOptions& po = print_options;
+  if (page < po.first_page) return po.first_page;
+  if (po.last_page != OpenEnd && page > po.last_page) return po.last_page;
+  return page;
+}
+
+void rewind_presentation() {
+  if (run_state.include_file) close_include_file();
+  run_state.presentation_file->seek(0);
+}
+
 void copy_loop() {
   FormatState& fs = format_state;
   RunState& rs = run_state;
   PrintOptions& po = print_options;
+  // A page chosen by a presenter key (0: none): the pass begins again, and
+  // the pages before the chosen one are composed and drawn but not shown.
+  int32_t chosen = 0;
+  PassStart pass_start;
   for (;;) {
+    if (chosen == 0)
+      pass_start = PassStart::take();
+    else
+      pass_start.put_back();
+    rs.show_waits = 0;
     fs.scroll_clear = 'c';
     fs.scroll_step = 5;
     fs.scroll_style = 's';
@@ -181,20 +227,48 @@ void copy_loop() {
       skip_page();
       ++rs.page_number;
     }
-    while (!rs.end_of_input && within_last_page(rs.page_number)) {
-      compose_page();
-      end_page_output();
-      if (po.single && !po.screen) {
-        console_print("Type %s to continue. ", ContinueKeyName);
-        wait_for_key(-1);
-        console_write("\r\n");
+    try {
+      while (!rs.end_of_input && within_last_page(rs.page_number)) {
+        rs.show_skipping = chosen > rs.page_number;
+        int32_t waits = rs.show_waits;
+        compose_page();
+        end_page_output();
+        if (po.single && !po.screen) {
+          console_print("Type %s to continue. ", ContinueKeyName);
+          wait_for_key(-1);
+          console_write("\r\n");
+        }
+        // A chosen page that has no wait of its own waits at its end, as
+        // does every page once a whole pass met no wait (a deck made for
+        // paper, shown on the screen).
+        if (rs.show_mode && !rs.show_skipping &&
+            (rs.show_pauses || (chosen == rs.page_number && rs.show_waits == waits)))
+          wait_for_key(-1);
+        if (chosen == rs.page_number) chosen = 0;
+        ++rs.page_number;
+        if (rs.show_mode && fs.scroll_clear == 'c') {
+          rs.show_repeat = 1;
+          rs.show_scroll_offset = 0;
+        }
       }
-      ++rs.page_number;
-      if (rs.show_mode && fs.scroll_clear == 'c') {
-        rs.show_repeat = 1;
-        rs.show_scroll_offset = 0;
+    } catch (const ShowJump& jump) {
+      rs.show_skipping = 0;
+      chosen = chosen_page(jump.page);
+      rewind_presentation();
+      continue;
+    }
+    rs.show_skipping = 0;
+    // The end came before the chosen page (End, or a number past the last
+    // page): the last page is the one to show.
+    if (chosen != 0) {
+      int32_t last = rs.page_number - 1;
+      chosen = last >= po.first_page ? last : 0;
+      if (chosen != 0) {
+        rewind_presentation();
+        continue;
       }
     }
+    if (rs.show_mode && rs.show_waits == 0) rs.show_pauses = 1;
     if (po.list) put_byte(FormFeed);
     if (rs.show_mode) {
       // Keys that have run out (piped input, no window) can never end the
@@ -203,8 +277,7 @@ void copy_loop() {
     } else if (--po.copies == 0) {
       return;
     }
-    if (rs.include_file) close_include_file();
-    rs.presentation_file->seek(0);
+    rewind_presentation();
     ++po.serial_number;
   }
 }

@@ -2,6 +2,8 @@
 // is shown as one frame, so a smooth scroll is seen row by row.
 #include "screen/screen_show.h"
 
+#include <cstring>
+
 #include "compose/fatal_error.h"
 #include "compose/format_state.h"
 #include "compose/renderer.h"
@@ -18,7 +20,21 @@ void run(int16_t x, int16_t end_x, int16_t row, int mode) { draw_screen_run(x, r
 
 void scroll(int16_t rows) {
   scroll_screen_up(rows);
-  present_display(PresentReason::ScrollStep);
+  if (!run_state.show_skipping) present_display(PresentReason::ScrollStep);
+}
+
+// The picture under a presenter's black or white screen.
+uint8_t kept_picture[DisplayMemorySize];
+
+void blank(int lit) {
+  std::memcpy(kept_picture, display_memory(), DisplayMemorySize);
+  std::memset(display_memory(), lit ? 0xFF : 0x00, DisplayMemorySize);
+  present_display(PresentReason::Wait);
+}
+
+void unblank() {
+  std::memcpy(display_memory(), kept_picture, DisplayMemorySize);
+  present_display(PresentReason::Wait);
 }
 
 // .reverse: a show's page is the whole screen; a preview's page is its
@@ -44,6 +60,8 @@ void install_screen_services(int adapter_code) {
   screen_port.draw_run = run;
   screen_port.scroll_up = scroll;
   screen_port.invert = reverse;
+  screen_port.blank = blank;
+  screen_port.unblank = unblank;
   screen_port.set_video_mode = mode;
   screen_port.draw_preview_frame = draw_preview_frame;
   screen_port.start_page = start_page;

@@ -14,8 +14,9 @@ ScriptedKeys::~ScriptedKeys() {
   pending_key = 0;
 }
 
-int ScriptedKeys::next_key(int) {
+int ScriptedKeys::next_key(int wait_ms) {
   if (keys.empty()) return stays_open ? KeyNone : KeyEnd;
+  if (at_waits_only && wait_ms == 0) return KeyNone;
   int k = keys.front();
   keys.pop_front();
   if (k >= 0) ++taken;

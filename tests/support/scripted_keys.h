@@ -19,6 +19,9 @@ class ScriptedKeys : public KeySource {
   std::deque<int> keys;     // KeyNone entries make a poll see no key once
   int taken = 0;            // keys handed out
   bool stays_open = false;  // after the script: no key, but no end either
+  // Keys come only to a wait, as from a person who presses them when the
+  // picture is up: a look that does not wait sees none.
+  bool at_waits_only = false;
 };
 
 }  // namespace lf::test
