@@ -173,7 +173,8 @@ bool OutputFile::flush() {
   return true;
 }
 
-int OutputFile::commit() {
+int OutputFile::close() {
+  if (closed_) return 0;
   if (!file_) return error_ != 0 ? error_ : EBADF;
   // The last bytes are flushed apart from the close, so that their errno
   // (ENOSPC, EPIPE) is the one reported.
@@ -184,6 +185,7 @@ int OutputFile::commit() {
     if (!direct_file_->close() && e == 0) e = errno_or_io();
     direct_file_.reset();
     file_ = nullptr;
+    closed_ = e == 0;
     return e;
   }
   if (e != 0) {
@@ -192,13 +194,28 @@ int OutputFile::commit() {
   }
   file_ = nullptr;
   errno = 0;
-  if (!replacement_->close() || !replacement_->put_in_place()) e = errno_or_io();
+  if (!replacement_->close()) {
+    e = errno_or_io();
+    replacement_.reset();  // removes the temporary file
+    return e;
+  }
+  closed_ = true;
+  return 0;
+}
+
+int OutputFile::commit() {
+  if (int e = close(); e != 0) return e;
+  closed_ = false;
+  if (direct_) return 0;
+  errno = 0;
+  int e = replacement_->put_in_place() ? 0 : errno_or_io();
   replacement_.reset();  // removes the temporary file unless it was put in place
   return e;
 }
 
 void OutputFile::abandon() {
   file_ = nullptr;
+  closed_ = false;
   direct_file_.reset();
   replacement_.reset();
 }

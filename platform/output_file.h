@@ -49,6 +49,11 @@ class OutputFile {
   // failure (including an earlier write's); on failure the temporary file is
   // removed and an old file at the name is kept as it was.
   int commit();
+  // Ends the writing but not the output: flushes and closes it, a temporary
+  // file synced and kept under its temporary name, so that many outputs can
+  // wait for their commit() without holding a descriptor each. Returns 0,
+  // or the errno of the first failure (the output is then abandoned).
+  int close();
   // Ends the output without putting it in place: a temporary file is
   // removed, a direct output is closed. Does nothing when none is open.
   void abandon();
@@ -69,6 +74,7 @@ class OutputFile {
   DosFile* file_ = nullptr;                       // whichever of the two is open
   std::string path_;
   bool direct_ = false;
+  bool closed_ = false;  // close() ended the writing; commit() still to come
   int error_ = 0;
 };
 

@@ -340,6 +340,86 @@ TEST_F(LfpifPdf, ThePrinterPipeMakesAPdfOfTheWholePresentation) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none.pdf"));
 }
 
+// The PDF and the pictures follow the one rule for an output's name: a link
+// to a file is replaced (its target untouched), a device or /dev/stdout
+// behind a link is written and the link kept, a folder is refused and kept,
+// and a folder missing on the way is named with the reason.
+TEST_F(LfpifPdf, EveryOutputNameFollowsOneRule) {
+  print_deck(1);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string name;   // the output's name in the folder
+    std::string setup;  // "link:TARGET", "folder" or ""
+    int status;
+    std::string err;
+    std::string out_starts;  // what standard output begins with
+  } cases[] = {
+      {"PDF over a link to a file", {"--pdf", "out.pdf"}, "out.pdf", "link:victim", 0, "", "deck.pif: 2 sheets"},
+      {"PDF to a link to /dev/null",
+       {"--pdf", "out.pdf"},
+       "out.pdf",
+       "link:/dev/null",
+       0,
+       "deck.pif: 2 sheets, out.pdf\n",
+       ""},
+      {"PDF to a link to /dev/stdout",
+       {"--pdf", "out.pdf"},
+       "out.pdf",
+       "link:/dev/stdout",
+       0,
+       "deck.pif: 2 sheets, out.pdf\n",
+       "%PDF-"},
+      {"PDF on a folder",
+       {"--pdf", "out.pdf"},
+       "out.pdf",
+       "folder",
+       1,
+       "lfpif: cannot write out.pdf: Is a directory\n",
+       ""},
+      {"PDF in a missing folder",
+       {"--pdf", "none/out.pdf"},
+       "",
+       "",
+       1,
+       "lfpif: cannot write none/out.pdf: No such file or directory\n",
+       ""},
+      {"picture over a link to a file", {"--out", "pic"}, "pic-1.png", "link:victim", 0, "", "deck.pif: 2 sheets"},
+      {"picture to a link to /dev/stdout", {"--out", "pic"}, "pic-1.png", "link:/dev/stdout", 0, "", "\x89PNG"},
+      {"picture on a folder",
+       {"--out", "pic"},
+       "pic-1.png",
+       "folder",
+       1,
+       "lfpif: cannot write pic-1.png: Is a directory\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* old : {"out.pdf", "pic-1.png", "pic-2.png", "victim"})
+      std::filesystem::remove(dir.path() + "/" + old);
+    dir.write("victim", "Victim");
+    const std::string at = dir.path() + "/" + c.name;
+    if (c.setup.rfind("link:", 0) == 0) std::filesystem::create_symlink(c.setup.substr(5), at);
+    if (c.setup == "folder") std::filesystem::create_directory(at);
+    std::vector<std::string> args = {"deck.pif", "--model", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    test::ProgramRun r = test::run_program(Lfpif, args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out.substr(0, c.out_starts.size()), c.out_starts);
+    EXPECT_EQ(dir.read("victim"), "Victim");
+    if (c.setup == "link:victim") {
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at)));
+    } else if (c.setup.rfind("link:", 0) == 0) {
+      EXPECT_TRUE(std::filesystem::is_symlink(at));
+    } else if (c.setup == "folder") {
+      EXPECT_TRUE(std::filesystem::is_directory(at));
+      std::filesystem::remove(at);
+    }
+  }
+}
+
 // A reader that goes away before the PDF is all written is a failed write:
 // a message and status 1, not the end by a signal.
 TEST_F(LfpifPdf, AReaderThatQuitsIsAFailedWrite) {

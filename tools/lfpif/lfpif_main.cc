@@ -16,8 +16,8 @@
 #include "compose/library_reset.h"
 #include "compose/printer_table.h"
 #include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/program_info.h"
-#include "platform/replacement_file.h"
 #include "tools/lfpif/print_image.h"
 #include "tools/lfpif/sheet_pdf.h"
 #include "tools/lfpif/sheet_png.h"
@@ -422,24 +422,23 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
     }
     // The file is made at the document's first byte: a stream that prints
     // nothing leaves no file.
-    std::unique_ptr<ReplacementFile> file;
+    OutputFile file;
     WriteFailed failure;
     SheetPdfSink bytes = [&](const uint8_t* data, std::size_t count) {
-      errno = 0;
       if (to_standard) {
+        errno = 0;
         if (out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(count))) return true;
         failure = {shown, errno ? errno : EIO};
         return false;
       }
-      if (!file) {
-        file = std::make_unique<ReplacementFile>();
-        if (int e = file->create(o.pdf, FileMode::write_binary, ReplacementFile::Links::replace)) {
+      if (!file.is_open()) {
+        if (int e = file.open(o.pdf)) {
           failure = {shown, e};
           return false;
         }
       }
-      if (file->file().write(data, count)) return true;
-      failure = {shown, errno ? errno : EIO};
+      if (file.write(data, count)) return true;
+      failure = {shown, file.error()};
       return false;
     };
     SheetPdf pdf(how, place, document_title(o), bytes);
@@ -457,14 +456,16 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
       errno = 0;
       if (!out.flush()) failure = {shown, errno ? errno : EIO};
     } else if (done) {
-      errno = 0;
-      if (!file->close() || !file->put_in_place()) failure = {shown, errno ? errno : EIO};
+      if (int e = file.commit()) failure = {shown, e};
     }
     if (!done || !failure.path.empty()) {
       err << describe(failed());
       return 1;
     }
-    report << name << ": " << summary.sheets << (summary.sheets == 1 ? " sheet, " : " sheets, ") << shown << "\n";
+    // A PDF written straight to a device, pipe or terminal (a name that
+    // links to /dev/stdout) may share standard output with the report.
+    std::ostream& done_report = file.direct() ? err : report;
+    done_report << name << ": " << summary.sheets << (summary.sheets == 1 ? " sheet, " : " sheets, ") << shown << "\n";
     return 0;
   }
 
@@ -472,16 +473,14 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
   // Each sheet is written under a temporary name of its own as soon as it is
   // complete; only when all are written is the set put in place.
   std::vector<std::string> written;
-  std::vector<std::unique_ptr<ReplacementFile>> pictures;
+  std::vector<std::unique_ptr<OutputFile>> pictures;
   SheetSink sink = [&](const Sheet& sheet) {
     std::string path = prefix + "-" + std::to_string(sheet.number) + ".png";
     if (is_input(path, input)) throw WriteFailed{path, 0, "it is the print image being read"};
-    auto picture = std::make_unique<ReplacementFile>();
-    if (int e = picture->create(path, FileMode::write_binary, ReplacementFile::Links::replace))
-      throw WriteFailed{path, e};
-    errno = 0;
-    if (!write_sheet_png(picture->file(), sheet, how) || !picture->close())
-      throw WriteFailed{path, errno ? errno : EIO};
+    auto picture = std::make_unique<OutputFile>();
+    if (int e = picture->open(path)) throw WriteFailed{path, e};
+    if (!write_sheet_png(*picture, sheet, how)) throw WriteFailed{path, picture->error() ? picture->error() : EIO};
+    if (int e = picture->close()) throw WriteFailed{path, e};
     written.push_back(path);
     pictures.push_back(std::move(picture));
   };
@@ -490,11 +489,13 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
     return status;
   }
   for (std::size_t i = 0; i < pictures.size(); ++i)
-    if (!pictures[i]->put_in_place()) {
-      int e = errno;
+    if (int e = pictures[i]->commit()) {
+      // The pictures already in place go again, but not a device or pipe
+      // that was written directly.
+      for (std::size_t j = 0; j < i; ++j)
+        if (!pictures[j]->direct()) std::remove(written[j].c_str());
       pictures.clear();
-      for (std::size_t j = 0; j < i; ++j) std::remove(written[j].c_str());
-      err << describe({written[i], e ? e : EIO});
+      err << describe({written[i], e});
       return 1;
     }
   if (written.empty())

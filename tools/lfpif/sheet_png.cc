@@ -42,7 +42,7 @@ namespace {
 // libpng's output goes through the platform file, which reports a refused
 // write instead of throwing; a failure is remembered and checked at the end.
 struct PngOutput {
-  DosFile* file;
+  OutputFile* file;
   bool failed = false;
 };
 
@@ -81,7 +81,7 @@ void write_image(png_structp png, png_infop info, PngOutput& output, const Sheet
 
 }  // namespace
 
-bool write_sheet_png(DosFile& file, const Sheet& sheet, const SheetImage& how) {
+bool write_sheet_png(OutputFile& file, const Sheet& sheet, const SheetImage& how) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row(static_cast<std::size_t>(image_width(sheet, how)));

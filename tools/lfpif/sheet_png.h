@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "tools/lfpif/print_image.h"
 
 namespace lf {
@@ -20,8 +20,8 @@ int image_width(const Sheet& sheet, const SheetImage& how);
 int image_height(const Sheet& sheet, const SheetImage& how);
 
 // Writes `sheet` as a PNG into `file` (left open). False when libpng
-// failed or the file refused a write.
-bool write_sheet_png(DosFile& file, const Sheet& sheet, const SheetImage& how);
+// failed or the file refused a write (its error() then says why).
+bool write_sheet_png(OutputFile& file, const Sheet& sheet, const SheetImage& how);
 
 // Whether the model prints in colour (the ink-jet and the two ribbon printers).
 bool colour_model(const PrinterModel& model);
