@@ -1,7 +1,9 @@
 // The graphics screen in an SDL2 window: the one-bit display memory scaled
 // to a 4:3 picture (letterboxed when the window has another shape),
-// resizable, F11 for full screen. Each scroll step is one frame in step with
-// the display refresh (vsync), so a smooth scroll is seen row by row; at
+// resizable, F11 for full screen on the display it is on, opened on the
+// display LUMAFOIL_SCREEN names (a second monitor for a talk). Each scroll
+// step is one frame in step with the display refresh (vsync), so a smooth
+// scroll is seen row by row; at
 // waits and polls a frame is drawn only when the picture or the window has
 // changed, so a wait costs next to nothing. The mouse pointer is hidden over
 // the picture and shown while the mouse moves. The window's keys become PC
@@ -10,8 +12,10 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -40,6 +44,7 @@ namespace {
   F(DestroyRenderer)              \
   F(DestroyTexture)               \
   F(DestroyWindow)                \
+  F(GetNumVideoDisplays)          \
   F(GetQueuedAudioSize)           \
   F(GetWindowFlags)               \
   F(Init)                         \
@@ -138,8 +143,8 @@ class SdlPresenter final : public GraphicsPresenter {
   void open(int adapter_code) override {
     int w = display_width(adapter_code), h = display_height(adapter_code);
     if (!window_) {
-      window_ = sdl->CreateWindow("Lumafoil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureWidth,
-                                  PictureHeight, SDL_WINDOW_RESIZABLE);
+      int place = SDL_WINDOWPOS_CENTERED_DISPLAY(chosen_display());
+      window_ = sdl->CreateWindow("Lumafoil", place, place, PictureWidth, PictureHeight, SDL_WINDOW_RESIZABLE);
       if (!window_) return;
       renderer_ = sdl->CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
       if (!renderer_) renderer_ = sdl->CreateRenderer(window_, -1, 0);
@@ -226,6 +231,36 @@ class SdlPresenter final : public GraphicsPresenter {
   }
 
  private:
+  // The display LUMAFOIL_SCREEN names, counted from 1 (0-based here); the
+  // first display when it is unset. A value that names no display is said
+  // once on standard error and the first display taken.
+  int chosen_display() {
+    const char* value = std::getenv("LUMAFOIL_SCREEN");
+    if (!value || !*value) return 0;
+    int displays = sdl->GetNumVideoDisplays();
+    char* end = nullptr;
+    long n = std::strtol(value, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= displays) return static_cast<int>(n - 1);
+    if (!screen_said_) {
+      screen_said_ = true;
+      std::fprintf(
+          stderr,
+          "%s: LUMAFOIL_SCREEN=%s names no display (there %s %d, counted from 1): the window opens on the first\n",
+          program_invocation_short_name, value, displays == 1 ? "is" : "are", displays < 0 ? 0 : displays);
+    }
+    return 0;
+  }
+
+  // Full screen on the display the window is on now (the user may have
+  // moved it to a second monitor), and back: SDL takes the display from the
+  // window's place, the one holding its centre where it straddles two.
+  // Desktop full screen keeps that display's mode, so no monitor switches.
+  void toggle_full_screen() {
+    bool full = sdl->GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl->SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    stale_ = true;
+  }
+
   bool audio_ready() {
     if (audio_) return true;
     if (audio_failed_) return false;
@@ -257,9 +292,7 @@ class SdlPresenter final : public GraphicsPresenter {
         case SDL_KEYDOWN: {
           SDL_Keycode key = e.key.keysym.sym;
           if (key == SDLK_F11) {
-            bool full = sdl->GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            sdl->SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            stale_ = true;
+            toggle_full_screen();
             break;
           }
           int k = extended_key(key);
@@ -315,6 +348,7 @@ class SdlPresenter final : public GraphicsPresenter {
   std::chrono::steady_clock::time_point last_frame_{};
   SDL_AudioDeviceID audio_ = 0;
   bool audio_failed_ = false;
+  bool screen_said_ = false;
 };
 
 // A setting of the environment, or null when it is unset or empty.

@@ -472,10 +472,25 @@ TEST_F(LfprintScreen, SixelOnATerminalLeavesItClean) {
 TEST_F(LfprintScreen, TheWindowRunsAShowUnderXvfb) {
   if (::access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "no xvfb-run";
   dir.write("talk.pre", ".pa\n.rule 0 100 4 0\n.wait\n.exit\n");
-  test::ProgramRun r =
-      run_with({"talk", "/screen", "/lock"}, " ", {SdlStarts}, {"/usr/bin/xvfb-run", "-a", "-n", "171"});
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, "");
+  // The server has one display: LUMAFOIL_SCREEN=1 is it, 2 is none and is
+  // said on standard error while the show goes on on the first.
+  const struct {
+    const char* screen;
+    const char* err;
+  } cases[] = {
+      {"LUMAFOIL_SCREEN=", ""},
+      {"LUMAFOIL_SCREEN=1", ""},
+      {"LUMAFOIL_SCREEN=2",
+       "lfprint: LUMAFOIL_SCREEN=2 names no display (there is 1, counted from 1): the window opens on the first\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    test::ProgramRun r =
+        run_with({"talk", "/screen", "/lock"}, " ", {SdlStarts, c.screen}, {"/usr/bin/xvfb-run", "-a", "-n", "171"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 // The window's and the sixel images' libraries are loaded only for a show:
