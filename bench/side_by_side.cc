@@ -7,7 +7,8 @@
 //
 //   lumafoil_side_by_side [ROUNDS] [ANCHOR.ps]
 //
-// ANCHOR.ps defaults to $LUMAFOIL_ANCHOR; without it Ghostscript is left out.
+// ANCHOR.ps defaults to $LUMAFOIL_ANCHOR, else the anchor deck kept in
+// bench/ (deck100.ps); without gs on the PATH Ghostscript is left out.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -78,7 +79,9 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
-  std::string anchor = argc > 2 ? argv[2] : (std::getenv("LUMAFOIL_ANCHOR") ? std::getenv("LUMAFOIL_ANCHOR") : "");
+  std::string anchor = argc > 2                         ? argv[2]
+                       : std::getenv("LUMAFOIL_ANCHOR") ? std::getenv("LUMAFOIL_ANCHOR")
+                                                        : LUMAFOIL_BENCH_DIR "/deck100.ps";
 
   char tmpl[] = "/tmp/lumafoil-side-XXXXXX";
   if (!::mkdtemp(tmpl)) return 1;
