@@ -440,6 +440,9 @@ void GETKEY(uint8_t code, int16_t advance) {
 }
 
 int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontSlots& map, int want_max) {
+  // A line that became a lone dot sets nothing, but the line's end marker
+  // is still looked up in the page's fonts.
+  line_state.font_map = &map;
   if (*line == '.') return 0;
   int16_t start_x = line_state.line_x;
   int16_t explicit_position = line_state.explicit_position;
