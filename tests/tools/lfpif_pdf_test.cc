@@ -180,6 +180,15 @@ TEST_F(LfpifPdf, StandardInputAndOutputAndTheModelOfLfconf) {
   r = test::run_program(Lfpif, {"deck.pif", "--info", "--model", "16"}, "",
                         {"LUMAFOIL_APPEND=" + dir.path() + "/conf"});
   EXPECT_NE(r.out.find("\nsheets: 2 of 1152 by 792 dots\n"), std::string::npos) << r.out;
+  // The paper lfprint tells of cuts the sheets, a4 as well as inches; one
+  // it cannot read is refused.
+  r = test::run_program(Lfpif, {"deck.pif", "--info", "--model", "16"}, "", {"LUMAFOIL_PAPER=8x6"});
+  EXPECT_NE(r.out.find("\nsheets: 4 of 1152 by 432 dots\n"), std::string::npos) << r.out;
+  r = test::run_program(Lfpif, {"deck.pif", "--info", "--model", "16"}, "", {"LUMAFOIL_PAPER=A4"});
+  EXPECT_NE(r.out.find(" by 842 dots\n"), std::string::npos) << r.out;
+  r = test::run_program(Lfpif, {"deck.pif", "--info", "--model", "16"}, "", {"LUMAFOIL_PAPER=8"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "lfpif: LUMAFOIL_PAPER=8: not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n");
   // No lfconf.dat anywhere.
   r = test::run_program(Lfpif, {"deck.pif", "--info"}, "", {"LUMAFOIL_APPEND=" + dir.path() + "/none"});
   EXPECT_EQ(r.status, 2);
