@@ -574,6 +574,9 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
       {{"cut.pif", "--model", "1", "--page-length", "0"},
        2,
        "lfpif: --page-length 0: not a number of dot rows\n" + Usage},
+      {{"cut.pif", "--model", "1", "--page-length", "14401"},
+       2,
+       "lfpif: a sheet of 14401 dot rows is longer than 200 inches (14400 rows for model 1)\n"},
       {{"cut.pif", "--model", "1", "--colour"}, 2, "lfpif: unknown option --colour\n" + Usage},
       {{"--model", "1"}, 2, "lfpif: no print image file given\n" + Usage},
   };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "compose/configuration.h"
@@ -289,6 +290,9 @@ std::string document_title(const Options& o) {
   return title;
 }
 
+// The longest sheet in inches: the largest PDF page, far beyond any paper.
+constexpr int LongestSheet = 200;
+
 // A print of pages stays far below this; a damaged stream of long form feeds
 // would otherwise fill the disk with blank sheets.
 constexpr int MaxSheets = 100000;
@@ -340,6 +344,13 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
   if (sheet_length == 0 && paper.length > 0)
     sheet_length = static_cast<int>(std::lround(paper.length * model->dots_per_inch_y));
   if (sheet_length < 1) sheet_length = default_sheet_length(*model);
+  // A sheet is held whole while the head can reach it, a byte a dot: no
+  // paper is longer than this, and a sheet of it stays a few megabytes.
+  if (sheet_length > LongestSheet * model->dots_per_inch_y) {
+    err << "lfpif: a sheet of " << sheet_length << " dot rows is longer than " << LongestSheet << " inches ("
+        << LongestSheet * model->dots_per_inch_y << " rows for model " << model->model_number << ")\n";
+    return 2;
+  }
   const SheetImage how{model->dots_per_inch_x, model->dots_per_inch_y, colour_model(*model), o.square};
   PdfPlacement place;
   if (!o.pdf.empty()) {
@@ -397,6 +408,10 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
       return 1;
     } catch (const WriteFailed& w) {
       err << describe(w);
+      return 1;
+    } catch (const std::bad_alloc&) {
+      err << "lfpif: " << name << ": out of memory for a sheet of " << model->max_width << " by " << sheet_length
+          << " dots\n";
       return 1;
     }
     return read_failed() ? 1 : 0;
