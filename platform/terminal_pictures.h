@@ -23,8 +23,8 @@ std::string kitty_delete_sequence();
 // True when libchafa, which picks the block characters, can be loaded.
 bool load_block_library();
 
-// Display memory as `rows` lines of `cols` block characters (with the
-// colour changes they need, ending with colours reset), in `lines`. False
+// Display memory as `rows` lines of `cols` block characters with their
+// colours, each line ending with the colours reset, in `lines`. False
 // when libchafa cannot be loaded or fails.
 bool encode_block_frame(const uint8_t* memory, int adapter_code, int cols, int rows, std::vector<std::string>& lines);
 
