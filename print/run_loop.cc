@@ -12,6 +12,7 @@
 #include "compose/fatal_error.h"
 #include "compose/file_names.h"
 #include "compose/font_table.h"
+#include "compose/format_line.h"
 #include "compose/format_state.h"
 #include "compose/library_reset.h"
 #include "compose/page_objects.h"
@@ -153,16 +154,19 @@ void announce_copy() {
 struct PassStart {
   FormatState format;
   CompositionState composition;
+  LineState line;
   RenderState render;
   int16_t scroll_offset, repeat, exit;
 
   static PassStart take() {
     const RunState& rs = run_state;
-    return {format_state, composition_state, render_state, rs.show_scroll_offset, rs.show_repeat, rs.show_exit};
+    return {format_state,          composition_state, line_state,  render_state,
+            rs.show_scroll_offset, rs.show_repeat,    rs.show_exit};
   }
   void put_back() const {
     format_state = format;
     composition_state = composition;
+    line_state = line;
     render_state = render;
     run_state.show_scroll_offset = scroll_offset;
     run_state.show_repeat = repeat;

@@ -466,6 +466,42 @@ TEST_F(LfprintScreen, SixelOnATerminalLeavesItClean) {
   }
 }
 
+// Presenter keys typed on a terminal (its escape sequences for PgUp and
+// Home), recorded by the png presenter: the snapshots are the pages each
+// key chose; and a deck without a .wait, shown to a terminal that stays
+// open, waits at each page of its second pass until Esc.
+TEST_F(LfprintScreen, PresenterKeysOnATerminalChooseThePagesRecorded) {
+  dir.write("talk.pre",
+            ".page screen\n.rule 0 100 4 0\n.wait\n.page screen\n.rule 0 200 4 0\n.wait\n"
+            ".page screen\n.rule 0 300 4 0\n.wait\n");
+  dir.write("paper.pre", ".page screen\n.rule 0 100 4 0\n.page screen\n.rule 0 200 4 0\n");
+  const struct {
+    const char* name;
+    const char* keys;
+    std::vector<int> pages;  // the page of each snapshot, by its rule's width
+  } cases[] = {
+      {"talk", " | |\x1b[5~|\x1b", {1, 2, 3, 2}},
+      {"talk", " | |\x1b[H|2\r|\x1b", {1, 2, 3, 1, 2}},
+      {"paper", " |\x1b", {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.keys);
+    fsys::remove_all(shots());
+    std::vector<std::string> env = NoWindow;
+    env.insert(env.end(), {FontSearch, "LUMAFOIL_DISPLAY=png:" + shots(), "LUMAFOIL_SOUND=off"});
+    test::ProgramRun r = test::run_on_terminal(LfprintPath, {c.name, "/screen"}, c.keys, env, 300);
+    EXPECT_EQ(r.status, 0);
+    std::vector<int> pages;
+    for (const std::string& name : snapshots()) {
+      test::GreyImage shot;
+      ASSERT_TRUE(test::read_png(shots() + "/" + name, shot));
+      std::string columns = shot.lit_columns(0, 3);
+      pages.push_back(columns == "0..99" ? 1 : columns == "0..199" ? 2 : columns == "0..299" ? 3 : 0);
+    }
+    EXPECT_EQ(pages, c.pages);
+  }
+}
+
 // The window on a real X server: it opens (no 140), takes the piped key at
 // its wait and ends with the show. Skipped where Xvfb is not installed. The
 // server's number is sought from 171 up, away from the stale :99 above.
