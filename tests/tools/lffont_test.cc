@@ -242,8 +242,14 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
        1,
        "lffont: the glyph data passes the 65535 bytes a font may hold; use a smaller cell height\n"},
       {{"--height", "24", "--dpi", "5x72", roman, "out"},
-       1,
-       "lffont: dots per inch must be 10 to 1200 across and down\n"},
+       2,
+       "lffont: --dpi 5x72 is out of range: the dots per inch must be 10 to 1200, across and down\n"},
+      {{"--size", "24", "--dpi", "0", roman, "out"},
+       2,
+       "lffont: --dpi 0 is out of range: the dots per inch must be 10 to 1200, across and down\n"},
+      {{"--size", "24", "--dpi", "120x1201", roman, "out"},
+       2,
+       "lffont: --dpi 120x1201 is out of range: the dots per inch must be 10 to 1200, across and down\n"},
       {{"--height", "24", "--afm", "none.afm", roman, "out"}, 1, "lffont: cannot open metrics file none.afm\n"},
       {{"--height", "24", roman, "nodir/out"}, 1, "lffont: cannot create nodir/out.key: No such file or directory\n"},
       {{"--height", "9", TinyBdf, "out"},
@@ -274,9 +280,7 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
       {{"--set", "120x72", "--from", "nowhere", "sets"},
        1,
        "lffont: sets/120x72/c24: cannot open font file nowhere/C059-Roman.t1\n"},
-      {{"--set", "120x72", "--from", UrwDir, "out.key"},
-       1,
-       "lffont: cannot make the folder out.key/120x72: Not a directory\n"},
+      {{"--set", "120x72", "--from", UrwDir, "out.key"}, 1, "lffont: out.key is not a folder\n"},
       {{"--show", "missing"}, 1, "lffont: cannot read missing.key\n"},
       {{"--show", "broken.bdf"}, 1, "lffont: cannot read broken.bdf.key\n"},
   };
@@ -284,6 +288,7 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
     Result r = lffont(c.args);
     EXPECT_EQ(r.status, c.status) << c.err;
     EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/sets")) << c.err;  // a failed --set leaves no folder
     EXPECT_EQ(dir.read("out.key"), "old key") << c.err;
     EXPECT_EQ(dir.read("out.bdy"), "old glyphs") << c.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out.key.tmp"));
@@ -620,6 +625,14 @@ TEST_F(ShippedC40, GlyphRowsAreTheRasterizedShapes) {
   EXPECT_EQ(compared, 95 + 9);
 }
 
+// The names in a folder.
+std::set<std::string> entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
 // The 26 names of the font menu, each with its cell in rows at 72 rows per
 // inch.
 const std::pair<const char*, int> FontMenu[] = {
@@ -651,6 +664,10 @@ TEST(ShippedFonts, EveryPrinterResolutionHasTheFontMenuAtItsCellHeights) {
 // again (named twice, built once) is the build's set byte for byte.
 TEST(ShippedFonts, ASetBuiltAgainIsTheSameSet) {
   test::TempDir dir;
+  // An old set is replaced by the new one; a file there that is not a font
+  // of the set stays.
+  dir.write("again/84x84/c24.key", "old c24");
+  dir.write("again/84x84/notes.txt", "the user's");
   Result r = lffont({"--set", "84x84,84x84", "--from", UrwDir, "again"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.find("again/84x84: 26 fonts for 84 by 84 dots per inch"), 0u) << r.out;
@@ -665,6 +682,32 @@ TEST(ShippedFonts, ASetBuiltAgainIsTheSameSet) {
       EXPECT_FALSE(built.empty()) << name << ext;
       EXPECT_TRUE(built == bytes(ShippedFonts + "/84x84/" + name + ext)) << name << ext;
     }
+  EXPECT_EQ(dir.read("again/84x84/notes.txt"), "the user's");
+  EXPECT_EQ(entries(dir.path() + "/again"), std::set<std::string>{"84x84"});
+}
+
+// A build that fails part way (an outline missing) puts no set in place:
+// the old set folder is as it was and no new one is left, nor any folder
+// the fonts were being built in.
+TEST(ShippedFonts, AFailedBuildLeavesTheOldSetsAsTheyWere) {
+  test::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directory("urw");
+  for (const fs::directory_entry& e : fs::directory_iterator(UrwDir))
+    if (e.path().filename() != "P052-Italic.t1") fs::create_symlink(e.path(), "urw" / e.path().filename());
+  dir.write("fonts/120x72/c24.key", "old c24");
+  dir.write("fonts/120x72/p24i.key", "old p24i");
+  Result r = lffont({"--set", "120x72,84x84", "--from", "urw", "fonts"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lffont: fonts/120x72/p24i: cannot open font file urw/P052-Italic.t1\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(entries(dir.path() + "/fonts"), std::set<std::string>{"120x72"});
+  EXPECT_EQ(entries(dir.path() + "/fonts/120x72"), (std::set<std::string>{"c24.key", "p24i.key"}));
+  EXPECT_EQ(dir.read("fonts/120x72/c24.key"), "old c24");
+  // Into a folder that was not there: it is not there after either.
+  r = lffont({"--set", "160x72", "--from", "urw", "new/fonts"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(fs::exists("new"));
 }
 
 // The set of the default printer is built by --set as each font was built

@@ -22,6 +22,11 @@ struct OutlineOptions {
   bool font_encoding = false;  // codes 32..126 by the font's own encoding (symbol fonts)
 };
 
+// The dots per inch a font can be built for, across and down.
+constexpr int MinDpi = 10;
+constexpr int MaxDpi = 1200;
+inline bool dpi_in_range(int dpi) { return dpi >= MinDpi && dpi <= MaxDpi; }
+
 // The resolution of the shipped fonts as they always were, the default
 // printer's: a font built with size_at_72 has the size of its namesake
 // built for this resolution.

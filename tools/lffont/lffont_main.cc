@@ -135,13 +135,18 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "lffont: --dpi needs ACROSS or ACROSSxDOWN, for example 120x72\n";
         return 2;
       }
+      if (!dpi_in_range(o.dpi_x) || !dpi_in_range(o.dpi_y)) {
+        err << "lffont: --dpi " << v << " is out of range: the dots per inch must be " << MinDpi << " to " << MaxDpi
+            << ", across and down\n";
+        return 2;
+      }
     } else if (a == "--set") {
       bool ok = value(v);
       for (std::size_t at = 0; ok && at <= v.size();) {
         std::size_t comma = std::min(v.find(',', at), v.size());
         Resolution r;
-        ok = parse_resolution(v.substr(at, comma - at), true, r.dpi_x, r.dpi_y) && r.dpi_x >= 10 && r.dpi_x <= 1200 &&
-             r.dpi_y >= 10 && r.dpi_y <= 1200;
+        ok = parse_resolution(v.substr(at, comma - at), true, r.dpi_x, r.dpi_y) && dpi_in_range(r.dpi_x) &&
+             dpi_in_range(r.dpi_y);
         bool again = false;  // a resolution named twice is built once
         for (Resolution s : sets) again = again || (s.dpi_x == r.dpi_x && s.dpi_y == r.dpi_y);
         if (!again) sets.push_back(r);

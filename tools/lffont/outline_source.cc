@@ -260,6 +260,12 @@ bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t co
 bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& error) {
   namespace fs = std::filesystem;
   font = SourceFont{};
+  if (!dpi_in_range(o.dpi_x) || !dpi_in_range(o.dpi_y)) {
+    error = "dots per inch " + std::to_string(o.dpi_x) + "x" + std::to_string(o.dpi_y) +
+            " are out of range: they must be " + std::to_string(MinDpi) + " to " + std::to_string(MaxDpi) +
+            " across and down";
+    return false;
+  }
   if (o.size_at_72 && (o.size_at_72 < MinCellHeight || o.size_at_72 > MaxCellHeight)) {
     error = "size " + std::to_string(o.size_at_72) + " is impossible; it must be " + std::to_string(MinCellHeight) +
             " to " + std::to_string(MaxCellHeight) + " rows at 72 rows per inch";
@@ -268,10 +274,6 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
   if (o.cell_height < MinCellHeight || o.cell_height > MaxCellHeight) {
     error = "cell height " + std::to_string(o.cell_height) + " is impossible; it must be " +
             std::to_string(MinCellHeight) + " to " + std::to_string(MaxCellHeight) + " dots";
-    return false;
-  }
-  if (o.dpi_x < 10 || o.dpi_x > 1200 || o.dpi_y < 10 || o.dpi_y > 1200) {
-    error = "dots per inch must be 10 to 1200 across and down";
     return false;
   }
   std::error_code ec;

@@ -38,11 +38,12 @@ struct Built {
   std::string error;
 };
 
-// Builds font `f` for `r`; writes it into `folder` unless that is empty.
+// Builds font `f` for `r`; writes it into `folder` unless that is empty,
+// naming it in a failure as in `shown`, the folder it is built for.
 // `namesake` is the size of the font at NamesakeDpiX by NamesakeDpiY:
 // measured and set here when 0.
 Built build_one(const ShippedFont& f, Resolution r, const std::string& urw_folder, const std::string& folder,
-                long& namesake) {
+                const std::string& shown, long& namesake) {
   OutlineOptions o;
   o.source = urw_folder + "/" + f.source + ".t1";
   o.size_at_72 = f.size;
@@ -62,7 +63,7 @@ Built build_one(const ShippedFont& f, Resolution r, const std::string& urw_folde
   }
   ok = ok && make_font_files(font, files, b.error) && (folder.empty() || write_font_files(files, base, b.error));
   if (!ok) {
-    b.error = (folder.empty() ? std::string(f.name) : base) + ": " + b.error;
+    b.error = (folder.empty() ? std::string(f.name) : shown + "/" + f.name) + ": " + b.error;
     return b;
   }
   b.ok = true;
@@ -92,6 +93,76 @@ void run_side_by_side(std::size_t count, const Job& job) {
 
 std::string set_folder_name(Resolution r) { return std::to_string(r.dpi_x) + "x" + std::to_string(r.dpi_y); }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// A set's fonts are written into a folder of their own beside the set's
+// folder and put in its place only once every font of every set was built:
+// a build that fails part way leaves no new folder and every old set as it
+// was, and the programs never read a set with some of its fonts missing.
+struct SetFolder {
+  fs::path target;   // folder/ACROSSxDOWN
+  fs::path partial;  // folder/.ACROSSxDOWN.partial-N, the fonts as they are built
+};
+
+// A fresh folder beside `target` named for it with `what`: the first of
+// .NAME.what-1, .NAME.what-2, ... that is not there yet.
+bool fresh_folder_beside(const fs::path& target, const char* what, fs::path& made, std::string& error) {
+  for (int n = 1; n < 10000; ++n) {
+    fs::path p = target.parent_path() / ("." + target.filename().string() + "." + what + "-" + std::to_string(n));
+    std::error_code ec;
+    if (fs::create_directory(p, ec)) {
+      made = p;
+      return true;
+    }
+    if (ec) {
+      error = "cannot make the folder " + p.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  error = "cannot make a folder beside " + target.string() + ": too many left by other builds";
+  return false;
+}
+
+// Puts a set's new folder in place of its old one. Files of the old folder
+// that are not fonts of the set (the user's own) move into the new folder
+// first; the old folder goes only after the new one took its name.
+bool move_into_place(const SetFolder& set, std::string& error) {
+  std::error_code ec;
+  const fs::file_status old = fs::symlink_status(set.target, ec);
+  if (!fs::exists(old)) {
+    fs::rename(set.partial, set.target, ec);
+    if (ec) error = "cannot move the fonts into " + set.target.string() + ": " + ec.message();
+    return !ec;
+  }
+  if (!fs::is_directory(old)) {
+    error = set.target.string() + " is there and is not a folder";
+    return false;
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(set.target, ec)) {
+    const fs::path in_new = set.partial / e.path().filename();
+    if (fs::exists(fs::symlink_status(in_new))) continue;  // a font of the set: the new one replaces it
+    fs::rename(e.path(), in_new, ec);
+    if (ec) break;
+  }
+  fs::path retired;
+  if (ec || !fresh_folder_beside(set.target, "old", retired, error)) {
+    if (ec) error = "cannot move the files of " + set.target.string() + ": " + ec.message();
+    return false;
+  }
+  fs::rename(set.target, retired / set.target.filename(), ec);
+  if (!ec) fs::rename(set.partial, set.target, ec);
+  if (ec) {
+    error = "cannot move the fonts into " + set.target.string() + ": " + ec.message();
+    return false;
+  }
+  fs::remove_all(retired, ec);
+  return true;
+}
+
+}  // namespace
+
 bool build_shipped_sets(const std::vector<Resolution>& sets, const std::string& urw_folder, const std::string& folder,
                         std::ostream& out, std::string& error) {
   constexpr std::size_t fonts = std::size(ShippedFontTable);
@@ -102,13 +173,35 @@ bool build_shipped_sets(const std::vector<Resolution>& sets, const std::string& 
   std::vector<Built> built(sets.size() * fonts), namesakes(fonts);
   std::vector<long> sizes(fonts, 0);
   std::size_t namesake_set = sets.size();
-  for (std::size_t s = 0; s < sets.size(); ++s) {
+  // The folders made here, removed again when the build fails: the fonts
+  // folder itself (and its parents) when it was not there, and each set's
+  // partial folder.
+  std::vector<fs::path> made;
+  std::vector<SetFolder> folders(sets.size());
+  auto fail = [&] {
     std::error_code ec;
-    std::filesystem::create_directories(folder + "/" + set_folder_name(sets[s]), ec);
-    if (ec) {
-      error = "cannot make the folder " + folder + "/" + set_folder_name(sets[s]) + ": " + ec.message();
-      return false;
-    }
+    for (auto p = made.rbegin(); p != made.rend(); ++p) fs::remove_all(*p, ec);
+    return false;
+  };
+  std::error_code ec;
+  fs::path top = fs::absolute(folder.empty() ? "." : folder, ec).lexically_normal();
+  if (!top.has_filename()) top = top.parent_path();  // "fonts/" as "fonts"
+  std::error_code missing;                           // set by the look at a folder that is not there
+  for (fs::path p = top; p.has_relative_path() && !fs::exists(fs::symlink_status(p, missing)); p = p.parent_path())
+    made.insert(made.begin(), p);
+  if (made.empty() && !fs::is_directory(top, ec)) {
+    error = folder + " is not a folder";
+    return false;
+  }
+  fs::create_directories(top, ec);
+  if (ec) {
+    error = "cannot make the folder " + folder + ": " + ec.message();
+    return fail();
+  }
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    folders[s].target = fs::path(folder) / set_folder_name(sets[s]);
+    if (!fresh_folder_beside(folders[s].target, "partial", folders[s].partial, error)) return fail();
+    made.push_back(folders[s].partial);
     if (sets[s].dpi_x == namesake.dpi_x && sets[s].dpi_y == namesake.dpi_y) namesake_set = s;
   }
   auto failed = [&](const std::vector<Built>& v) {
@@ -119,20 +212,26 @@ bool build_shipped_sets(const std::vector<Resolution>& sets, const std::string& 
       }
     return false;
   };
-  const std::string namesake_folder =
-      namesake_set < sets.size() ? folder + "/" + set_folder_name(namesake) : std::string();
+  const bool keep = namesake_set < sets.size();
+  const std::string namesake_folder = keep ? folders[namesake_set].partial.string() : "";
+  const std::string namesake_shown = keep ? folders[namesake_set].target.string() : "";
   run_side_by_side(fonts, [&](std::size_t i) {
-    namesakes[i] = build_one(ShippedFontTable[i], namesake, urw_folder, namesake_folder, sizes[i]);
+    namesakes[i] = build_one(ShippedFontTable[i], namesake, urw_folder, namesake_folder, namesake_shown, sizes[i]);
   });
-  if (failed(namesakes)) return false;
+  if (failed(namesakes)) return fail();
   run_side_by_side(built.size(), [&](std::size_t job) {
     std::size_t s = job / fonts, i = job % fonts;
     long size = sizes[i];
     built[job] = s == namesake_set ? namesakes[i]
-                                   : build_one(ShippedFontTable[i], sets[s], urw_folder,
-                                               folder + "/" + set_folder_name(sets[s]), size);
+                                   : build_one(ShippedFontTable[i], sets[s], urw_folder, folders[s].partial.string(),
+                                               folders[s].target.string(), size);
   });
-  if (failed(built)) return false;
+  if (failed(built)) return fail();
+  // Every font of every set is built: the sets go into place one by one.
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    if (!move_into_place(folders[s], error)) return fail();
+    made.erase(std::find(made.begin(), made.end(), folders[s].partial));
+  }
   for (std::size_t s = 0; s < sets.size(); ++s) {
     long bytes = 0;
     for (std::size_t i = 0; i < fonts; ++i) bytes += built[s * fonts + i].bytes;

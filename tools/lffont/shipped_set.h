@@ -30,10 +30,13 @@ struct Resolution {
 std::string set_folder_name(Resolution r);
 
 // Builds every shipped font for each resolution from the Type 1 fonts (and
-// their AFM metrics) in `urw_folder` into `folder`/ACROSSxDOWN (made when
-// missing), the fonts and sets side by side on the machine's processors.
+// their AFM metrics) in `urw_folder` into `folder`/ACROSSxDOWN, the fonts
+// and sets side by side on the machine's processors. Each set is built in a
+// folder beside its own and put in its place only when every font of every
+// set was built; files of an old set folder that are not its fonts are kept.
 // One report line per set goes to `out`. False with the first failure in
-// `error`; the fonts built stay.
+// `error`: then no folder is left that was not there, and the old sets are
+// as they were.
 bool build_shipped_sets(const std::vector<Resolution>& sets, const std::string& urw_folder, const std::string& folder,
                         std::ostream& out, std::string& error);
 
