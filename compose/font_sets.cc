@@ -6,7 +6,9 @@
 #include <unordered_map>
 
 #include "compose/format_state.h"
+#include "compose/printer_table.h"
 #include "compose/run_state.h"
+#include "platform/console.h"
 #include "platform/files.h"
 
 namespace lf {
@@ -36,6 +38,33 @@ struct Answer {
   bool in_set = false;
 };
 
+// Whether this run has said that a font came from outside the printer's set.
+bool fallback_noted = false;
+
+// The folder part of a host path, without the last slash.
+std::string folder_of_path(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Says once a run, on standard error, that `file_name` of the printer's
+// `set` was found only as the file at the top of an APPEND folder, which
+// holds the default printer's set: text set in it measures for another
+// printer (the user sees lines of another length), so the user learns
+// where it came from and how to build the set it lacks.
+void note_fallback(const std::string& file_name, const std::string& set, const std::string& found) {
+  if (fallback_noted) return;
+  fallback_noted = true;
+  std::string font = file_name.substr(file_name.size() >= 2 && file_name[1] == ':' ? 2 : 0);
+  if (std::size_t dot = font.rfind('.'); dot != std::string::npos) font.resize(dot);
+  const PrinterModel& standard = PrinterTable[0];
+  const std::string folder = folder_of_path(found);
+  note_on_standard_error("font " + font + " is not in the " + set + " set of the printer; it is taken from the " +
+                         std::to_string(standard.dots_per_inch_x) + "x" + std::to_string(standard.dots_per_inch_y) +
+                         " set in " + folder + " (the missing set is built by: lffont --set " + set + " " + folder +
+                         ")");
+}
+
 // The value of an environment variable, empty when unset.
 std::string setting(const char* name) {
   const char* value = std::getenv(name);
@@ -43,6 +72,12 @@ std::string setting(const char* name) {
 }
 
 }  // namespace
+
+std::string default_set_folder() {
+  return std::to_string(PrinterTable[0].dots_per_inch_x) + "x" + std::to_string(PrinterTable[0].dots_per_inch_y);
+}
+
+void reset_font_set_notes() { fallback_noted = false; }
 
 std::string font_file_to_read(const std::string& file_name, bool look) {
   static std::unordered_map<std::string, Answer> answers;
@@ -66,9 +101,13 @@ std::string font_file_to_read(const std::string& file_name, bool look) {
     if (before && before->in_set && (!look || identify_host_file(before->found, still))) {
       now.found = before->found;
       now.in_set = true;
-    } else if (std::string found = find_in_append(file_name, set); !found.empty()) {
-      now.found = found;
-      now.in_set = true;
+    } else {
+      bool in_subfolder = false;
+      if (std::string found = find_in_append(file_name, set, &in_subfolder); !found.empty()) {
+        now.found = found;
+        now.in_set = true;
+        if (!in_subfolder && set != default_set_folder()) note_fallback(file_name, set, found);
+      }
     }
   }
   // The search may have looked at files after the clock moved on: then it

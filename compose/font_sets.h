@@ -16,15 +16,22 @@ namespace lf {
 // show, whose dots are the screen's (the default set, as ever).
 std::string font_set_folder();
 
+// The set at the top of each fonts folder: the default printer's, "120x72".
+std::string default_set_folder();
+
 // The name to open a font file (".key" or ".bdy") by: the name itself when
 // it is on its drive (a drive mapped by the user holds the user's own
 // fonts and is used as it is), else the host path of the file in the
 // printer's set of an APPEND directory when that directory has one, tried
 // before the directory itself; otherwise the name, for the usual search.
+// A file taken from the top of a folder for another printer's set is said
+// once a run on standard error (reset_font_set_notes starts a run).
 // With `look` false a file found before is given without a look at it, for
 // a reader that looks at it anyway: when it has gone, that reader asks again
 // with `look` true, which searches again.
 std::string font_file_to_read(const std::string& file_name, bool look = true);
+
+void reset_font_set_notes();
 
 // How to open what font_file_to_read gave for `file_name`: the name itself
 // as a DOS name, a file it found in a set as the host path it is.

@@ -2,6 +2,7 @@
 
 #include "compose/composition_mode.h"
 #include "compose/composition_state.h"
+#include "compose/font_sets.h"
 #include "compose/font_table.h"
 #include "compose/format_line.h"
 #include "compose/format_state.h"
@@ -25,6 +26,7 @@ void reset_compose_state() {
   screen_port = ScreenPort{};
   composition_mode = CompositionPrint;
   clear_font_table();
+  reset_font_set_notes();
   font_prompt_hook = nullptr;
   font_index_source = nullptr;
   line_buffer[0] = '\0';

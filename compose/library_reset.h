@@ -10,7 +10,7 @@ namespace lf {
 // Puts every record of compose/ back to its start state: the options, the
 // run and its files, the format, composition and line states, the cursor
 // mark, the object list (its own block given back to the heap budget), the
-// renderer's state and screen port, the composition mode, the font table,
+// renderer's state and screen port, the composition mode, the font table and its notes,
 // the hooks the programs install and the source line buffers. The band
 // buffer belongs to the program that took it, which gives it back.
 void reset_compose_state();

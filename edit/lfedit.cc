@@ -9,6 +9,7 @@
 
 #include "edit/edit_main.h"
 #include "edit/editor_state.h"
+#include "platform/console.h"
 #include "platform/key_source.h"
 #include "platform/program_info.h"
 #include "platform/terminal_ncurses.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     }
     lf::set_text_presenter(&terminal);
     interactive = true;
+    lf::hold_standard_error_notes(true);  // written below the screen's lines once it is gone
   }
   int status = 0;
   try {
@@ -52,7 +54,10 @@ int main(int argc, char** argv) {
   } catch (const lf::EditorExit& e) {
     status = e.status;
   }
-  if (interactive) lf::NcursesTerminal::stop();
+  if (interactive) {
+    lf::NcursesTerminal::stop();
+    lf::hold_standard_error_notes(false);
+  }
   if (!lf::editor_state.exit_hint.empty()) std::fprintf(stderr, "%s\n", lf::editor_state.exit_hint.c_str());
   return status;
 }

@@ -75,6 +75,31 @@ void console_print(const char* format, ...) {
   console().write(std::string_view(buf, static_cast<std::size_t>(n)), PlainText);
 }
 
+namespace {
+bool notes_held = false;
+std::string kept_notes;
+}  // namespace
+
+void note_on_standard_error(std::string_view line) {
+  std::string text = std::string(program_invocation_short_name) + ": ";
+  text += line;
+  text += '\n';
+  if (notes_held) {
+    if (kept_notes.size() < 4096) kept_notes += text;
+    return;
+  }
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void hold_standard_error_notes(bool hold) {
+  notes_held = hold;
+  if (hold || kept_notes.empty()) return;
+  std::fputs(kept_notes.c_str(), stderr);
+  std::fflush(stderr);
+  kept_notes.clear();
+}
+
 std::string_view ansi_colour(int attribute) {
   // The seven text attributes: 07h normal, 70h reverse, 0Fh bright white,
   // 0Ch bright red, 0Fh, 07h, 02h green. The background stays the

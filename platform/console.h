@@ -35,6 +35,14 @@ void set_console(Console* c);
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 inline void console_write(std::string_view text, int attribute = PlainText) { console().write(text, attribute); }
 
+// A note for standard error: not a message of the run but a word on what
+// it used (a font taken from another printer's set), one line starting with
+// the program's name. Written at once, unless a full-screen terminal holds
+// standard error: then kept until it lets go.
+void note_on_standard_error(std::string_view line);
+// While held, notes are kept; letting go writes the ones kept, in order.
+void hold_standard_error_notes(bool hold);
+
 // The SGR colour sequence for an attribute index, or empty for normal text
 // (light grey on black) and for PlainText.
 std::string_view ansi_colour(int attribute);

@@ -425,7 +425,8 @@ bool DosFile::close() {
   return ok;
 }
 
-std::string find_in_append(std::string_view dos_name, std::string_view subfolder) {
+std::string find_in_append(std::string_view dos_name, std::string_view subfolder, bool* in_subfolder) {
+  if (in_subfolder) *in_subfolder = false;
   if (leaves_drive(dos_name)) return {};  // no such file, here or anywhere
   std::string name(file_part(dos_name));
   std::string dirs = append_path();
@@ -437,7 +438,10 @@ std::string find_in_append(std::string_view dos_name, std::string_view subfolder
       if (!subfolder.empty()) {
         std::string sub = join(dir, match_component(dir, std::string(subfolder)));
         std::string candidate = join(sub, match_component(sub, name));
-        if (is_regular(candidate)) return candidate;
+        if (is_regular(candidate)) {
+          if (in_subfolder) *in_subfolder = true;
+          return candidate;
+        }
       }
       std::string candidate = join(dir, match_component(dir, name));
       if (is_regular(candidate)) return candidate;

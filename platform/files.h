@@ -104,8 +104,9 @@ class DosFile {
 // The host path of the file a read of `dos_name` finds in the APPEND
 // directories: its file part in each directory in order, and when
 // `subfolder` is given in that subfolder of each directory before the
-// directory itself. Empty when none holds it.
-std::string find_in_append(std::string_view dos_name, std::string_view subfolder);
+// directory itself. Empty when none holds it. `in_subfolder`, when given,
+// says whether the file found is in the subfolder.
+std::string find_in_append(std::string_view dos_name, std::string_view subfolder, bool* in_subfolder = nullptr);
 
 // Opens a DOS name. Reading that finds nothing as named tries the same file
 // name in each APPEND directory; writing creates or truncates, replacing a

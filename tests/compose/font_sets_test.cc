@@ -14,6 +14,7 @@
 #include "compose/font_table.h"
 #include "compose/format_state.h"
 #include "compose/run_state.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "tests/support/format_fixture.h"
@@ -111,6 +112,52 @@ TEST_F(FontSets, TheFontTableReadsThePrintersSet) {
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index_field(index, offsetof(FontIndexFile, cell_height)), rows);
   }
+}
+
+// A font that the printer's set lacks is taken from the top of the folder,
+// the default printer's set, and the run says so once on standard error.
+TEST_F(FontSets, AFontFromAnotherSetIsSaidOnceARun) {
+  const std::string fonts = dir.path() + "/fonts";
+  dir.write("fonts/c40.key", "plain");
+  dir.write("fonts/m24.key", "plain m24");
+  dir.write("fonts/p40.key", "plain p40");
+  dir.write("fonts/160x72/m24.key", "set m24");
+  ::setenv("LUMAFOIL_APPEND", fonts.c_str(), 1);
+  auto note_of = [&](const std::string& font) {
+    return "lumafoil_tests: font " + font +
+           " is not in the 84x84 set of the printer; it is taken from the 120x72 set in " + fonts +
+           " (the missing set is built by: lffont --set 84x84 " + fonts + ")\n";
+  };
+  const std::string note = note_of("c40");
+  struct Case {
+    int dpi_x, dpi_y;
+    std::vector<std::string> files;
+    std::string said;
+  } cases[] = {
+      {84, 84, {"c40.key", "c40.bdy", "c40.key", "m24.key"}, note},  // once, for the first
+      {120, 72, {"c40.key", "m24.key"}, ""},                         // the top is the default set
+      {160, 72, {"m24.key"}, ""},                                    // found in the set
+      {160, 72, {"p24.key"}, ""},                                    // found nowhere
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dpi_x);
+    test::fresh_format_state(static_cast<int16_t>(c.dpi_x), static_cast<int16_t>(c.dpi_y));
+    reset_font_set_notes();
+    ::testing::internal::CaptureStderr();
+    for (const std::string& f : c.files) font_file_to_read(f);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+  }
+  // Notes held while a full-screen terminal has the screen come after it.
+  test::fresh_format_state(84, 84);
+  reset_font_set_notes();
+  ::testing::internal::CaptureStderr();
+  hold_standard_error_notes(true);
+  font_file_to_read("b:p40.key");
+  std::string while_held = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::CaptureStderr();
+  hold_standard_error_notes(false);
+  EXPECT_EQ(while_held, "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), note_of("p40"));
 }
 
 // A set's file read on one page and removed before the next: the next load
