@@ -129,6 +129,12 @@ void apply_dot_command(const char* line) {
     case CmdHue:
     case CmdText: build_line_object(type, line); break;
     case CmdWait:
+      // A PDF made with builds ends a page at each wait.
+      if (print_options.builds && !print_options.screen && composition_mode == CompositionPrint) {
+        build_line_object(type, line);
+        break;
+      }
+      [[fallthrough]];
     case CmdReverse:
       // lfprint's show and preview pause and reverse; the editor's preview
       // draws the page without stopping.
@@ -192,7 +198,11 @@ void compose_page() {
   }
   if (composition_state.preview_error_flag && screen_port.play_tone) screen_port.play_tone(300, 3);
   layout_page();
-  if (!run_state.position_mode) PRSCAN();
+  if (run_state.position_mode) return;
+  if (run_state.printer.draw_page)
+    run_state.printer.draw_page();
+  else
+    PRSCAN();
 }
 
 }  // namespace lf

@@ -1,10 +1,12 @@
 // The printer model table. Models 13, 14, 15 and 19 borrow the driver type of
-// 1, 4, 5 and 3: the drivers test the type, never the model number.
+// 1, 4, 5 and 3: the drivers test the type, never the model number. Model 28
+// is a page printer that takes PDF documents: it composes as model 1 does
+// (the 120 by 72 fonts) on paper up to 18 inches wide.
 #include "compose/printer_table.h"
 
 namespace lf {
 
-const PrinterModel PrinterTable[28] = {
+const PrinterModel PrinterTable[29] = {
     {1, 1, 960, 8, 120, 72, "Epson MX-80 or FX-80 printer"},
     {2, 2, 1632, 8, 120, 72, "Epson MX-100 or FX-100 printer"},
     {3, 3, 960, 8, 120, 72, "IBM Graphics printer"},
@@ -32,6 +34,7 @@ const PrinterModel PrinterTable[28] = {
     {25, 25, 960, 8, 120, 60, "NEC Pinwriter P2 printer"},
     {26, 26, 1632, 8, 120, 60, "NEC Pinwriter P3 printer"},
     {27, 27, 1848, 7, 140, 84, "IBM Color Graphics printer"},
+    {28, 28, 2160, 8, 120, 72, "PDF document"},
     {0, 0, 0, 0, 0, 0, nullptr},
 };
 

@@ -1,5 +1,6 @@
-// The 27 dot-matrix printer models: resolution, band height, widest line and
-// the driver type that picks the driver family. Shared by both programs.
+// The 27 dot-matrix printer models and the PDF page printer (model 28):
+// resolution, band height, widest line and the driver type that picks the
+// driver family. Shared by both programs.
 #pragma once
 #include <cstdint>
 
@@ -15,8 +16,9 @@ struct PrinterModel {
   const char* name;  // shown in the configuration information
 };
 
-// 27 models in model-number order, then one record of zeros.
-extern const PrinterModel PrinterTable[28];
+// 28 models in model-number order, then one record of zeros.
+constexpr int PdfPrinterModel = 28;
+extern const PrinterModel PrinterTable[29];
 
 // The first record whose model number equals `model`, or null (0 and numbers
 // outside the table find nothing).

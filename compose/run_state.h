@@ -30,6 +30,7 @@ struct PrintOptions {
   int16_t screen = 0;
   int16_t preview = 0;
   int16_t lock = 0;
+  int16_t builds = 0;  // a PDF output ends a page at each wait too
   char presentation_name[MaxFileNameText + 1] = {};
   int16_t parse_error = 0;        // 0 none, 1 no pattern matched, 2 a flag given twice
   int16_t page_beyond_range = 0;  // a page option's number did not fit its 16 bits: no range holds it
@@ -72,6 +73,9 @@ struct PrinterArgs {
 struct PrinterPort {
   int (*request)(int op, const PrinterArgs& args) = nullptr;
   void (*put_byte)(uint8_t byte) = nullptr;
+  // A printer that takes whole pages (a PDF document) draws the laid-out
+  // page itself, in place of the band renderer.
+  void (*draw_page)() = nullptr;
 };
 
 // The open page of the editor as the source of its compositions: lines are

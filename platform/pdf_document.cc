@@ -36,6 +36,11 @@ void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
 constexpr double SmallestPage = 3, LargestPage = 14400;  // points: the limits readers accept
 
+void set_colour(cairo_t* cr, const PdfColour& colour) {
+  cairo_set_operator(cr, colour.difference ? CAIRO_OPERATOR_DIFFERENCE : CAIRO_OPERATOR_OVER);
+  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+}
+
 }  // namespace
 
 struct PdfFont::Face {
@@ -179,7 +184,7 @@ void PdfDocument::begin_page(double width, double height) {
 void PdfDocument::fill_rectangle(double x, double y, double width, double height, const PdfColour& colour) {
   State& s = *state_;
   if (!s.drawing() || width <= 0 || height <= 0) return;
-  cairo_set_source_rgb(s.cr, colour.red, colour.green, colour.blue);
+  set_colour(s.cr, colour);
   cairo_rectangle(s.cr, x, y, width, height);
   cairo_fill(s.cr);
 }
@@ -194,7 +199,7 @@ void PdfDocument::show_text(const PdfFont& font, const PdfFontSize& size, const 
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, size.across, 0, -size.slant * size.down, size.down, 0, 0);
   cairo_set_font_matrix(s.cr, &matrix);
-  cairo_set_source_rgb(s.cr, colour.red, colour.green, colour.blue);
+  set_colour(s.cr, colour);
   std::vector<cairo_glyph_t> glyphs(text.glyphs.size());
   for (std::size_t i = 0; i < glyphs.size(); ++i)
     glyphs[i] = cairo_glyph_t{text.glyphs[i].glyph, text.glyphs[i].x, text.glyphs[i].y};
@@ -253,20 +258,59 @@ cairo_surface_t* mask_surface(const uint8_t* bits, int width, int height, int st
 
 }  // namespace
 
+namespace {
+
+void paint_mask(cairo_t* cr, cairo_surface_t* mask, int width, int height, double x, double y, double box_width,
+                double box_height, const PdfColour& colour) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, box_width / width, box_height / height);
+  set_colour(cr, colour);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);  // dots stay square, never smoothed
+  cairo_mask(cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+PdfMask::PdfMask(const uint8_t* bits, int width, int height, int stride) {
+  if (!bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
+  cairo_surface_t* mask = mask_surface(bits, width, height, stride);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(mask);
+    return;
+  }
+  // The same id on every use lets the document hold the image once.
+  static unsigned long long next_id = 0;
+  auto* id = new std::string("lumafoil-mask-" + std::to_string(++next_id));
+  cairo_surface_set_mime_data(
+      mask, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()), id->size(),
+      [](void* p) { delete static_cast<std::string*>(p); }, id);
+  surface_ = mask;
+  width_ = width;
+  height_ = height;
+}
+
+PdfMask::~PdfMask() {
+  if (surface_) cairo_surface_destroy(static_cast<cairo_surface_t*>(surface_));
+}
+
+void PdfDocument::fill_mask(const PdfMask& mask, double x, double y, double box_width, double box_height,
+                            const PdfColour& colour) {
+  State& s = *state_;
+  if (!s.drawing() || !mask.surface_) return;
+  paint_mask(s.cr, static_cast<cairo_surface_t*>(mask.surface_), mask.width_, mask.height_, x, y, box_width, box_height,
+             colour);
+}
+
 void PdfDocument::fill_mask(const uint8_t* bits, int width, int height, int stride, double x, double y,
                             double box_width, double box_height, const PdfColour& colour) {
   State& s = *state_;
   if (!s.drawing() || !bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
   cairo_surface_t* mask = mask_surface(bits, width, height, stride);
-  cairo_save(s.cr);
-  cairo_translate(s.cr, x, y);
-  cairo_scale(s.cr, box_width / width, box_height / height);
-  cairo_set_source_rgb(s.cr, colour.red, colour.green, colour.blue);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);  // dots stay square, never smoothed
-  cairo_mask(s.cr, pattern);
-  cairo_pattern_destroy(pattern);
-  cairo_restore(s.cr);
+  paint_mask(s.cr, mask, width, height, x, y, box_width, box_height, colour);
   cairo_surface_destroy(mask);
 }
 
@@ -286,15 +330,7 @@ void PdfDocument::draw_picture(const uint8_t* bits, int width, int height, int s
   cairo_surface_set_mime_data(
       mask, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS, reinterpret_cast<const unsigned char*>(params->data()), params->size(),
       [](void* p) { delete static_cast<std::string*>(p); }, params);
-  cairo_save(s.cr);
-  cairo_translate(s.cr, x, y);
-  cairo_scale(s.cr, box_width / width, box_height / height);
-  cairo_set_source_rgb(s.cr, 0, 0, 0);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-  cairo_mask(s.cr, pattern);
-  cairo_pattern_destroy(pattern);
-  cairo_restore(s.cr);
+  paint_mask(s.cr, mask, width, height, x, y, box_width, box_height, PdfColour{});
   cairo_surface_destroy(mask);
 }
 

@@ -21,6 +21,28 @@ using PdfSink = std::function<bool(const uint8_t* bytes, std::size_t count)>;
 
 struct PdfColour {
   double red = 0, green = 0, blue = 0;  // 0 .. 1
+  // Paints the difference of what lies below and the colour, channel by
+  // channel: white flips black to white and white to black.
+  bool difference = false;
+};
+
+// A one-bit mask kept for drawing many times: `width` by `height` dots, rows
+// from the top, `stride` bytes a row, the first dot of a row in the high bit
+// of its first byte, a set bit painting. Every use of one mask shares one
+// image in the document.
+class PdfMask {
+ public:
+  PdfMask(const uint8_t* bits, int width, int height, int stride);
+  ~PdfMask();
+  PdfMask(const PdfMask&) = delete;
+  PdfMask& operator=(const PdfMask&) = delete;
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void* surface_ = nullptr;  // the host library's image
+  int width_ = 0, height_ = 0;
+  friend class PdfDocument;
 };
 
 // An outline font file (Type 1, OpenType, TrueType) opened for drawing.
@@ -92,10 +114,10 @@ class PdfDocument {
   void fill_rectangle(double x, double y, double width, double height, const PdfColour& colour);
   // Draws text in a font; the font must outlive the document.
   void show_text(const PdfFont& font, const PdfFontSize& size, const PdfColour& colour, const PdfText& text);
-  // Paints `colour` through a one-bit mask: `width` by `height` dots, rows
-  // from the top, `stride` bytes a row, the first dot of a row in the high
-  // bit of its first byte, a set bit painting. The mask covers the rectangle
-  // at x, y of `box_width` by `box_height` points.
+  // Paints `colour` through a one-bit mask laid over the rectangle at x, y
+  // of `box_width` by `box_height` points, each dot a sharp square.
+  void fill_mask(const PdfMask& mask, double x, double y, double box_width, double box_height, const PdfColour& colour);
+  // The same for a mask drawn once (bits as for PdfMask).
   void fill_mask(const uint8_t* bits, int width, int height, int stride, double x, double y, double box_width,
                  double box_height, const PdfColour& colour);
   // A one-bit picture as above whose bytes are also kept as CCITT group 4

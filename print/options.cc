@@ -71,7 +71,7 @@ bool matches(const char* pattern, const char*& t, int32_t numbers[2], int& count
 
 }  // namespace
 
-const OptionEntry OptionTable[31] = {
+const OptionEntry OptionTable[32] = {
     {"/l", &P::list, nullptr, nullptr},
     {"/list", &P::list, nullptr, nullptr},
     {"/p:", &P::page, nullptr, nullptr},
@@ -102,6 +102,7 @@ const OptionEntry OptionTable[31] = {
     {"/preview", &P::preview, nullptr, nullptr},
     {"/lo", &P::lock, nullptr, nullptr},
     {"/lock", &P::lock, nullptr, nullptr},
+    {"/builds", &P::builds, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

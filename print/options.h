@@ -17,7 +17,7 @@ struct OptionEntry {
 };
 
 // Tried in order; the first pattern that matches the whole option word wins.
-extern const OptionEntry OptionTable[31];
+extern const OptionEntry OptionTable[32];
 
 // Fills print_options from the arguments after the program name: the first
 // word that is not an option is the presentation file name (first 39

@@ -5,6 +5,7 @@
 #include "compose/printer_table.h"
 #include "print/drivers/colour.h"
 #include "print/drivers/drivers.h"
+#include "print/pdf_output.h"
 
 namespace lf {
 
@@ -24,12 +25,13 @@ constexpr FamilyHandler FamilyHandlers[] = {
     jetprinter_request,    // Jetprinter
     epson_colour_request,  // Epson colour
     ibm_colour_request,    // IBM colour
+    pdf_request,           // PDF
 };
-static_assert(sizeof FamilyHandlers / sizeof FamilyHandlers[0] == static_cast<int>(DriverFamily::IbmColour) + 1);
+static_assert(sizeof FamilyHandlers / sizeof FamilyHandlers[0] == static_cast<int>(DriverFamily::Pdf) + 1);
 
 }  // namespace
 
-const DriverTypeEntry DriverTypeTable[22] = {
+const DriverTypeEntry DriverTypeTable[23] = {
     {1, DriverFamily::Epson},      {2, DriverFamily::Epson},       {3, DriverFamily::Epson},
     {21, DriverFamily::Epson},     {23, DriverFamily::Epson},      {25, DriverFamily::Epson},
     {26, DriverFamily::Epson},     {4, DriverFamily::CItoh},       {5, DriverFamily::CItoh},
@@ -37,7 +39,7 @@ const DriverTypeEntry DriverTypeTable[22] = {
     {8, DriverFamily::Okidata8},   {9, DriverFamily::Okidata7},    {10, DriverFamily::Okidata7},
     {11, DriverFamily::Okidata7},  {16, DriverFamily::Sixel},      {17, DriverFamily::Sixel},
     {18, DriverFamily::Sixel},     {20, DriverFamily::Jetprinter}, {22, DriverFamily::EpsonColour},
-    {27, DriverFamily::IbmColour},
+    {27, DriverFamily::IbmColour}, {28, DriverFamily::Pdf},
 };
 
 DriverFamily driver_family(int driver_type) {
@@ -59,7 +61,8 @@ int printer_request(int op, const PrinterArgs& args) {
     seen_model = model;
     seen_handler = family_handler(driver_family(model ? model->driver_type : 0));
   }
-  FamilyHandler handler = seen_handler;
+  // A PDF of any model's sheets: none of its driver's bytes may go in.
+  FamilyHandler handler = pdf_output_active() ? pdf_request : seen_handler;
   if (!handler) fatal_error(MsgNoDriver);
   int result = handler(op, args);
   // Only the questions have answers; the other operations give 0.

@@ -19,6 +19,7 @@ enum class DriverFamily : uint8_t {
   Jetprinter,
   EpsonColour,
   IbmColour,
+  Pdf,  // the PDF page printer, and any run writing a PDF
 };
 
 struct DriverTypeEntry {
@@ -27,7 +28,7 @@ struct DriverTypeEntry {
 };
 
 // Driver types that have a family; every other type has none.
-extern const DriverTypeEntry DriverTypeTable[22];
+extern const DriverTypeEntry DriverTypeTable[23];
 
 // The family that serves a driver type.
 DriverFamily driver_family(int driver_type);
@@ -40,8 +41,9 @@ using FamilyHandler = int (*)(int op, const PrinterArgs& args);
 FamilyHandler family_handler(DriverFamily family);
 
 // Returns 0 at once in screen and list mode. Otherwise hands the operation
-// to the configured model's family; a model without one stops the run with
-// message 114. The result is the family's for pin_bit, else 0.
+// to the PDF family while the run writes a PDF, else to the configured
+// model's family; a model without one stops the run with message 114. The
+// result is the family's for pin_bit, else 0.
 int printer_request(int op, const PrinterArgs& args = {});
 
 }  // namespace lf

@@ -31,6 +31,7 @@
 #include "print/library_reset.h"
 #include "print/options.h"
 #include "print/output_channel.h"
+#include "print/pdf_output.h"
 #include "print/printer_command_settings.h"
 #include "print/printer_request.h"
 #include "screen/library_reset.h"
@@ -58,6 +59,24 @@ bool ask_for_font_file(const std::string& file_name) {
     if (key == KeyEnd || key == KeyEsc) fatal_error(StopWithTerminationLine);
     if (is_continue_key(key)) return true;
   }
+}
+
+// The presentation's name without its folder and extension: the title of a
+// PDF made of it.
+std::string presentation_title(const std::string& name) {
+  std::size_t start = name.find_last_of("/\\:");
+  std::string base = start == std::string::npos ? name : name.substr(start + 1);
+  std::size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base.resize(dot);
+  return base;
+}
+
+// Whether the configured model prints hues (the colour families).
+bool prints_hues() {
+  const PrinterModel* model = format_state.printer_entry;
+  if (!model) return false;
+  DriverFamily family = driver_family(model->driver_type);
+  return family == DriverFamily::Jetprinter || family == DriverFamily::EpsonColour || family == DriverFamily::IbmColour;
 }
 
 void print_banner() {
@@ -109,8 +128,11 @@ void start_up(int argc, const char* const* argv) {
   if (!rs.presentation_file) fatal_error(108, rs.presentation_name);
   rs.current_input = rs.presentation_file.get();
 
+  const bool pdf_printer = fs.printer_entry && fs.printer_entry->driver_type == PdfPrinterModel;
   if (po.output && po.print_image_name[0]) {
-    rs.print_image_name = settle_file_name(po.print_image_name, ".pif", 139);
+    // The PDF page printer's output file is a PDF: NAME.pdf when the name
+    // has no extension.
+    rs.print_image_name = settle_file_name(po.print_image_name, pdf_printer ? ".pdf" : ".pif", 139);
     // Creating the print image over the presentation would destroy the very
     // file being printed.
     if (dos_name_is_open_file(rs.print_image_name, *rs.presentation_file)) fatal_error(109, rs.print_image_name);
@@ -120,8 +142,14 @@ void start_up(int argc, const char* const* argv) {
     if (int e = file->open(path))
       fatal_error(109, rs.print_image_name, describe_output_error(path.empty() ? rs.print_image_name : path, e));
     rs.print_image_file = std::move(file);
-    console_print("Writing print image file %s.\r\n", rs.print_image_name.c_str());
+    console_print("Writing %s file %s.\r\n", is_pdf_name(rs.print_image_name) ? "PDF" : "print image",
+                  rs.print_image_name.c_str());
   }
+  // A PDF is written for the PDF page printer and for an output file named
+  // .pdf, whatever the model: its sheets drawn whole, in place of the bands.
+  const bool printing = !po.screen && !po.list && !verify_mode();
+  if (printing && (pdf_printer || (po.output && is_pdf_name(rs.print_image_name))))
+    start_pdf_output(presentation_title(rs.presentation_name), pdf_printer || prints_hues(), po.builds != 0);
   if (verify_mode())
     console_print("Screen horizontal size = %d, Vertical size = %d\r\n", fs.screen_width, fs.screen_height);
 
@@ -333,6 +361,7 @@ int run_print(int argc, const char* const* argv) {
     status = stop_run(stop);
   }
   give_back_buffers();
+  reset_pdf_output();
   before_key_wait = nullptr;
   // Standard output that did not take the run's lines (the progress, a
   // verify run's diagnostics) is a failed run, said where it can be seen.

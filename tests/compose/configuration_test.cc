@@ -95,7 +95,7 @@ TEST(ReadConfiguration, Failures) {
       {"qq line cut at byte 255", std::string(253, '\n') + ".qq 1\n", 138},
       {"malformed qq does not count", ".qq x\n", 138},
       {"qq with two numbers does not count", ".qq 1 2\n", 138},
-      {"unknown printer 28", ".qq 28\n", 105},
+      {"unknown printer 29", ".qq 29\n", 105},
       {"printer 0", ".qq 0\n", 105},
       {"paper width below 1", ".qq 1\n.qs 0 11i\n", 105},
       {"negative paper length", ".qq 1\n.qs 8i -1\n", 105},

@@ -9,15 +9,15 @@ namespace {
 
 TEST(PrinterTable, Lookups) {
   EXPECT_EQ(find_printer_model(0), nullptr);
-  EXPECT_EQ(find_printer_model(28), nullptr);
+  EXPECT_EQ(find_printer_model(29), nullptr);
   EXPECT_EQ(find_printer_model(-1), nullptr);
-  for (int m = 1; m <= 27; ++m) {
+  for (int m = 1; m <= 28; ++m) {
     const PrinterModel* p = find_printer_model(m);
     ASSERT_NE(p, nullptr) << m;
     EXPECT_EQ(p->model_number, m);
     EXPECT_EQ(p, &PrinterTable[m - 1]);
   }
-  EXPECT_EQ(PrinterTable[27].model_number, 0);
+  EXPECT_EQ(PrinterTable[28].model_number, 0);
 }
 
 // Models that borrow another's driver match it in every value but the name.
@@ -45,6 +45,7 @@ TEST(PrinterTable, ValuesOfSomeModels) {
       {17, 17, 1440, 6, 180, 72, "DEC LA50 (180 dots per inch) printer"},
       {23, 23, 1632, 8, 120, 60, "Epson LQ-1500 printer"},
       {27, 27, 1848, 7, 140, 84, "IBM Color Graphics printer"},
+      {28, 28, 2160, 8, 120, 72, "PDF document"},
   };
   for (const Row& r : rows) {
     const PrinterModel* p = find_printer_model(r.model);

@@ -67,7 +67,8 @@ std::map<std::string, std::string> pinned_lines() {
 std::vector<int> driven_models() {
   std::vector<int> models;
   for (const PrinterModel* m = PrinterTable; m->model_number; ++m)
-    if (driver_family(m->driver_type) != DriverFamily::None) models.push_back(m->model_number);
+    if (driver_family(m->driver_type) != DriverFamily::None && driver_family(m->driver_type) != DriverFamily::Pdf)
+      models.push_back(m->model_number);
   return models;
 }
 

@@ -24,7 +24,8 @@ TEST(DriverFamily, EveryDriverTypeOfTheTable) {
       {18, DriverFamily::Sixel},     {20, DriverFamily::Jetprinter}, {22, DriverFamily::EpsonColour},
       {27, DriverFamily::IbmColour}, {0, DriverFamily::None},        {13, DriverFamily::None},
       {14, DriverFamily::None},      {15, DriverFamily::None},       {19, DriverFamily::None},
-      {24, DriverFamily::None},      {28, DriverFamily::None},       {-1, DriverFamily::None},
+      {24, DriverFamily::None},      {28, DriverFamily::Pdf},        {-1, DriverFamily::None},
+      {29, DriverFamily::None},
   };
   for (const auto& c : cases) EXPECT_EQ(driver_family(c.type), c.family) << "type " << c.type;
 }

@@ -1,5 +1,7 @@
 #include "tools/lffont/font_files.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "compose/font_format.h"
@@ -76,25 +78,52 @@ bool make_font_files(const SourceFont& font, FontFiles& files, std::string& erro
   for (int code = 0; code < FontCodeCount; ++code)
     index.char_map[code].set(font.code_glyph[code] < 0 ? 0 : font.code_glyph[code] + 1);
 
+  files.otl.clear();
+  if (font.has_outline) {
+    OutlineRecord record = font.outline;
+    for (int code = 0; code < FontCodeCount; ++code) {
+      const int g = font.code_glyph[code];
+      if (g < 0 || !record.codes[code].drawn) {
+        record.codes[code] = OutlineCode{};
+        continue;
+      }
+      record.codes[code].origin = static_cast<int16_t>(font.glyphs[g].origin);
+    }
+    files.otl = format_outline_record(record);
+  }
+
   files.key.resize(FontIndexSize);
   std::memcpy(files.key.data(), &index, FontIndexSize);
   return true;
 }
 
 bool write_font_files(const FontFiles& files, const std::string& base, std::string& error) {
-  const std::string key = base + ".key", bdy = base + ".bdy";
-  // Both files have all their bytes with the host before either is put in
-  // place, the glyph data first, so that a font is never left with a new
-  // index over old glyphs; an output not committed is abandoned when its
-  // OutputFile goes.
-  OutputFile key_file, bdy_file;
-  if (!write_whole(key_file, key, files.key, error) || !write_whole(bdy_file, bdy, files.bdy, error)) return false;
+  const std::string key = base + ".key", bdy = base + ".bdy", otl = base + ".otl";
+  // The files have all their bytes with the host before any is put in
+  // place, the glyph data first and the index last, so that a font is never
+  // left with a new index over old glyphs; an output not committed is
+  // abandoned when its OutputFile goes.
+  OutputFile key_file, bdy_file, otl_file;
+  const std::vector<uint8_t> otl_bytes(files.otl.begin(), files.otl.end());
+  if (!write_whole(key_file, key, files.key, error) || !write_whole(bdy_file, bdy, files.bdy, error) ||
+      (!files.otl.empty() && !write_whole(otl_file, otl, otl_bytes, error)))
+    return false;
   if (int e = bdy_file.commit(); e != 0) {
     error = "cannot write " + describe_output_error(bdy, e);
     return false;
   }
+  if (int e = files.otl.empty() ? 0 : otl_file.commit(); e != 0) {
+    error = "cannot write " + describe_output_error(otl, e);
+    return false;
+  }
   if (int e = key_file.commit(); e != 0) {
     error = "cannot write " + describe_output_error(key, e);
+    return false;
+  }
+  // An outline record left by an earlier font of this name would draw this
+  // one from that outline.
+  if (files.otl.empty() && std::remove(otl.c_str()) != 0 && errno != ENOENT) {
+    error = "cannot remove " + otl + ": " + std::strerror(errno);
     return false;
   }
   return true;

@@ -335,6 +335,12 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
   for (int code = FirstTextCode; code <= LastTextCode; ++code) map_code(code, code_base + static_cast<uint32_t>(code));
   if (!o.font_encoding)
     for (int code = 1; code < static_cast<int>(AccentCodePoints.size()); ++code) map_code(code, AccentCodePoints[code]);
+  // The record of the outline: each code's character in the file's map (a
+  // symbol font's own codes without the base FreeType adds to them).
+  for (int code = 0; code < OutlineCodes; ++code)
+    if (font.code_glyph[code] >= 0)
+      font.outline.codes[code] =
+          OutlineCode{true, code < FirstTextCode ? AccentCodePoints[code] : static_cast<uint32_t>(code), 0};
   if (glyphs.empty()) {
     error = o.source + " has no glyphs for the codes 32 to 126";
     return false;
@@ -347,6 +353,7 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
     if (o.size_at_72) shear = FT_MulDiv(shear, long(o.dpi_x) * NamesakeDpiY, long(o.dpi_y) * NamesakeDpiX);
     FT_Matrix slant{0x10000, shear, 0, 0x10000};
     FT_Set_Transform(face, &slant, nullptr);
+    font.outline.slant = shear / 65536.0;
   }
 
   Size size;
@@ -368,6 +375,16 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
     error = "cell height " + std::to_string(o.cell_height) + " is too small for " + o.source;
     return false;
   }
+  std::error_code absolute_error;
+  const fs::path absolute = fs::absolute(o.source, absolute_error);
+  font.has_outline = true;
+  font.outline.file = absolute_error ? o.source : absolute.lexically_normal().string();
+  font.outline.size_across = size.across;
+  font.outline.size_down = size.down;
+  font.outline.dots_across = o.dpi_x;
+  font.outline.dots_down = o.dpi_y;
+  font.outline.own_encoding = o.font_encoding;
+
   // Spare rows go half above the tallest glyph, half below the deepest.
   const int spare = o.cell_height - above - below;
   font.cell_height = o.cell_height;

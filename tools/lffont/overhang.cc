@@ -21,6 +21,7 @@ OverhangMoves keep_left_overhang(SourceFont& font) {
     const int d = -leftmost;
     glyph.left += d;
     glyph.advance += d;
+    glyph.origin += d;
     for (int left = 0; left < n; ++left) pairs[{left, g}] += d;
     ++moves.glyphs;
     moves.largest = std::max(moves.largest, d);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "compose/outline_record.h"
+
 namespace lf {
 
 constexpr int MinCellHeight = 4;
@@ -35,6 +37,7 @@ struct GlyphBitmap {
   int top = 0;      // cell row of bitmap row 0 (may be negative)
   int width = 0;
   int height = 0;
+  int origin = 0;            // dots from the character's x to the outline's origin (moved ink)
   std::vector<uint8_t> ink;  // width * height, row-major, 1 = ink
 
   bool at(int col, int row) const { return ink[static_cast<std::size_t>(row * width + col)] != 0; }
@@ -55,6 +58,10 @@ struct SourceFont {
   std::array<int, 128> code_glyph{};  // per code: glyph index, -1 = none
   std::vector<KernPair> kerning;
   long namesake_size = 0;  // outline fonts of a size_at_72: the namesake's size, 1/64 point
+  // Fonts made from an outline: what they were made from (the codes' sources
+  // set, their origins filled in from the glyphs when the files are made).
+  bool has_outline = false;
+  OutlineRecord outline;
 
   SourceFont() { code_glyph.fill(-1); }
 };

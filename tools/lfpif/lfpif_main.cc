@@ -333,7 +333,7 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const PrinterModel* model = find_printer_model(o.model);
   if (!model) {
-    err << "lfpif: model " << o.model << " is not in the printer table (1 to 27)\n";
+    err << "lfpif: model " << o.model << " is not in the printer table (1 to 28)\n";
     return 2;
   }
   if (!model_has_family(*model)) {
