@@ -191,6 +191,17 @@ class TerminalPresenter final : public GraphicsPresenter {
     // for it.
     bool resized = link_ && link_->resized();
     if (reason == PresentReason::Poll && !resized) return;
+    // A terminal's sixel limit may follow its window (one terminal gives
+    // its window's size): it is asked again after a resize.
+    if (resized && picture_ == TerminalPicture::Sixel) {
+      TerminalQuestions q;
+      q.sixel = true;
+      TerminalAnswers again = ask_terminal(*link_, q);
+      if (again.limit_width > 0 && again.limit_height > 0) {
+        answers_.limit_width = again.limit_width;
+        answers_.limit_height = again.limit_height;
+      }
+    }
     // A terminal made smaller or larger gets the picture that fits it now,
     // on a cleared screen.
     TerminalGeometry terminal = geometry();

@@ -350,13 +350,16 @@ TEST(TerminalPresenter, KittyAndBlockFramesShowTheScreen) {
 }
 
 // A terminal whose window size has no pixels is asked for them; a resize at
-// a wait redraws at once at the new size, on a cleared screen; keys typed
-// while the questions were out go back to the key stream.
+// a wait redraws at once at the new size, on a cleared screen, under the
+// sixel limit asked again (one terminal's limit is its window's size); keys
+// typed while the questions were out go back to the key stream.
 TEST(TerminalPresenter, AsksForPixelsRedrawsOnResizeAndKeepsTypedKeys) {
   test::FakeTerminal::Script script;
   script.size = {80, 24, 0, 0};
   script.typed = " x";
-  script.answers = {{"\x1b[c", test::SixelAttributes}, {"\x1b[14t", "\x1b[4;480;800t"}};
+  script.answers = {
+      {"\x1b[c", test::SixelAttributes}, {"\x1b[14t", "\x1b[4;480;800t"}, {"\x1b[?2;1;0S", "\x1b[?2;0;800;480S"}};
+  script.answers_resized = {{"\x1b[c", test::SixelAttributes}, {"\x1b[?2;1;0S", "\x1b[?2;0;1600;960S"}};
   TerminalSize larger{160, 48, 0, 0};
   TerminalRun run = run_terminal(TerminalPicture::Sixel, script, CgaAdapter, &larger);
   ASSERT_TRUE(run.made);

@@ -21,6 +21,7 @@ std::string FakeTerminal::ask(const std::string& questions, const std::function<
 bool FakeTerminal::resized() {
   bool r = script_.resized;
   script_.resized = false;
+  if (r && !script_.answers_resized.empty()) script_.answers = script_.answers_resized;
   return r;
 }
 

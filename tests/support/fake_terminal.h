@@ -18,7 +18,8 @@ class FakeTerminal : public TerminalLink {
     std::string typed;                           // bytes typed before the answers come
     TerminalSize size;
     bool resized = false;
-    std::string asked;  // every question written
+    std::map<std::string, std::string> answers_resized;  // the answers once resized (empty: as before)
+    std::string asked;                                   // every question written
     std::string given_back;
   };
   explicit FakeTerminal(Script& script) : script_(script) {}
