@@ -101,16 +101,15 @@ struct LinePlace {
 // A page's entries for its objects, indexed by an object's address: Count
 // entries (a power of two), each shared by the addresses a multiple of
 // Count bytes apart, whose fields say which object it is for. Made once a
-// page, so it is cheap to make: its entries are left unmade until written,
-// and only their marks are cleared.
+// page, so it is cheap to make: its entries are taken from the heap at the
+// first write and left unmade until written, and only their marks are
+// cleared.
 template <typename Entry, int Count>
 class PageTable {
   static_assert(std::has_single_bit(static_cast<unsigned>(Count)));
   static_assert(std::is_trivially_destructible_v<Entry>);
 
  public:
-  PageTable() : slots_(new Slot[Count]) {}
-
   // The entry last written at the address's index; null when none was.
   Entry* find(ObjAddr at) {
     const int i = at & (Count - 1);
@@ -119,6 +118,7 @@ class PageTable {
   Entry& write(ObjAddr at, const Entry& entry) {
     const int i = at & (Count - 1);
     if (written_[i]) return slots_[i].entry = entry;
+    if (!slots_) slots_.reset(new Slot[Count]);
     written_[i] = true;
     return *std::construct_at(&slots_[i].entry, entry);
   }
@@ -132,9 +132,18 @@ class PageTable {
   std::bitset<Count> written_;
 };
 
+// The page walk's memo: the glyph places, the line places and plans, and
+// the band's row bytes, for one page. The places are found by address and
+// say whose they are, so a place that another object took over is simply
+// not found, and the glyph is read or the line walked from the top.
 class PageMemo {
  public:
-  PageMemo() = default;
+  // Room for the plans of a full page is taken at once rather than grown
+  // a page at a time.
+  PageMemo() {
+    planned_glyphs_.reserve(1024);
+    line_plans_.reserve(64);
+  }
   PageMemo(const PageMemo&) = delete;
   PageMemo& operator=(const PageMemo&) = delete;
 

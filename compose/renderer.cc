@@ -267,54 +267,24 @@ struct GlyphDrawn {
   const GlyphColumns* columns;
 };
 
-// Draws the glyph up to the band's end; its runs are cut at
-// render_state.right_limit. Without a memo nothing is kept.
-[[gnu::always_inline]] inline GlyphDrawn draw_glyph_into(RunBatch& batch, PageMemo* memo, const GlyphRef& g,
-                                                         GlyphKeep keep) {
+// The glyph read and drawn run by run, from where `kept` stopped when it
+// can go on from there; with a memo its place is kept for the next band.
+// `columns` are the glyph's, when they were looked up. Returns whether the
+// glyph has rows below the band. Kept out of line: the row loops then have
+// the registers to themselves.
+[[gnu::noinline]] bool draw_glyph_rows(RunBatch& batch, PageMemo* memo, const GlyphRef& g, const GlyphPlace* kept,
+                                       const GlyphColumns* columns) {
   const uint8_t* const data = g.data;
   const std::size_t size = g.size;
   const uint16_t offset = g.offset;
   const int mode = g.mode, hue = g.hue;
   const int16_t x = g.x, skip_rows = g.skip_rows;
   int16_t band_row = g.band_row;
-  if (!data) return {false, nullptr};
-  if (!memo) keep = GlyphKeep::nothing;
-  const bool planning = keep == GlyphKeep::columns;
   const int16_t band_height = render_state.band_height;
-  const bool below = band_row >= band_height;  // the glyph starts below the band
-  if (below && !planning) return {true, nullptr};
-  const GlyphPlace* kept = nullptr;       // where the same glyph of the record stopped
-  const GlyphColumns* columns = nullptr;  // the glyph's, fitting or not, once looked up
-  if (keep != GlyphKeep::nothing) {
-    kept = memo->glyph_place(g.record);
-    if (kept &&
-        !(kept->data == data && kept->offset == offset && kept->size == size && kept->font_entry == g.font_entry))
-      kept = nullptr;
-    // Black on a printer whose plane the renderer sets itself, in a band of
-    // up to 16 rows: from the glyph's columns, where they fit.
-    if (mode == 3 && band_height <= 16 && band_row >= 0 && x <= INT16_MAX - GlyphColumns::MaxColumns &&
-        batch.plots_black_itself()) {
-      if (planning) {
-        // A line being planned: the plan keeps the glyph for the bands
-        // after, not its glyph place.
-        columns = glyph_columns(data, size, offset);
-      } else {
-        columns = kept ? kept->columns : nullptr;
-        if (!columns && (columns = glyph_columns(data, size, offset)) && columns->fits)
-          memo->keep_glyph_place(GlyphPlace{data, size, g.record, offset, g.font_entry, 0, {}, columns});
-      }
-      if (columns && columns->fits) {
-        const bool rows_below = below || draw_glyph_columns(batch, memo->row_bytes(batch, band_height), *columns, hue,
-                                                            x, band_row, skip_rows);
-        return {rows_below, planning ? columns : nullptr};
-      }
-    }
-  }
-  if (below) return {true, nullptr};
   GlyphReader glyph(data, size, offset);
   int rows_read = 0;
   if (kept && (!kept->columns || !kept->columns->fits) && kept->rows_read <= skip_rows) {
-    if (kept->place.ended) return {false, nullptr};  // all its rows were drawn in the bands before
+    if (kept->place.ended) return false;  // all its rows were drawn in the bands before
     glyph.resume(kept->place);
     rows_read = kept->rows_read;
   }
@@ -368,9 +338,56 @@ struct GlyphDrawn {
       }
     }
   }
-  if (keep != GlyphKeep::nothing)
+  if (memo)
     memo->keep_glyph_place(GlyphPlace{data, size, g.record, offset, g.font_entry, rows_read, glyph.place(), columns});
-  return {reached && !glyph.place().ended, nullptr};
+  return reached && !glyph.place().ended;
+}
+
+// Draws the glyph up to the band's end; its runs are cut at
+// render_state.right_limit. Without a memo nothing is kept.
+[[gnu::always_inline]] inline GlyphDrawn draw_glyph_into(RunBatch& batch, PageMemo* memo, const GlyphRef& g,
+                                                         GlyphKeep keep) {
+  const uint8_t* const data = g.data;
+  const std::size_t size = g.size;
+  const uint16_t offset = g.offset;
+  const int mode = g.mode, hue = g.hue;
+  const int16_t x = g.x, skip_rows = g.skip_rows;
+  int16_t band_row = g.band_row;
+  if (!data) return {false, nullptr};
+  if (!memo) keep = GlyphKeep::nothing;
+  const bool planning = keep == GlyphKeep::columns;
+  const int16_t band_height = render_state.band_height;
+  const bool below = band_row >= band_height;  // the glyph starts below the band
+  if (below && !planning) return {true, nullptr};
+  const GlyphPlace* kept = nullptr;       // where the same glyph of the record stopped
+  const GlyphColumns* columns = nullptr;  // the glyph's, fitting or not, once looked up
+  if (keep != GlyphKeep::nothing) {
+    kept = memo->glyph_place(g.record);
+    if (kept &&
+        !(kept->data == data && kept->offset == offset && kept->size == size && kept->font_entry == g.font_entry))
+      kept = nullptr;
+    // Black on a printer whose plane the renderer sets itself, in a band of
+    // up to 16 rows: from the glyph's columns, where they fit.
+    if (mode == 3 && band_height <= 16 && band_row >= 0 && x <= INT16_MAX - GlyphColumns::MaxColumns &&
+        batch.plots_black_itself()) {
+      if (planning) {
+        // A line being planned: the plan keeps the glyph for the bands
+        // after, not its glyph place.
+        columns = glyph_columns(data, size, offset);
+      } else {
+        columns = kept ? kept->columns : nullptr;
+        if (!columns && (columns = glyph_columns(data, size, offset)) && columns->fits)
+          memo->keep_glyph_place(GlyphPlace{data, size, g.record, offset, g.font_entry, 0, {}, columns});
+      }
+      if (columns && columns->fits) {
+        const bool rows_below = below || draw_glyph_columns(batch, memo->row_bytes(batch, band_height), *columns, hue,
+                                                            x, band_row, skip_rows);
+        return {rows_below, planning ? columns : nullptr};
+      }
+    }
+  }
+  if (below) return {true, nullptr};
+  return {draw_glyph_rows(batch, keep != GlyphKeep::nothing ? memo : nullptr, g, kept, columns), nullptr};
 }
 
 // The character record's glyph, its mode and hue from the record's flags.

@@ -125,7 +125,19 @@ class RunBatch {
   }
 
   // Hands the runs gathered so far to the driver.
-  void send();
+  void send() {
+    if (widest_ > render_state.last_used_column) render_state.last_used_column = s16(widest_);
+    widest_ = -1;
+    if (count_ == 0) return;
+    PrinterArgs args;
+    args.pointer = buffer_;
+    args.runs = runs_;
+    args.value[0] = s16(mode_);
+    args.value[1] = s16(hue_);
+    args.value[2] = s16(count_);
+    count_ = 0;
+    send_printer_request(PrinterPlotRuns, args);
+  }
 
  private:
   static constexpr int MaxRuns = 256;  // a request's runs; more are sent in several
