@@ -1,5 +1,7 @@
 #include "edit/edit_main.h"
 
+#include <cerrno>
+#include <memory>
 #include <string>
 
 #include "compose/composition_mode.h"
@@ -179,8 +181,10 @@ void edit_main(int argc, char** argv) {
   if (r != 0) fatal_message(MsgBadStartName, r, editor_state.file_name);
   add_default_drive(name, format_state.file_drive);
   editor_state.file_name = name;
-  // 12.
-  r = make_backup(name);
+  // 12. The copy is made now, while the heap is whole, and replaces the
+  // old backup only once the presentation has been opened (16).
+  auto backup = std::make_unique<ReplacementFile>();
+  r = make_backup(name, *backup);
   if (r == 1 || r == 2) fatal_message(MsgBadBackupName, r, name);
   if (r > 2) fatal_message(MsgBackupFailed, r, name);
   // 13.
@@ -197,6 +201,15 @@ void edit_main(int argc, char** argv) {
   editor_state.startup = true;
   int failed = insert_file(name, false);
   editor_state.startup = false;
+  if (failed == 0 && !backup->temporary().empty()) {
+    errno = 0;
+    if (!backup->put_in_place()) {
+      note_host_error(true);
+      report_dos_error();
+      fatal_message(MsgBackupFailed, 8, name);
+    }
+  }
+  backup.reset();  // a copy not put in place is removed
   // 17.
   while (failed != 0) {
     int choice = choose_start_template();

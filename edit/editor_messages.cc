@@ -132,7 +132,7 @@ std::string editor_message_hint(int number) {
   return std::string();
 }
 
-void show_message(int number, int sub_number, const std::string& name) {
+void show_message(int number, int sub_number, const std::string& name, const std::string& given_hint) {
   play_tone(700, 3);
   char head[32];
   if (sub_number != 0)
@@ -148,7 +148,7 @@ void show_message(int number, int sub_number, const std::string& name) {
     write_text(" ", 3);
     write_text(last_part(name).c_str(), 3);
   }
-  std::string hint = editor_message_hint(number);
+  std::string hint = given_hint.empty() ? editor_message_hint(number) : given_hint;
   if (!hint.empty()) {
     set_cursor(0, 1);
     clear_to_line_end();
@@ -161,10 +161,14 @@ void show_message(int number, int sub_number, const std::string& name) {
   set_cursor(editor_state.cursor_col, editor_state.cursor_row);
 }
 
-void fatal_message(int number, int sub_number, const std::string& name) {
+void fatal_message(int number, int sub_number, const std::string& name, const std::string& hint) {
   editor_state.status_drawn = false;
-  show_message(number, sub_number, name);
-  end_editor(0);
+  try {
+    show_message(number, sub_number, name, hint);
+  } catch (const EditorExit&) {
+    // The keys ended before the message was acknowledged: still a failure.
+  }
+  end_editor(1);
 }
 
 void internal_message(const char* text) { show_message(MsgInternal, 0, text); }

@@ -61,10 +61,14 @@ const char* editor_message_text(int number);
 // Its hint line, or empty.
 std::string editor_message_hint(int number);
 
-// Shows the message and waits for Enter or Esc.
-void show_message(int number, int sub_number = 0, const std::string& name = std::string());
-// Shows the message, then ends the program (text mode, exit status 0).
-[[noreturn]] void fatal_message(int number, int sub_number = 0, const std::string& name = std::string());
+// Shows the message and waits for Enter or Esc. A `hint` that is not empty
+// takes the place of the message's own hint line.
+void show_message(int number, int sub_number = 0, const std::string& name = std::string(),
+                  const std::string& hint = std::string());
+// Shows the message, then ends the program (text mode, exit status 1: the
+// editor could not do what it was started for).
+[[noreturn]] void fatal_message(int number, int sub_number = 0, const std::string& name = std::string(),
+                                const std::string& hint = std::string());
 // An internal check that failed: message 0 with the check's text.
 void internal_message(const char* text);
 

@@ -35,6 +35,12 @@ struct EditorState {
   // What to do about the message the editor ended on, written to standard
   // error once the terminal is given back; empty for most ends.
   std::string exit_hint;
+  // The form the presentation was read in, which saving keeps: UTF-8 (with
+  // or without a byte-order mark) or the code page, CR LF or LF line ends. A new presentation is code page
+  // with CR LF.
+  bool file_utf8 = false;
+  bool file_crlf = true;
+  bool file_bom = false;  // a UTF-8 file's byte-order mark
 };
 
 extern EditorState editor_state;

@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "platform/replacement_file.h"
+
 namespace lf {
 
 // Inserts the file: at the cursor (at_cursor) or as the page(s) after the
@@ -15,8 +17,12 @@ int load_into_buffer(const std::string& name, bool at_cursor);
 // Writes the closed text under `name`: 0 or 1. The new text goes to a file
 // beside the target that replaces it only once it is completely written.
 int save_presentation(const std::string& name);
-// 0 (done, or nothing to back up) or 1..9 (failed).
-int make_backup(const std::string& name);
+// Copies the presentation into `backup`, a new file beside its backup name
+// that replaces the backup only when put in place: the editor does that
+// once it has opened the presentation, so a file it refuses leaves the old
+// backup as it was. 0 (done, or nothing to back up: `backup` then holds
+// nothing) or 1..9 (failed).
+int make_backup(const std::string& name, ReplacementFile& backup);
 // 1 exists, 0 absent, -1 DOS error (already reported).
 int file_exists(const std::string& name);
 

@@ -400,11 +400,12 @@ const TextForm& DosFile::text_form() {
   }
   form_.utf8 = check.is_utf8();
   std::clearerr(file_);
-  if (at == 0 && form_.utf8) {
-    // The byte-order mark says nothing a UTF-8 reader needs.
+  if (form_.utf8) {
     unsigned char mark[3] = {};
     std::size_t got = std::fseek(file_, 0, SEEK_SET) == 0 ? std::fread(mark, 1, 3, file_) : 0;
-    if (got == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) at = 3;
+    form_.bom = got == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF;
+    // The byte-order mark says nothing a UTF-8 reader needs.
+    if (at == 0 && form_.bom) at = 3;
   }
   std::fseek(file_, at, SEEK_SET);
   return form_;

@@ -61,6 +61,7 @@ uint64_t host_files_generation();
 struct TextForm {
   bool utf8 = false;  // valid UTF-8 holding a multi-byte character
   bool crlf = true;   // its first line ends in CR LF; also when no line ends
+  bool bom = false;   // a UTF-8 file that begins with a byte-order mark
 };
 
 // An open DOS file. Reads and writes report failures instead of throwing.

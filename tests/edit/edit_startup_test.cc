@@ -2,6 +2,7 @@
 // and the checks every presentation passes when it is first read.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/support/editor_run.h"
@@ -42,7 +43,7 @@ TEST(EditStartup, FatalMessagesEndTheProgramAfterEnter) {
     editor.dir.write("talk.pre", "Hello\r\n");
     if (c.without_configuration) std::remove("lfconf.dat");
     // A key that is not Enter or Esc only beeps; Enter ends the program.
-    EXPECT_EQ(editor.run(c.args, {'x', Enter}), 0);
+    EXPECT_EQ(editor.run(c.args, {'x', Enter}), 1);
     EXPECT_EQ(editor.keys_left, 0);
     EXPECT_TRUE(editor.screen.showed_row(message_row(c.row0))) << c.row0;
     EXPECT_EQ(editor.screen.tones.back(), std::make_pair(39, 3));  // the beep of 'x'
@@ -52,7 +53,7 @@ TEST(EditStartup, FatalMessagesEndTheProgramAfterEnter) {
 
 TEST(EditStartup, SectionModeOnAMissingFileOffersTheTemplatesAndEscEndsWithMessage8) {
   EditorRun editor;
-  EXPECT_EQ(editor.run({"talk"}, {Esc, Enter}), 0);
+  EXPECT_EQ(editor.run({"talk"}, {Esc, Enter}), 1);
   EXPECT_EQ(editor.keys_left, 0);
   // The F3 menu of section mode was open at once.
   EXPECT_TRUE(editor.screen.showed_row(" Create New Page from Template"));
@@ -79,23 +80,32 @@ TEST(EditStartup, CustomModeOnAMissingFileGivesOnePageWithOneEmptyLine) {
 
 TEST(EditStartup, ReadingChecksAreFatalAtStartUp) {
   const std::string line57(57, 'x'), line58(58, 'x');
+  const std::string bad_lines = "Error 45.1: Lines too long or invalid character. File talk.pre";
+  const std::string bad_char = "Error 45.2: Lines too long or invalid character. File talk.pre";
   struct Case {
     const char* name;
     const char* mode;  // "" section mode, "/e" custom mode
     std::string file;
     std::string row0;  // empty: the file opens
+    std::string row1;  // the hint row of the message, when it has one
   } cases[] = {
-      {"58 characters in section mode", "", "A\r\n" + line58 + "\r\n",
-       "Error 45.1: Lines too long or invalid character. File talk.pre"},
-      {"58 characters in custom mode", "/e", "A\r\n" + line58 + "\r\n", ""},
-      {"57 characters in section mode", "", line57 + "\r\n", ""},
-      {"77 characters on a dot line", "/e", "." + std::string(76, 'x') + "\r\n",
-       "Error 45.1: Lines too long or invalid character. File talk.pre"},
-      {"a tab", "", "A\tB\r\n", "Error 45.2: Lines too long or invalid character. File talk.pre"},
-      {"a character that cannot be typed", "/e", "A\x9F\r\n",
-       "Error 45.2: Lines too long or invalid character. File talk.pre"},
-      {"no final line end", "", "A\r\nB", "Error 15: Template must end with CR/LF chars. File talk.pre"},
-      {"0 bytes", "", "", "Error 12: Invalid template file. File talk.pre"},
+      {"58 characters in section mode", "", "A\r\n" + line58 + "\r\n", bad_lines,
+       "Line 2 has 58 characters, more than 57 in section mode; lfedit /e opens it."},
+      {"58 characters in custom mode", "/e", "A\r\n" + line58 + "\r\n", "", ""},
+      {"57 characters in section mode", "", line57 + "\r\n", "", ""},
+      {"77 characters on a dot line", "/e", "." + std::string(76, 'x') + "\r\n", bad_lines,
+       "Line 1 has 77 characters, more than the 76 a line may have."},
+      {"an 84-character comment in section mode", "", "A\r\n.**" + std::string(81, '-') + "\r\n", bad_lines,
+       "Line 2 has 84 characters, more than the 76 a line may have."},
+      {"a tab", "", "A\tB\r\n", bad_char, "Line 1 holds byte 09 at column 2, which cannot be typed here."},
+      {"a character that cannot be typed", "/e", "A\x9F\r\n", bad_char,
+       "Line 1 holds byte 9F at column 2, which cannot be typed here."},
+      {"a UTF-8 character without a code", "", "caf\xC3\xA9\r\n\xE2\x80\x9Cq\r\n", bad_char,
+       "Line 2 holds U+201C at column 1, which cannot be typed here."},
+      {"a UTF-8 character whose code cannot be typed", "/e", "\xC3\xA9\xC2\xA5\n", bad_char,
+       "Line 1 holds U+00A5 at column 2, which cannot be typed here."},
+      {"no final line end", "", "A\r\nB", "Error 15: Template must end with CR/LF chars. File talk.pre", ""},
+      {"0 bytes", "", "", "Error 12: Invalid template file. File talk.pre", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,12 +114,19 @@ TEST(EditStartup, ReadingChecksAreFatalAtStartUp) {
     std::vector<std::string> args = {"talk"};
     if (*c.mode) args.insert(args.begin(), c.mode);
     // Enter acknowledges a fatal message; otherwise Esc, x, Enter, y leaves.
-    EXPECT_EQ(editor.run(args, c.row0.empty() ? std::vector<int>{Esc, 'e', Enter, 'y'} : std::vector<int>{Enter}), 0);
+    const bool refused = !c.row0.empty();
+    EXPECT_EQ(editor.run(args, refused ? std::vector<int>{Enter} : std::vector<int>{Esc, 'e', Enter, 'y'}),
+              refused ? 1 : 0);
     EXPECT_EQ(editor.keys_left, 0);
-    if (!c.row0.empty()) {
-      EXPECT_TRUE(editor.screen.showed_row(message_row(c.row0))) << c.row0;
+    if (refused) {
+      // Both rows at once, before Enter ended the program.
+      std::vector<std::string> rows = {message_row(c.row0)};
+      if (!c.row1.empty()) rows.push_back(c.row1);
+      EXPECT_TRUE(editor.screen.showed_rows(rows)) << c.row0;
     }
     EXPECT_EQ(editor.dir.read("talk.pre"), c.file);  // never changed
+    // A backup only of a file the editor opened.
+    EXPECT_EQ(std::ifstream(editor.dir.path() + "/talk.bak").good(), !refused);
   }
 }
 
@@ -159,7 +176,8 @@ TEST(EditStartup, OnlyTheModesForbiddenExtensionIsRefused) {
     EditorRun editor;
     editor.dir.write("talk.pre", "Old\r\n");
     editor.dir.write("talk.tem", ".page\r\nOld\r\n");
-    EXPECT_EQ(editor.run(c.args, c.keys), 0);
+    // The start-up refusal ends with status 1.
+    EXPECT_EQ(editor.run(c.args, c.keys), c.message.rfind("Error 4.", 0) == 0 ? 1 : 0);
     EXPECT_EQ(editor.keys_left, 0);
     if (c.message.empty()) {
       EXPECT_FALSE(editor.screen.showed("Error "));
@@ -198,7 +216,7 @@ TEST(EditStartup, APresentationLargerThanTheTextAreaIsFatal) {
     std::string text;
     for (int i = 0; i < c.lines; ++i) text += std::string(static_cast<std::size_t>(c.length), 'x') + "\r\n";
     editor.dir.write("talk.pre", text);
-    EXPECT_EQ(editor.run({"/e", "talk"}, {Enter}), 0);
+    EXPECT_EQ(editor.run({"/e", "talk"}, {Enter}), 1);
     EXPECT_EQ(editor.keys_left, 0);
     EXPECT_TRUE(editor.screen.showed_row(message_row(c.row0))) << c.row0;
   }

@@ -33,6 +33,42 @@ TEST(EditSaving, SaveAndContinueThenExitWithoutSavingKeepsTheSavedText) {
   EXPECT_TRUE(editor.screen.showed_row("Are you sure? (y/n)"));
 }
 
+TEST(EditSaving, APresentationIsSavedInTheEncodingAndLineEndsItWasReadIn) {
+  struct Case {
+    const char* name;
+    const char* mode;
+    std::string file, saved;
+  } cases[] = {
+      // \x82 typed is é; "Caf" + é in the file.
+      {"UTF-8 with LF", "/e", "Caf\xC3\xA9\n", "\xC3\xA9t\xC3\xA9 Caf\xC3\xA9\n"},
+      {"UTF-8 with a byte-order mark and CR LF", "",
+       "\xEF\xBB\xBF"
+       "Caf\xC3\xA9\r\n",
+       "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9 Caf\xC3\xA9\r\n"},
+      {"code page with CR LF", "", "Caf\x82\r\n", "\x82t\x82 Caf\x82\r\n"},
+      {"code page with LF", "/e", "Caf\x82\n", "\x82t\x82 Caf\x82\n"},
+      {"ASCII with LF", "/e", "Cafe\nBar\n", "\x82t\x82 Cafe\nBar\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun editor;
+    editor.dir.write("talk.pre", c.file);
+    std::vector<std::string> args = {"talk"};
+    if (*c.mode) args.insert(args.begin(), c.mode);
+    EXPECT_EQ(editor.run(args, keys_of("\x82t\x82 ") + std::vector<int>{Esc, Enter, Enter}), 0);
+    EXPECT_EQ(editor.keys_left, 0);
+    EXPECT_EQ(editor.dir.read("talk.pre"), c.saved);
+    EXPECT_EQ(editor.dir.read("talk.bak"), c.file);
+  }
+}
+
+TEST(EditSaving, AUTF8PresentationShowsItsCharactersInTheCodePage) {
+  EditorRun editor;
+  editor.dir.write("talk.pre", "Caf\xC3\xA9 cr\xC3\xA8me\n");
+  EXPECT_EQ(editor.run({"/e", "talk"}, {Esc, 'e', Enter, 'y'}), 0);
+  EXPECT_TRUE(editor.screen.showed("Caf\x82 cr\x8Ame"));
+}
+
 TEST(EditSaving, ATypedNameThatExistsIsOnlyRewrittenAfterYes) {
   EditorRun editor;
   editor.dir.write("talk.pre", "Hello\r\n");

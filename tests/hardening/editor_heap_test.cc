@@ -31,11 +31,14 @@ TEST(EditorHeap, EveryBudgetSavesTheEditOrLeavesTheFileWithAMessage) {
     SCOPED_TRACE(budget);
     EditorRun editor(budget);
     editor.dir.write("talk.pre", old_text);
-    EXPECT_EQ(editor.run({"talk"}, keys), 0);
+    const int status = editor.run({"talk"}, keys);
     std::string now = editor.dir.read("talk.pre");
     if (now == new_text) {
+      EXPECT_EQ(status, 0);
       ++saved;
     } else {
+      // 1 when the editor could not start, 0 when a save was refused.
+      EXPECT_TRUE(status == 0 || status == 1) << status;
       ++refused;
       EXPECT_EQ(now, old_text);
       EXPECT_TRUE(editor.screen.showed("Error ")) << budget;

@@ -34,6 +34,15 @@ bool MemoryScreen::showed_row(const std::string& text) const {
   return false;
 }
 
+bool MemoryScreen::showed_rows(const std::vector<std::string>& rows) const {
+  for (const Screen& s : shown) {
+    bool all = true;
+    for (std::size_t r = 0; r < rows.size() && all; ++r) all = row(&s, static_cast<int>(r)) == rows[r];
+    if (all) return true;
+  }
+  return false;
+}
+
 bool MemoryScreen::showed(const std::string& text) const {
   for (const Screen& s : shown)
     for (int r = 0; r < TextRows; ++r)

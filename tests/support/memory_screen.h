@@ -28,6 +28,8 @@ class MemoryScreen : public TextPresenter {
   std::string live_row(int r) const { return row(nullptr, r); }
   // True when some presented screen had a row equal to `text`.
   bool showed_row(const std::string& text) const;
+  // True when some presented screen began with the rows `rows`.
+  bool showed_rows(const std::vector<std::string>& rows) const;
   // True when some presented screen had a row containing `text`.
   bool showed(const std::string& text) const;
 };
