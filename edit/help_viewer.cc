@@ -11,6 +11,7 @@
 #include "edit/menu_engine.h"
 #include "edit/menus.h"
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 #include "screen/text_screen.h"
 
 namespace lf {
@@ -41,12 +42,24 @@ void new_line_below() {
 }
 
 // One piece of a line of the help text, its line feed included; false at
-// the end of the file.
+// the end of the file. Help text in UTF-8 is read a character at a time in
+// code-page spelling.
 bool read_help_piece(DosFile& file, std::string& piece) {
   piece.clear();
+  const bool utf8 = file.text_form().utf8;
   while (piece.size() < HelpPieceLength) {
     int c = file.get();
     if (c < 0) break;
+    if (utf8 && c >= 0x80) {
+      std::string sequence(1, static_cast<char>(c));
+      for (int n = utf8_sequence_length(static_cast<uint8_t>(c)); static_cast<int>(sequence.size()) < n;) {
+        int d = file.get();
+        if (d < 0) break;
+        sequence += static_cast<char>(d);
+      }
+      piece += code_page_text(sequence);
+      continue;
+    }
     piece += static_cast<char>(c);
     if (c == '\n') break;
   }

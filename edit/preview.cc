@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "compose/compose_page.h"
 #include "compose/composition_mode.h"
@@ -285,10 +287,21 @@ void composition_failure(int message, const std::string& name) {
   }
 }
 
+// The hint row of message 41: what LUMAFOIL_DISPLAY can do about it.
+std::string no_display_hint() {
+  std::string hint;
+  if (const char* setting = std::getenv("LUMAFOIL_DISPLAY"); setting && !display_setting_problem().empty())
+    hint = std::string("LUMAFOIL_DISPLAY=") + setting + " is not known: use png:DIR, sixel or sixel:FILE.";
+  else
+    hint = "Preview needs a window (DISPLAY) or LUMAFOIL_DISPLAY=png:DIR or sixel.";
+  if (hint.size() > TextColumns) hint.resize(TextColumns);
+  return hint;
+}
+
 void preview_open_page() {
   if (!text_buffer.page_open) return;
   if (adapter_missing(CgaAdapter)) {
-    show_message(MsgNoAdapter);
+    show_message(MsgNoAdapter, 0, "", no_display_hint());
     return;
   }
   run_state.position_mode = 0;

@@ -113,6 +113,13 @@ TEST_F(HelpViewer, TwoPagesWithHeadingsAndFootLines) {
   EXPECT_EQ(row(1, 24), placed({{8, EnterName + " to go back to Main menu"}, {60, "Esc to Cancel"}}));
 }
 
+TEST_F(HelpViewer, HelpTextInUTF8IsShownInTheCodePage) {
+  write_help(".qtop  Caf\xC3\xA9, 1\n+page  Only\nCaf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \xE6\xBC\xA2\n");
+  ASSERT_TRUE(view(qtop, {Enter}));
+  EXPECT_EQ(row(0, 2), "Caf\x82 \"q\" ?");
+  EXPECT_EQ(row(0, 24), placed({{8, EnterName + " to go back to Caf\x82"}, {60, "Esc to Cancel"}}));
+}
+
 TEST_F(HelpViewer, APagePartOfMoreThanTwentyLinesGoesOnToANewScreen) {
   write_help(".qtop  Long topic, 1\n+page  Only\n" + numbered_lines("Line", 1, 25));
   ASSERT_TRUE(view(qtop, {Enter, Enter}));

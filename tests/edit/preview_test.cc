@@ -304,8 +304,16 @@ TEST(Preview, F2WithoutAGraphicsScreenGivesMessage41) {
   editor.dir.write("talk.pre", "Body\r\n");
   EXPECT_EQ(editor.run({"/e", "talk"}, std::vector<int>{F2, Enter} + SaveAndExit), 0);
   ::unsetenv("LUMAFOIL_DISPLAY");
-  EXPECT_GE(first_screen_with(editor, 0, message_row("Error 41: Color/Graphics Adapter not installed.")), 0);
+  EXPECT_TRUE(showed_rows(editor, {message_row("Error 41: Color/Graphics Adapter not installed."),
+                                   "Preview needs a window (DISPLAY) or LUMAFOIL_DISPLAY=png:DIR or sixel."}));
   EXPECT_EQ(editor.dir.read("talk.pre"), "Body\r\n");
+  // A setting of no known form is named.
+  EditorRun unknown;
+  unknown.dir.write("talk.pre", "Body\r\n");
+  ::setenv("LUMAFOIL_DISPLAY", "vga", 1);
+  EXPECT_EQ(unknown.run({"/e", "talk"}, std::vector<int>{F2, Enter} + SaveAndExit), 0);
+  ::unsetenv("LUMAFOIL_DISPLAY");
+  EXPECT_TRUE(unknown.screen.showed_row("LUMAFOIL_DISPLAY=vga is not known: use png:DIR, sixel or sixel:FILE."));
 }
 
 TEST(Preview, StopsInsideTheCompositionComeBackToTheEditorInTextMode) {
