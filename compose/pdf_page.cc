@@ -31,7 +31,7 @@ namespace {
 struct PageFont {
   bool outline = false;
   OutlineRecord record;
-  std::unique_ptr<PdfFont> font;
+  const PdfFont* font = nullptr;  // one of outline_faces
   PdfFontSize size;
   std::array<unsigned, OutlineCodes> glyph{};    // the outline's glyph for each code, 0: none
   std::array<std::string, OutlineCodes> text{};  // what each code reads as, UTF-8
@@ -40,8 +40,10 @@ struct PageFont {
 // Fonts by the font table's name (one file, one font, whichever entry holds
 // it), and glyph masks by font name and glyph offset: both kept for the run.
 std::map<std::string, std::unique_ptr<PageFont>> page_fonts;
+std::map<std::pair<std::string, bool>, std::unique_ptr<PdfFont>> outline_faces;  // by file and map
 std::map<std::pair<std::string, uint16_t>, std::unique_ptr<PdfMask>> glyph_masks;
 
+constexpr double LargestPage = 14400;      // points
 constexpr long LargestRecord = 64 * 1024;  // an outline record is a few kilobytes
 
 std::string utf8(uint32_t c) {
@@ -83,7 +85,11 @@ PageFont& page_font(const FontEntry& entry) {
   kept = std::make_unique<PageFont>();
   PageFont& f = *kept;
   if (!read_outline_record(entry.name, f.record)) return f;
-  f.font = PdfFont::open(f.record.file, f.record.own_encoding);
+  // Fonts of one outline file share its face, so the document holds one
+  // subset of it whatever sizes it is drawn at.
+  auto& face = outline_faces[{f.record.file, f.record.own_encoding}];
+  if (!face) face = PdfFont::open(f.record.file, f.record.own_encoding);
+  f.font = face.get();
   if (!f.font) return f;
   f.outline = true;
   // The em in points across and down; the slant in dots becomes one in
@@ -288,8 +294,47 @@ class PageDrawer {
     return kept.get();
   }
 
+  // Whether a glyph's ink reaches past the line's right edge, where the band
+  // renderer cuts every glyph (an italic's last letter leaning out).
+  bool ink_past_right(ObjAddr line_at, const TextLineObject& line) {
+    int x = 0;
+    bool first = true;
+    for (ObjAddr at = static_cast<ObjAddr>(line_at + sizeof(TextLineObject));;
+         at = static_cast<ObjAddr>(at + CharRecordSize)) {
+      if (!object_inside(at + CharRecordSize)) return false;
+      const auto record = read_object<CharRecord>(at);
+      if (record.code == 0) return false;
+      x = first ? static_cast<int>(line.left) : x + record.advance;
+      first = false;
+      if (record.code >= OutlineCodes || record.code == ' ') continue;
+      int entry_number = static_cast<uint16_t>(static_cast<int16_t>(record.flags)) & FlagFontMask;
+      if (entry_number < 1 || entry_number > FontTableSize) entry_number = 1;
+      FontEntry& entry = font_entry(entry_number);
+      PageFont& font = page_font(entry);
+      if (font.outline) {
+        const unsigned glyph = font.glyph[record.code];
+        if (glyph &&
+            (x + font.record.codes[record.code].origin) * dot_x_ + font.font->ink_right(glyph) * font.size.across >
+                (line.right + 1) * dot_x_)
+          return true;
+      } else if (const uint8_t* index = entry.index_data) {
+        // A bitmap glyph is as wide as its advance at most, but for ink
+        // lffont moved: its record tells only the advance, so any line
+        // whose last glyph reaches the edge is cut.
+        if (x + glyph_record(index, glyph_number(index, record.code)).advance > line.right) return true;
+      }
+    }
+  }
+
   void draw_text_line(ObjAddr line_at) {
     const auto line = read_object<TextLineObject>(line_at);
+    const bool cut = ink_past_right(line_at, line);
+    if (cut) doc_.clip_begin(0, 0, line.right * dot_x_, LargestPage);
+    draw_line_records(line_at, line);
+    if (cut) doc_.clip_end();
+  }
+
+  void draw_line_records(ObjAddr line_at, const TextLineObject& line) {
     const int16_t own_top = line.own_top, baseline = line.baseline, right_limit = line.right;
     TextRun run;
     int x = 0;
@@ -400,6 +445,7 @@ void write_pdf_page(PdfDocument& document, const PdfPageOptions& options) {
 void release_pdf_page_fonts() {
   glyph_masks.clear();
   page_fonts.clear();
+  outline_faces.clear();
 }
 
 }  // namespace lf

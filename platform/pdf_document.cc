@@ -110,6 +110,12 @@ double PdfFont::advance(unsigned glyph) const {
   return static_cast<double>(f->glyph->advance.x) / f->units_per_EM;
 }
 
+double PdfFont::ink_right(unsigned glyph) const {
+  FT_Face f = face_->face;
+  if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) || f->units_per_EM == 0) return 0;
+  return static_cast<double>(f->glyph->metrics.horiBearingX + f->glyph->metrics.width) / f->units_per_EM;
+}
+
 struct PdfDocument::State {
   PdfSink sink;
   std::exception_ptr thrown;  // what the sink threw, given to the caller
@@ -332,6 +338,19 @@ void PdfDocument::draw_picture(const uint8_t* bits, int width, int height, int s
       [](void* p) { delete static_cast<std::string*>(p); }, params);
   paint_mask(s.cr, mask, width, height, x, y, box_width, box_height, PdfColour{});
   cairo_surface_destroy(mask);
+}
+
+void PdfDocument::clip_begin(double x, double y, double width, double height) {
+  State& s = *state_;
+  if (!s.drawing()) return;
+  cairo_save(s.cr);
+  cairo_rectangle(s.cr, x, y, width, height);
+  cairo_clip(s.cr);
+}
+
+void PdfDocument::clip_end() {
+  State& s = *state_;
+  if (s.drawing()) cairo_restore(s.cr);
 }
 
 void PdfDocument::end_page() {

@@ -63,8 +63,10 @@ class PdfFont {
   // The character a glyph stands for, by the font's Unicode map; 0 when the
   // map does not name it.
   uint32_t character_of(unsigned glyph) const;
-  // The glyph's advance width in ems (0 for a glyph the font cannot load).
+  // The glyph's advance width, and how far right of its origin its ink
+  // reaches, in ems (0 for a glyph the font cannot load).
   double advance(unsigned glyph) const;
+  double ink_right(unsigned glyph) const;
 
  private:
   struct Face;
@@ -125,6 +127,9 @@ class PdfDocument {
   // instead of coding the dots itself. Empty `g4` draws the mask.
   void draw_picture(const uint8_t* bits, int width, int height, int stride, const std::vector<uint8_t>& g4, double x,
                     double y, double box_width, double box_height);
+  // Draws only inside the rectangle from here to the matching clip_end.
+  void clip_begin(double x, double y, double width, double height);
+  void clip_end();
   void end_page();
 
   // Writes the rest of the document (the fonts and the cross reference).

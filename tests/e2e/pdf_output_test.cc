@@ -1,0 +1,296 @@
+// lfprint's PDFs through the real programs, read back with the PDF tools: the
+// pages (the paper, one a sheet, copies and builds), the fonts (embedded
+// subsets, or the bitmaps of a font without an outline), the text, a rule's
+// rectangle; and the text lines' ink where model 1's print puts it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/png_image.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace lf {
+namespace {
+
+const std::string BuildDir = LUMAFOIL_BUILD_DIR;
+const std::string Lfprint = BuildDir + "/print/lfprint";
+const std::string Lfpif = BuildDir + "/tools/lfpif";
+const std::string Lffont = BuildDir + "/tools/lffont";
+const std::string FontSearch = "LUMAFOIL_APPEND=" + BuildDir + "/data/fonts";
+const std::string Data = std::string(LUMAFOIL_TEST_DATA) + "/../../data";
+
+std::string shell(const std::string& command) {
+  std::string out;
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct PageSize {
+  double width = 0, height = 0;
+};
+
+std::vector<PageSize> page_sizes(const std::string& pdf) {
+  std::vector<PageSize> pages;
+  std::istringstream info(shell("pdfinfo -f 1 -l 9999 '" + pdf + "' 2>&1"));
+  std::string line;
+  while (std::getline(info, line)) {
+    int number;
+    PageSize p;
+    if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &number, &p.width, &p.height) == 3) pages.push_back(p);
+  }
+  return pages;
+}
+
+// The rows of pdffonts after its heading: every font must be embedded and
+// a subset.
+std::vector<std::string> font_rows(const std::string& pdf) {
+  std::vector<std::string> rows;
+  std::istringstream in(shell("pdffonts '" + pdf + "' | tail -n +3"));
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+// The images drawn, and how many objects hold them.
+struct Images {
+  int drawn = 0;
+  std::set<int> objects;
+};
+Images images(const std::string& pdf) {
+  std::istringstream in(shell("pdfimages -list '" + pdf + "' | tail -n +3"));
+  Images found;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string field;
+    std::vector<std::string> all;
+    while (fields >> field) all.push_back(field);
+    ++found.drawn;
+    if (all.size() > 10) found.objects.insert(std::stoi(all[10]));
+  }
+  return found;
+}
+
+// The content streams uncompressed, for the rectangles drawn.
+std::string page_content(const std::string& pdf) {
+  shell("qpdf --qdf --object-streams=disable '" + pdf + "' qdf.pdf 2>&1");
+  return read_file("qdf.pdf");
+}
+
+// A filled rectangle "x y w h re" of the content whose corner and size are
+// within a point of the given ones (PDF's y grows upwards from the bottom,
+// cairo's content is drawn y down: the first matrix flips it).
+bool has_rectangle(const std::string& content, double x, double y, double w, double h) {
+  static const std::regex re(R"(([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+) re)");
+  for (auto it = std::sregex_iterator(content.begin(), content.end(), re); it != std::sregex_iterator(); ++it) {
+    const double rx = std::stod((*it)[1]), ry = std::stod((*it)[2]), rw = std::stod((*it)[3]), rh = std::stod((*it)[4]);
+    if (std::fabs(rx - x) < 1 && std::fabs(ry - y) < 1 && std::fabs(rw - w) < 1 && std::fabs(rh - h) < 1) return true;
+  }
+  return false;
+}
+
+struct Case {
+  const char* name;
+  std::string configuration;
+  std::string presentation;
+  std::vector<std::string> options;
+  std::vector<PageSize> pages;
+  std::vector<std::string> text;  // what pdftotext must find, in order
+};
+
+TEST(PdfOutput, PresentationsMakeThePagesFontsAndTextTheyShould) {
+  const std::string Slide =
+      ".font c24 c40\n.center\n\\f2A title\n.rule 1i 3i .1i .1i\n\\f1Body text, caf\x82 cr\x8Ame\n";
+  const Case cases[] = {
+      {"model 28, letter paper", ".qq 28\r\n", ".page\n" + Slide, {}, {{576, 792}}, {"A title", "café crème"}},
+      {"16:9 slides from the first page line",
+       ".qq 28\r\n",
+       ".page .5i -.5i 13.33i 7.5i\n" + Slide + ".page\n" + Slide,
+       {},
+       {{960, 540}, {960, 540}},
+       {"A title", "Body text"}},
+      {"A4 landscape configured", ".qq 28\r\n.qs 11.69i 8.27i\r\n", ".page\n" + Slide, {}, {{842, 595}}, {"A title"}},
+      {"model 1 into a file named .PDF", ".qq 1\r\n", ".page\n" + Slide, {}, {{576, 792}}, {"A title"}},
+      {"two copies of two pages, the second only",
+       ".qq 28\r\n",
+       ".page\nFirst\n.page\nSecond\n",
+       {"/c:2", "/p:2:2"},
+       {{576, 792}, {576, 792}},
+       {"Second", "Second"}},
+      {"builds end a page at each wait",
+       ".qq 28\r\n",
+       ".page\n.font c24\nOne\n.wait\nTwo\n.wait\nThree\n.page\nNo waits\n",
+       {"/builds"},
+       {{576, 792}, {576, 792}, {576, 792}, {576, 792}},
+       {"One", "One", "Two", "One", "Two", "Three", "No waits"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    dir.write("lfconf.dat", c.configuration);
+    dir.write("talk.pre", c.presentation);
+    std::vector<std::string> args = {
+        "talk", c.configuration.find("28") != std::string::npos ? "/output:talk" : "/output:talk.PDF"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    test::ProgramRun r = test::run_program(Lfprint, args, "", {FontSearch});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string pdf = c.configuration.find("28") != std::string::npos ? "talk.pdf" : "talk.PDF";
+    EXPECT_EQ(shell("qpdf --check " + pdf + " >/dev/null 2>&1 && echo clean"), "clean\n");
+    const std::vector<PageSize> pages = page_sizes(pdf);
+    ASSERT_EQ(pages.size(), c.pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_NEAR(pages[i].width, c.pages[i].width, 1) << "page " << i + 1;
+      EXPECT_NEAR(pages[i].height, c.pages[i].height, 1) << "page " << i + 1;
+    }
+    const std::string info = shell("pdfinfo " + pdf);
+    EXPECT_NE(info.find("Title:           talk\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Lumafoil " LUMAFOIL_VERSION "\n"), std::string::npos) << info;
+    for (const std::string& row : font_rows(pdf)) {
+      EXPECT_NE(row.find('+'), std::string::npos) << "a subset: " << row;
+      EXPECT_NE(row.find(" yes yes yes "), std::string::npos) << "embedded, subset, mapped: " << row;
+    }
+    EXPECT_EQ(images(pdf).drawn, 0) << "text, rules and boxes are vectors";
+    const std::string text = shell("pdftotext " + pdf + " -");
+    std::size_t at = 0;
+    for (const std::string& t : c.text) {
+      at = text.find(t, at);
+      ASSERT_NE(at, std::string::npos) << "no '" << t << "' in order in:\n" << text;
+      at += t.size();
+    }
+  }
+}
+
+TEST(PdfOutput, ARuleIsARectangleOfItsComposedDots) {
+  test::TempDir dir;
+  dir.write("lfconf.dat", ".qq 28\r\n");
+  // From 1 to 3 inches, .1 inch thick (7 rows), an inch below the inch of
+  // top margin: 72 points across and 144 down, 144 points long.
+  dir.write("rule.pre", ".page\n.down 1i\n.rule 1i 3i .1i 0\n");
+  ASSERT_EQ(test::run_program(Lfprint, {"rule", "/output:rule"}, "", {FontSearch}).status, 0);
+  const std::string content = page_content("rule.pdf");
+  EXPECT_TRUE(has_rectangle(content, 72, 144, 144, 7)) << content.substr(content.find("stream"), 400);
+}
+
+TEST(PdfOutput, AFontWithoutAnOutlineIsDrawnFromItsBitmaps) {
+  test::TempDir dir;
+  ASSERT_EQ(test::run_program(Lffont, {std::string(LUMAFOIL_TEST_DATA) + "/fonts/tiny.bdf", "tiny"}).status, 0);
+  ASSERT_FALSE(std::ifstream("tiny.otl")) << "a font made from a bitmap font has no outline record";
+  // c24's files with a damaged record: drawn from its bitmaps too.
+  for (const char* ext : {".key", ".bdy"})
+    dir.write(std::string("broken") + ext, read_file(BuildDir + "/data/fonts/c24" + ext));
+  dir.write("broken.otl", "lumafoil outline 1\nsize twelve\n");
+  dir.write("lfconf.dat", ".qq 28\r\n");
+  dir.write("bits.pre", ".page\n.font tiny broken c24\nAA\n\\f2Broken\n\\f3Outline\n");
+  test::ProgramRun r = test::run_program(Lfprint, {"bits", "/output:bits"}, "", {FontSearch});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> fonts = font_rows("bits.pdf");
+  ASSERT_EQ(fonts.size(), 1u);
+  EXPECT_NE(fonts[0].find("C059-Roman"), std::string::npos) << fonts[0];
+  // The tiny A (one mask, drawn twice) and the six letters of "Broken".
+  const Images drawn = images("bits.pdf");
+  EXPECT_EQ(drawn.drawn, 8);
+  EXPECT_EQ(drawn.objects.size(), 7u);
+  EXPECT_EQ(shell("pdftotext bits.pdf - | tr -s '\\n' ' '"), "Outline \f");
+}
+
+// The dark rows and columns of a one-bit picture, as "first..last" runs.
+struct Ink {
+  int top, bottom, left, right;
+};
+
+std::vector<Ink> text_lines(const test::GreyImage& image) {
+  std::vector<Ink> lines;
+  for (int y = 0; y < image.height;) {
+    auto dark_row = [&](int row) {
+      for (int x = 0; x < image.width; ++x)
+        if (!image.lit(x, row)) return true;
+      return false;
+    };
+    if (!dark_row(y)) {
+      ++y;
+      continue;
+    }
+    Ink ink{y, y, image.width, -1};
+    for (; y < image.height && dark_row(y); ++y) {
+      ink.bottom = y;
+      for (int x = 0; x < image.width; ++x)
+        if (!image.lit(x, y)) {
+          ink.left = std::min(ink.left, x);
+          ink.right = std::max(ink.right, x);
+        }
+    }
+    lines.push_back(ink);
+  }
+  return lines;
+}
+
+TEST(PdfOutput, TextLinesInkTheRowsAndColumnsModel1Prints) {
+  test::TempDir dir;
+  dir.write("demo.pre", read_file(Data + "/examples/demo.pre"));
+  dir.write("lfconf.dat", ".qq 1\r\n");
+  ASSERT_EQ(test::run_program(Lfprint, {"demo", "/output:demo"}, "", {FontSearch}).status, 0);
+  ASSERT_EQ(test::run_program(Lfpif, {"demo.pif", "--out", "printed"}).status, 0);
+  dir.write("lfconf.dat", ".qq 28\r\n");
+  ASSERT_EQ(test::run_program(Lfprint, {"demo", "/output:demo"}, "", {FontSearch}).status, 0);
+  shell("pdftoppm -rx 120 -ry 72 -mono -png demo.pdf drawn");
+  for (int page = 1; page <= 5; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    test::GreyImage printed, drawn;
+    ASSERT_TRUE(test::read_png("printed-" + std::to_string(page) + ".png", printed));
+    ASSERT_TRUE(test::read_png("drawn-" + std::to_string(page) + ".png", drawn));
+    const std::vector<Ink> a = text_lines(printed), b = text_lines(drawn);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_LE(std::abs(a[i].top - b[i].top), 2) << "line " << i;
+      EXPECT_LE(std::abs(a[i].bottom - b[i].bottom), 2) << "line " << i;
+      EXPECT_LE(std::abs(a[i].left - b[i].left), 2) << "line " << i;
+      EXPECT_LE(std::abs(a[i].right - b[i].right), 2) << "line " << i;
+    }
+  }
+}
+
+TEST(PdfOutput, TheExamplesAndTemplatesMakeCleanPdfs) {
+  std::vector<std::filesystem::path> presentations;
+  for (const char* folder : {"/examples", "/templates"})
+    for (const auto& f : std::filesystem::directory_iterator(Data + folder)) presentations.push_back(f.path());
+  ASSERT_GE(presentations.size(), 16u);
+  for (const auto& path : presentations) {
+    SCOPED_TRACE(path.filename().string());
+    test::TempDir dir;
+    dir.write("lfconf.dat", ".qq 28\r\n");
+    dir.write("talk.pre", read_file(path.string()));
+    ASSERT_EQ(test::run_program(Lfprint, {"talk", "/output:talk"}, "", {FontSearch}).status, 0);
+    EXPECT_EQ(shell("qpdf --check talk.pdf >/dev/null 2>&1 && echo clean"), "clean\n");
+    EXPECT_FALSE(page_sizes("talk.pdf").empty());
+    EXPECT_EQ(images("talk.pdf").drawn, 0);
+  }
+}
+
+TEST(PdfOutput, APrinterThatRefusesTheDocumentStopsWith115) {
+  test::TempDir dir;
+  dir.write("lfconf.dat", ".qq 28\r\n");
+  dir.write("talk.pre", ".page\nWords\n");
+  test::ProgramRun r = test::run_program(Lfprint, {"talk"}, "", {FontSearch, "LUMAFOIL_PRINTER=/dev/full"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("Error 115"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace lf
