@@ -236,6 +236,16 @@ TEST_F(SourceReader, IncludedLinesAreNotCountedAndReadingGoesOnBehindTheInclude)
   EXPECT_EQ(run_state.include_file, nullptr);
 }
 
+TEST_F(SourceReader, EachFileIsReadInItsOwnEncoding) {
+  dir.write("part.pre", "caf\xC3\xA9\n");  // UTF-8 inside a code-page presentation
+  open("caf\x82\n.in part\n\xC3\xA9\x82\n");
+  EXPECT_EQ(next(), "caf\x82");
+  EXPECT_EQ(next(), ".in part");
+  open_include_file("part");
+  EXPECT_EQ(next(), "caf\x82");
+  EXPECT_EQ(next(), "\xC3\xA9\x82");
+}
+
 TEST_F(SourceReader, IncludeNamesGetExtensionAndFileDrive) {
   const char* drive_dir = "drive_c";
   dir.write(std::string(drive_dir) + "/notes.pre", "from drive c\n");

@@ -81,6 +81,8 @@ TEST(ShippedTemplates, BudgetInsertsBudgetTemFromTheFileDriveFirst) {
   } cases[] = {
       {"shipped", "", with_crlf(shipped("budget"))},
       {"own", ".page\r\nOur own budget\r\n", ".page\r\nOur own budget\r\n"},
+      // Taken in code-page codes, saved in the presentation's form.
+      {"own in UTF-8 with LF", ".page\nOur caf\xC3\xA9 budget\n", ".page\r\nOur caf\x82 budget\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
