@@ -2,8 +2,10 @@
 // for model 1 into a print image, what a user would run instead (the speed
 // anchor's Ghostscript deck on its 9-pin device, when gs and the deck are
 // there), and merely writing lfprint's image into a file with dd, the
-// floor. Each round starts every program once, in turn, so that a busy
-// machine slows them all alike; the medians and their ratios are printed.
+// floor. Then the same deck as a vector PDF (model 28) beside groff -Tpdf
+// setting the same text (bench/deck100.tr), when groff is there. Each round
+// starts every program once, in turn, so that a busy machine slows them all
+// alike; the medians and their ratios are printed.
 //
 //   lumafoil_side_by_side [ROUNDS] [ANCHOR.ps]
 //
@@ -31,6 +33,7 @@ struct Program {
   std::string label;
   std::vector<std::string> argv;
   std::vector<double> ms;
+  std::string folder = {};  // where it runs, when not the deck's folder
 };
 
 // The program's full path from PATH, or empty.
@@ -56,6 +59,7 @@ double run_once(const Program& p) {
   posix_spawn_file_actions_init(&actions);
   for (int fd : {0, 1, 2})
     posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  if (!p.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, p.folder.c_str());
   std::vector<char*> argv;
   for (const std::string& a : p.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -113,6 +117,17 @@ int main(int argc, char** argv) {
          {}});
   if (!dd.empty())
     programs.push_back({"dd of lfprint's image, bs=64k (the floor)", {dd, "if=deck.pif", "of=copy", "bs=64k"}, {}});
+  // The PDF page printer in a folder of its own configuration.
+  const std::string pdf_folder = dir + "/pdf";
+  std::filesystem::create_directory(pdf_folder);
+  std::filesystem::copy_file(LUMAFOIL_EXAMPLES_DIR "/deck100.pre", pdf_folder + "/deck100.pre");
+  std::ofstream(pdf_folder + "/lfconf.dat") << ".qq 28\n";
+  const std::size_t pdf = programs.size();
+  programs.push_back(
+      {"lfprint, deck100.pre, model 28 (vector PDF)", {LUMAFOIL_LFPRINT, "deck100", "/output:deck"}, {}, pdf_folder});
+  const std::string groff = on_path("groff");
+  if (!groff.empty())
+    programs.push_back({"groff -Tpdf, deck100.tr", {groff, "-Tpdf", LUMAFOIL_BENCH_DIR "/deck100.tr"}, {}});
 
   for (int round = -3; round < rounds; ++round)  // three rounds to warm the caches first
     for (Program& p : programs) {
@@ -126,12 +141,16 @@ int main(int argc, char** argv) {
 
   std::printf("%d rounds, median elapsed time of each process:\n", rounds);
   for (const Program& p : programs) std::printf("  %8.2f ms  %s\n", median(p.ms), p.label.c_str());
-  const double lfprint = median(programs[0].ms);
+  const double lfprint = median(programs[0].ms), lfprint_pdf = median(programs[pdf].ms);
   for (const Program& p : programs) {
     if (&p == &programs[0]) continue;
     const double other = median(p.ms);
     if (p.argv[0] == gs) std::printf("lfprint is %.1f times faster than Ghostscript\n", other / lfprint);
     if (p.argv[0] == dd) std::printf("lfprint takes %.1f times the floor\n", lfprint / other);
+    if (p.argv[0] == groff) std::printf("lfprint's PDF is %.1f times faster than groff -Tpdf\n", other / lfprint_pdf);
   }
+  std::error_code ec;
+  std::printf("the deck's PDF: %ju bytes\n",
+              static_cast<uintmax_t>(std::filesystem::file_size(pdf_folder + "/deck.pdf", ec)));
   return 0;
 }

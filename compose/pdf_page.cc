@@ -35,6 +35,7 @@ struct PageFont {
   PdfFontSize size;
   std::array<unsigned, OutlineCodes> glyph{};    // the outline's glyph for each code, 0: none
   std::array<std::string, OutlineCodes> text{};  // what each code reads as, UTF-8
+  std::array<double, OutlineCodes> ink_right{};  // points right of the origin its ink reaches
 };
 
 // Fonts by the font table's name (one file, one font, whichever entry holds
@@ -103,6 +104,7 @@ PageFont& page_font(const FontEntry& entry) {
     f.glyph[code] = f.font->glyph_for(c.source);
     const uint32_t character = f.record.own_encoding ? f.font->character_of(f.glyph[code]) : c.source;
     if (character) f.text[code] = utf8(character);
+    if (f.glyph[code]) f.ink_right[code] = f.font->ink_right(f.glyph[code]) * f.size.across;
   }
   return f;
 }
@@ -313,9 +315,8 @@ class PageDrawer {
       PageFont& font = page_font(entry);
       if (font.outline) {
         const unsigned glyph = font.glyph[record.code];
-        if (glyph &&
-            (x + font.record.codes[record.code].origin) * dot_x_ + font.font->ink_right(glyph) * font.size.across >
-                (line.right + 1) * dot_x_)
+        if (glyph && (x + font.record.codes[record.code].origin) * dot_x_ + font.ink_right[record.code] >
+                         (line.right + 1) * dot_x_)
           return true;
       } else if (const uint8_t* index = entry.index_data) {
         // A bitmap glyph is as wide as its advance at most, but for ink
