@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -658,6 +660,137 @@ TEST(ShippedFonts, EveryPrinterResolutionHasTheFontMenuAtItsCellHeights) {
     }
   }
   EXPECT_EQ(sets.size(), 11u);
+}
+
+// The bytes of a file, empty when it cannot be read.
+std::vector<uint8_t> file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The lines of running text in the manual pages and the guide: lines of at
+// least 40 characters that start with a letter or an opening bracket or
+// quote and are mostly letters and spaces, roff's font escapes removed
+// (headings, examples, tables and the ends of paragraphs are left out).
+std::vector<std::string> prose_lines() {
+  const std::string source = std::string(LUMAFOIL_TEST_DATA) + "/../..";
+  std::vector<std::string> files = {source + "/doc/language.md"};
+  for (const auto& e : std::filesystem::directory_iterator(source + "/man"))
+    if (e.path().extension() == ".1") files.push_back(e.path().string());
+  std::vector<std::string> lines;
+  for (const std::string& f : files) {
+    std::ifstream in(f);
+    for (std::string raw; std::getline(in, raw);) {
+      if (raw.empty() || raw[0] == '.' || raw[0] == '\'') continue;
+      std::string line;
+      for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size()) {
+          const char next = raw[++i];
+          if (next == 'f') ++i;  // \fB, \fI, \fR, \fP
+          if (next == '-' || next == 'e') line += next == '-' ? '-' : '\\';
+          continue;
+        }
+        if (raw[i] >= 32 && raw[i] < 127) line += raw[i];
+      }
+      std::size_t letters = 0;
+      for (char c : line) letters += std::isalpha(static_cast<unsigned char>(c)) || c == ' ';
+      const char first = line.empty() ? ' ' : line[0];
+      if (line.size() >= 40 && (std::isalpha(static_cast<unsigned char>(first)) || first == '(' || first == '"') &&
+          letters * 100 >= line.size() * 85)
+        lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// The width of `text` in dots as the formatter sets it: advances less the
+// kerning of each pair.
+int text_width(const uint8_t* index, const std::string& text) {
+  int width = 0, before = -1;
+  for (char c : text) {
+    GlyphRecord g = glyph_record(index, glyph_number(index, static_cast<unsigned char>(c)));
+    width += g.advance;
+    if (before >= 0) width -= kerning_value(index, before, g.right_class);
+    before = g.left_class;
+  }
+  return width;
+}
+
+// Every set measures as the default printer's: at 72 rows per inch each
+// glyph has the same rows; at other rows per inch the capitals and the
+// x-height are as tall in inches within a dot; across, each line of the
+// manuals is as long in inches within a few hundredths, and the figures
+// keep one width.
+TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
+  const std::vector<std::string> lines = prose_lines();
+  ASSERT_GT(lines.size(), 300u);
+  // Fonts whose cell leaves no room for a size with both heights within a
+  // dot: the largest there is, and how far off it is.
+  const std::pair<std::string, double> cell_bound[] = {{"84/m60", 1.5}, {"84/m60i", 1.5}, {"60/s40", 1.2}};
+  std::set<std::string> sets;
+  for (const PrinterModel* m = PrinterTable; m->model_number; ++m) {
+    const int dpi_x = m->dots_per_inch_x, dpi_y = m->dots_per_inch_y;
+    const std::string set = std::to_string(dpi_x) + "x" + std::to_string(dpi_y);
+    if (set == "120x72" || !sets.insert(set).second) continue;
+    for (auto [name, rows] : FontMenu) {
+      SCOPED_TRACE(set + "/" + name);
+      const std::vector<uint8_t> key1 = file_bytes(ShippedFonts + "/120x72/" + name + ".key"),
+                                 key = file_bytes(ShippedFonts + "/" + set + "/" + name + ".key"),
+                                 bdy1 = file_bytes(ShippedFonts + "/120x72/" + name + ".bdy"),
+                                 bdy = file_bytes(ShippedFonts + "/" + set + "/" + name + ".bdy");
+      ASSERT_EQ(key.size(), 2048u);
+      ASSERT_EQ(key1.size(), 2048u);
+      auto rows_above = [](const std::vector<uint8_t>& k, char c) {
+        GlyphRecord g = glyph_record(k.data(), glyph_number(k.data(), c));
+        return g.baseline - g.top;
+      };
+      if (dpi_y == 72) {
+        // The same outline rows: the cell, the baseline, the capitals and
+        // the x-height exactly; a point or a hairline end may be hit by one
+        // row more or less where the dots across lie elsewhere.
+        EXPECT_EQ(index_field(key.data(), offsetof(FontIndexFile, cell_height)), rows);
+        EXPECT_EQ(rows_above(key, 'H'), rows_above(key1, 'H'));
+        EXPECT_EQ(rows_above(key, 'x'), rows_above(key1, 'x'));
+        for (int code = 1; code < 127; ++code) {
+          GlyphRecord a = glyph_record(key1.data(), glyph_number(key1.data(), code)),
+                      b = glyph_record(key.data(), glyph_number(key.data(), code));
+          EXPECT_EQ(b.baseline, a.baseline) << code;
+          const int rows_a = static_cast<int>(glyph_rows(bdy1, a.data_offset).size()),
+                    rows_b = static_cast<int>(glyph_rows(bdy, b.data_offset).size());
+          if (rows_a == 0) continue;
+          EXPECT_LE(std::abs(b.top - a.top), 1) << code;
+          EXPECT_LE(std::abs((b.top + rows_b) - (a.top + rows_a)), 1) << code;
+        }
+      } else {
+        double allowed = 1.0;
+        for (const auto& [font, off] : cell_bound)
+          if (font == std::to_string(dpi_y) + "/" + name) allowed = off;
+        for (char c : {'H', 'x'})
+          EXPECT_LE(std::abs(rows_above(key, c) - rows_above(key1, c) * dpi_y / 72.0), allowed) << c;
+      }
+      double worst = 0;
+      std::string worst_line;
+      for (const std::string& line : lines) {
+        const double on_1 = text_width(key1.data(), line) / 120.0, here = text_width(key.data(), line) / double(dpi_x);
+        if (std::abs(here / on_1 - 1) > worst) {
+          worst = std::abs(here / on_1 - 1);
+          worst_line = line;
+        }
+      }
+      EXPECT_LT(worst, 0.025) << worst_line;
+      // Figures of one width (before any ink left of their start widens one)
+      // keep one width.
+      auto figure_widths = [](const std::vector<uint8_t>& k) {
+        std::set<int> widths;
+        for (char c = '0'; c <= '9'; ++c) widths.insert(glyph_record(k.data(), glyph_number(k.data(), c)).advance);
+        return widths.size();
+      };
+      if (figure_widths(key1) == 1) {
+        EXPECT_EQ(figure_widths(key), 1u);
+      }
+    }
+  }
+  EXPECT_EQ(sets.size(), 10u);
 }
 
 // Fonts built side by side come out the same every time: a set built

@@ -15,7 +15,10 @@ struct OutlineOptions {
   // When not 0: the font is the physical size of its namesake whose cell
   // has this many rows at 72 rows per inch (cell_height: cell_rows of it).
   int size_at_72 = 0;
-  long namesake_size = 0;      // 1/64 point: the namesake's size when already known
+  long namesake_size = 0;  // 1/64 point: the namesake's size when already known
+  // With size_at_72 at another resolution than the namesake's: the namesake
+  // as read_outline_font gave it, when already built (else it is built).
+  const SourceFont* namesake_font = nullptr;
   int dpi_x = 120;             // dots per inch across
   int dpi_y = 72;              // dots per inch down
   bool italic = false;         // slant the outlines (for a face without an italic)
@@ -41,7 +44,9 @@ inline int cell_rows(int size_at_72, int dpi_y) { return (size_at_72 * dpi_y + 3
 // the baseline below the tallest glyph, the underline from the font's
 // metrics, and the kerning pairs between the glyphs that get a code. With
 // size_at_72 the font is the physical size of its namesake at NamesakeDpiX
-// by NamesakeDpiY (see outline_source.cc).
+// by NamesakeDpiY: its advances and kerning are the namesake's in inches
+// (glyph_widths.h), its rows the namesake's at the same rows per inch and
+// its heights the namesake's in inches at others (see outline_source.cc).
 bool read_outline_font(const OutlineOptions& options, SourceFont& font, std::string& error);
 
 // Reads a BDF font: the cell is FONT_ASCENT + FONT_DESCENT rows (the font's

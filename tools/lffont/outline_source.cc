@@ -12,6 +12,7 @@
 #include <map>
 
 #include "tools/lffont/font_sources.h"
+#include "tools/lffont/glyph_widths.h"
 #include "tools/lffont/gpos_kerning.h"
 
 namespace lf {
@@ -167,30 +168,18 @@ long text_rows_error(const TextRows& got, const TextRows& want, int dpi_y) {
          off(got.x_height, want.x_height) + off(got.capitals, want.capitals);
 }
 
-// The advance widths of a line of text added up, in dots.
-constexpr const char* SampleLine = "The quick brown fox jumps over the lazy dog, 1234567890 times.";
-bool line_width(FT_Face face, uint32_t code_base, Size size, int dpi_x, int dpi_y, long& width) {
-  if (!set_size(face, size, dpi_x, dpi_y)) return false;
-  width = 0;
-  std::map<FT_UInt, int> uses;  // each glyph is loaded once
-  for (const char* c = SampleLine; *c; ++c)
-    if (FT_UInt gi = FT_Get_Char_Index(face, code_base + static_cast<unsigned char>(*c))) ++uses[gi];
-  for (auto [gi, n] : uses) {
-    if (FT_Load_Glyph(face, gi, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO)) return false;
-    width += n * ((face->glyph->advance.x + 32) >> 6);
-  }
-  return true;
-}
-
 // An upper bound for the size of a cell of `rows` at `dpi_y` (four times
 // the size whose em is the cell).
 long largest_size(int rows, int dpi_y) { return static_cast<long>(rows) * 64 * 4 * 72 / dpi_y; }
 
 // The size of a font of size_at_72: its namesake's, the largest whose glyphs
 // fit the cell at 120 by 72 dots per inch (o.namesake_size when known). At
-// another resolution the size across is the one whose line of text is
-// nearest the namesake's in inches, and the size down the one whose lines of
-// text, x-height and capitals are nearest its rows in inches among those
+// another resolution the size across is the namesake's (the glyphs are drawn
+// as wide in inches; their advances are the namesake's, set afterwards). At
+// 72 rows per inch the size down is the namesake's too, which gives every
+// glyph the namesake's rows. At other rows per inch it is the one whose
+// capitals and x-height are within a dot of the namesake's in inches and
+// whose lines of text, x-height and capitals are nearest them, among those
 // whose glyphs fit this cell. Hinting moves the rows in whole dots at a few
 // sizes only, so the candidates down are steps of 1/256 of the size within
 // 1/8 of it; ties go to the one nearest the namesake's size.
@@ -202,34 +191,12 @@ bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t co
     return false;
   namesake = p;
   size = Size{p, p};
-  if (o.dpi_x == NamesakeDpiX && o.dpi_y == NamesakeDpiY) return true;
+  if (o.dpi_y == NamesakeDpiY) return true;
 
-  // Across: widths grow with the size in whole dots, so bisection finds the
-  // smallest size whose line reaches the namesake's width; it or the size
-  // just below is nearest, and the namesake's own size where it is as near.
-  long want_width = 0, width = 0;
-  if (!line_width(face, code_base, size, NamesakeDpiX, NamesakeDpiY, want_width)) return false;
-  want_width *= o.dpi_x;  // widths compared in 1/NamesakeDpiX dot
-  auto width_at = [&](long across, long& w) {
-    if (!line_width(face, code_base, Size{across, p}, o.dpi_x, o.dpi_y, w)) return false;
-    w *= NamesakeDpiX;
-    return true;
-  };
-  long lo = std::max(2L, p / 2), hi = std::max(2L, p * 2);
-  while (lo < hi) {
-    long mid = (lo + hi) / 2;
-    if (!width_at(mid, width)) return false;
-    if (width >= want_width)
-      hi = mid;
-    else
-      lo = mid + 1;
-  }
-  long above_want = 0, below_want = 0, at_p = 0;
-  if (!width_at(lo, above_want) || !width_at(lo - 1, below_want) || !width_at(p, at_p)) return false;
-  const long nearest =
-      std::labs(above_want - want_width) <= std::labs(want_width - below_want) ? above_want : below_want;
-  size.across = at_p == nearest ? p : nearest == above_want ? lo : lo - 1;
-
+  // A candidate with capitals or x-height more than a dot off comes after
+  // every one that has both within a dot, and among those one with its lines
+  // of text more than a dot off after the ones within.
+  constexpr long FarFromTheNamesake = 1L << 40;
   TextRows want, got;
   if (!text_rows(face, code_base, Size{p, p}, NamesakeDpiX, NamesakeDpiY, want)) return false;
   struct Candidate {
@@ -238,7 +205,10 @@ bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t co
   std::vector<Candidate> candidates;
   for (long down = p - p / 8; down <= p + p / 8; down += std::max(1L, p / 256)) {
     if (!text_rows(face, code_base, Size{size.across, down}, o.dpi_x, o.dpi_y, got)) return false;
-    candidates.push_back({down, text_rows_error(got, want, o.dpi_y)});
+    auto far = [&](int g, int w) { return std::labs(g * 72L - static_cast<long>(w) * o.dpi_y) > 72 ? 1L : 0L; };
+    const long far_count = 4 * (far(got.capitals, want.capitals) + far(got.x_height, want.x_height)) +
+                           far(got.line, want.line) + far(got.line_descending, want.line_descending);
+    candidates.push_back({down, text_rows_error(got, want, o.dpi_y) + far_count * FarFromTheNamesake});
   }
   std::stable_sort(candidates.begin(), candidates.end(), [p](const Candidate& a, const Candidate& b) {
     return a.miss != b.miss ? a.miss < b.miss : std::labs(a.down - p) < std::labs(b.down - p);
@@ -253,6 +223,48 @@ bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t co
   }
   // No candidate fits the cell: the largest size down that does.
   return largest_fit(face, glyphs, o.dpi_x, o.dpi_y, o.cell_height, p, Vary::down, size.across, size.down);
+}
+
+}  // namespace
+
+namespace {
+
+// Gives `font`, built of size_at_72 at another resolution across than its
+// namesake's, the namesake's advances and kerning in inches: the widths
+// rounded together (spread_widths), each glyph moved by half of what its
+// width changed so that it keeps its place between its neighbours, the
+// kerning pairs scaled.
+bool take_namesake_widths(const OutlineOptions& o, SourceFont& font, std::string& error) {
+  SourceFont built;
+  const SourceFont* namesake = o.namesake_font;
+  if (!namesake) {
+    OutlineOptions n = o;
+    n.dpi_x = NamesakeDpiX;
+    n.dpi_y = NamesakeDpiY;
+    n.cell_height = cell_rows(o.size_at_72, NamesakeDpiY);
+    n.namesake_size = font.namesake_size;
+    if (!read_outline_font(n, built, error)) return false;
+    namesake = &built;
+  }
+  if (namesake->glyphs.size() != font.glyphs.size() || namesake->code_glyph != font.code_glyph) {
+    error = "the font at " + std::to_string(NamesakeDpiX) + "x" + std::to_string(NamesakeDpiY) +
+            " has other glyphs than at " + std::to_string(o.dpi_x) + "x" + std::to_string(o.dpi_y);
+    return false;
+  }
+  std::vector<int> advances;
+  for (const GlyphBitmap& g : namesake->glyphs) advances.push_back(g.advance);
+  const std::vector<int> widths = spread_widths(advances, font.code_glyph, namesake->kerning, NamesakeDpiX, o.dpi_x);
+  for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+    GlyphBitmap& g = font.glyphs[i];
+    const int shift = (g.advance - widths[i]) / 2;
+    g.left -= shift;
+    g.origin -= shift;
+    g.advance = widths[i];
+  }
+  font.kerning.clear();
+  for (const KernPair& k : namesake->kerning)
+    if (int v = scaled_across(k.value, NamesakeDpiX, o.dpi_x); v != 0) font.kerning.push_back({k.left, k.right, v});
+  return true;
 }
 
 }  // namespace
@@ -427,6 +439,7 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
         if (FT_Get_Kerning(face, glyphs[a], glyphs[b], FT_KERNING_UNSCALED, &k) == 0 && k.x != 0) add_pair(a, b, k.x);
       }
   }
+  if (o.size_at_72 && o.dpi_x != NamesakeDpiX) return take_namesake_widths(o, font, error);
   return true;
 }
 

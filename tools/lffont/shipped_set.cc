@@ -40,14 +40,15 @@ struct Built {
 
 // Builds font `f` for `r`; writes it into `folder` unless that is empty,
 // naming it in a failure as in `shown`, the folder it is built for.
-// `namesake` is the size of the font at NamesakeDpiX by NamesakeDpiY:
-// measured and set here when 0.
+// `namesake` is the font at NamesakeDpiX by NamesakeDpiY as read from the
+// outline: built and set here when empty.
 Built build_one(const ShippedFont& f, Resolution r, const std::string& urw_folder, const std::string& folder,
-                const std::string& shown, long& namesake) {
+                const std::string& shown, SourceFont& namesake) {
   OutlineOptions o;
   o.source = urw_folder + "/" + f.source + ".t1";
   o.size_at_72 = f.size;
-  o.namesake_size = namesake;
+  o.namesake_size = namesake.namesake_size;
+  o.namesake_font = namesake.glyphs.empty() ? nullptr : &namesake;
   o.cell_height = cell_rows(f.size, r.dpi_y);
   o.dpi_x = r.dpi_x;
   o.dpi_y = r.dpi_y;
@@ -58,7 +59,7 @@ Built build_one(const ShippedFont& f, Resolution r, const std::string& urw_folde
   Built b;
   bool ok = read_outline_font(o, font, b.error);
   if (ok) {
-    namesake = font.namesake_size;
+    if (namesake.glyphs.empty()) namesake = font;  // the namesake itself, as read
     keep_left_overhang(font);
   }
   ok = ok && make_font_files(font, files, b.error) && (folder.empty() || write_font_files(files, base, b.error));
@@ -167,11 +168,11 @@ bool build_shipped_sets(const std::vector<Resolution>& sets, const std::string& 
                         std::ostream& out, std::string& error) {
   constexpr std::size_t fonts = std::size(ShippedFontTable);
   const Resolution namesake{NamesakeDpiX, NamesakeDpiY};
-  // built[s * fonts + i]: font i of sets[s]. The namesake's sizes are
-  // measured once per font, by building the namesakes first (kept when they
-  // are one of the sets), and every other set starts from them.
+  // built[s * fonts + i]: font i of sets[s]. The namesakes are built
+  // first (kept when they are one of the sets): every other set takes their
+  // sizes and widths.
   std::vector<Built> built(sets.size() * fonts), namesakes(fonts);
-  std::vector<long> sizes(fonts, 0);
+  std::vector<SourceFont> namesake_fonts(fonts);
   std::size_t namesake_set = sets.size();
   // The folders made here, removed again when the build fails: the fonts
   // folder itself (and its parents) when it was not there, and each set's
@@ -216,15 +217,16 @@ bool build_shipped_sets(const std::vector<Resolution>& sets, const std::string& 
   const std::string namesake_folder = keep ? folders[namesake_set].partial.string() : "";
   const std::string namesake_shown = keep ? folders[namesake_set].target.string() : "";
   run_side_by_side(fonts, [&](std::size_t i) {
-    namesakes[i] = build_one(ShippedFontTable[i], namesake, urw_folder, namesake_folder, namesake_shown, sizes[i]);
+    namesakes[i] =
+        build_one(ShippedFontTable[i], namesake, urw_folder, namesake_folder, namesake_shown, namesake_fonts[i]);
   });
   if (failed(namesakes)) return fail();
   run_side_by_side(built.size(), [&](std::size_t job) {
     std::size_t s = job / fonts, i = job % fonts;
-    long size = sizes[i];
+    SourceFont& from = namesake_fonts[i];
     built[job] = s == namesake_set ? namesakes[i]
                                    : build_one(ShippedFontTable[i], sets[s], urw_folder, folders[s].partial.string(),
-                                               folders[s].target.string(), size);
+                                               folders[s].target.string(), from);
   });
   if (failed(built)) return fail();
   // Every font of every set is built: the sets go into place one by one.

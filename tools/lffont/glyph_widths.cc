@@ -1,0 +1,146 @@
+#include "tools/lffont/glyph_widths.h"
+
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <map>
+#include <utility>
+
+namespace lf {
+namespace {
+
+// Lines of the kind of text the fonts set: the prose of a manual and of
+// presentations, with some figures. Their mix of letters decides which
+// widths round up and which down.
+constexpr const char* SampleLines[] = {
+    "A presentation is a text file of pages, each of them a few lines of",
+    "text in one or more fonts, with pictures, rules and boxes between them.",
+    "The program reads the file, sets every line in its font and prints the",
+    "pages on the printer that the configuration names, or shows them on the",
+    "screen one after the other, with a key to go back and one to go on.",
+    "When a line is too long for the page it is broken at the last space",
+    "that fits, and the rest of it goes on the next line, as in a letter.",
+    "Each font has a name and a size: the number in the name is the height",
+    "of its line in rows at seventy-two rows to the inch, the same on every",
+    "printer, so that a page looks the same whichever of them prints it.",
+    "Dot commands begin with a full stop at the start of a line; they set",
+    "the margins, the tabs, the spacing of the lines and the fonts in use.",
+    "The editor shows the page as it will be printed and measures each line",
+    "as you type it, so you can see at once where the words will break.",
+    "Options are given after the name of the file; without them the program",
+    "uses what the configuration file says, or the defaults it was built",
+    "with. A message with a number tells what went wrong and where it was.",
+    "Headings are set in a larger font, centred or flush left, and a table",
+    "lines up its columns on the tab stops, each column as wide as needed.",
+    "If a font cannot be found in the folders of the search path, the run",
+    "stops with a message that names it; nothing is printed in its place.",
+    "Pictures are placed at the position given, scaled to fit the box, and",
+    "the text flows around them when there is room beside them on the page.",
+    "The quick brown fox jumps over the lazy dog while the five boxing",
+    "wizards jump quickly; pack my box with five dozen liquor jugs.",
+    "Page 12 of 48, printed on 31 December 2026 at 10:45, 3 copies.",
+    "Sales rose from 1,250 to 3,980 units (up 218%) between 2019 and 2024.",
+    "Call 0800 555 0199 or write to 27 Station Road, before the 15th of May.",
+    "It is easy to check: print the same page on two printers and hold the",
+    "sheets together against the light; the lines should end in one place.",
+};
+
+}  // namespace
+
+int scaled_across(int dots, int namesake_dpi_x, int dpi_x) {
+  return static_cast<int>(std::lround(static_cast<double>(dots) * dpi_x / namesake_dpi_x));
+}
+
+std::vector<int> spread_widths(const std::vector<int>& namesake, const std::array<int, 128>& code_glyph,
+                               const std::vector<KernPair>& kerning, int namesake_dpi_x, int dpi_x) {
+  const std::size_t n = namesake.size();
+  std::vector<double> exact(n);
+  std::vector<int> width(n);
+  for (std::size_t g = 0; g < n; ++g) {
+    exact[g] = static_cast<double>(namesake[g]) * dpi_x / namesake_dpi_x;
+    width[g] = static_cast<int>(std::lround(exact[g]));
+  }
+  // Groups of glyphs that round together: the figures when they share a
+  // width, each other glyph on its own.
+  std::vector<std::size_t> group(n);
+  for (std::size_t g = 0; g < n; ++g) group[g] = g;
+  int first_figure = -1;
+  for (int code = '0'; code <= '9'; ++code) {
+    const int g = code_glyph[static_cast<std::size_t>(code)];
+    if (g < 0 || static_cast<std::size_t>(g) >= n) continue;
+    if (first_figure < 0) first_figure = g;
+    if (namesake[static_cast<std::size_t>(g)] == namesake[static_cast<std::size_t>(first_figure)])
+      group[static_cast<std::size_t>(g)] = static_cast<std::size_t>(first_figure);
+  }
+  // Each sample line: how often each glyph occurs in it, its length as the
+  // namesake's, and the difference the widths make to that.
+  struct Line {
+    std::vector<std::pair<std::size_t, int>> uses;  // glyph, count
+    double length = 0, off = 0;
+  };
+  std::vector<Line> lines;
+  // What rounding each kerning pair adds to a line (a pair's value is taken
+  // off the width).
+  std::map<std::pair<int, int>, double> kerning_off;
+  for (const KernPair& k : kerning)
+    kerning_off[{k.left, k.right}] =
+        static_cast<double>(k.value) * dpi_x / namesake_dpi_x - scaled_across(k.value, namesake_dpi_x, dpi_x);
+  for (const char* text : SampleLines) {
+    std::vector<int> count(n, 0);
+    Line line;
+    int before = -1;
+    for (const char* c = text; *c; ++c) {
+      const int g = code_glyph[static_cast<unsigned char>(*c) & 0x7F];
+      if (g < 0 || static_cast<std::size_t>(g) >= n) continue;
+      ++count[static_cast<std::size_t>(g)];
+      if (auto k = kerning_off.find({before, g}); k != kerning_off.end()) line.off += k->second;
+      before = g;
+    }
+    for (std::size_t g = 0; g < n; ++g)
+      if (count[g]) {
+        line.uses.push_back({g, count[g]});
+        line.length += count[g] * exact[g];
+        line.off += count[g] * (width[g] - exact[g]);
+      }
+    if (line.length > 0) lines.push_back(std::move(line));
+  }
+  // The cost of the lines' differences: the fourth power of each relative
+  // difference, which weighs the worst line most and still counts the rest.
+  auto cost = [&](std::size_t changed, int by) {
+    double sum = 0;
+    for (const Line& line : lines) {
+      double off = line.off;
+      for (auto [g, count] : line.uses)
+        if (group[g] == changed) off += by * count;
+      const double r = off / line.length;
+      sum += r * r * r * r;
+    }
+    return sum;
+  };
+  // A group's width moves only between the scaled width rounded down and up;
+  // a move is kept while it lowers the cost. Each pass tries the groups in
+  // order, so the result is the same every time.
+  double now = cost(n, 0);
+  for (int pass = 0; pass < 32; ++pass) {
+    bool moved = false;
+    for (std::size_t leader = 0; leader < n; ++leader) {
+      if (group[leader] != leader) continue;
+      const double floor_width = std::floor(exact[leader]);
+      if (floor_width == exact[leader]) continue;  // a whole number of dots
+      const int by = width[leader] > floor_width ? -1 : 1;
+      const double after = cost(leader, by);
+      if (after >= now) continue;
+      now = after;
+      moved = true;
+      for (std::size_t g = 0; g < n; ++g)
+        if (group[g] == leader) width[g] += by;
+      for (Line& line : lines)
+        for (auto [g, count] : line.uses)
+          if (group[g] == leader) line.off += by * count;
+    }
+    if (!moved) break;
+  }
+  return width;
+}
+
+}  // namespace lf
