@@ -1,6 +1,8 @@
 // The PDF document over cairo's PDF surface, with fonts opened by FreeType
 // and handed to cairo, which embeds and subsets them and writes the
-// ToUnicode maps from the text given with the glyphs.
+// ToUnicode maps from the text given with the glyphs. Both libraries are
+// opened when a PDF is first made (shared_library.h): a run that prints to
+// a printer starts without them and the dozens of libraries cairo brings.
 #include "platform/pdf_document.h"
 
 #include <cairo-ft.h>
@@ -15,16 +17,73 @@
 #include <exception>
 #include <unordered_map>
 
+#include "platform/shared_library.h"
+
 namespace lf {
 
 namespace {
+
+// The functions of the two libraries, typed as their headers declare them.
+#define LUMAFOIL_CAIRO_FUNCTIONS(X)                                                                                  \
+  X(cairo_clip)                                                                                                      \
+  X(cairo_create) X(cairo_destroy) X(cairo_fill) X(cairo_font_face_destroy) X(cairo_font_face_set_user_data)         \
+      X(cairo_font_face_status) X(cairo_ft_font_face_create_for_ft_face) X(cairo_image_surface_create)               \
+          X(cairo_image_surface_get_data) X(cairo_image_surface_get_stride) X(cairo_mask) X(cairo_matrix_init)       \
+              X(cairo_pattern_create_for_surface) X(cairo_pattern_destroy) X(cairo_pattern_set_filter)               \
+                  X(cairo_pdf_surface_create_for_stream) X(cairo_pdf_surface_set_metadata)                           \
+                      X(cairo_pdf_surface_set_size) X(cairo_rectangle) X(cairo_restore) X(cairo_save) X(cairo_scale) \
+                          X(cairo_set_font_face) X(cairo_set_font_matrix) X(cairo_set_operator)                      \
+                              X(cairo_set_source_rgb) X(cairo_show_glyphs) X(cairo_show_page)                        \
+                                  X(cairo_show_text_glyphs) X(cairo_status) X(cairo_status_to_string)                \
+                                      X(cairo_surface_destroy) X(cairo_surface_finish) X(cairo_surface_flush)        \
+                                          X(cairo_surface_mark_dirty) X(cairo_surface_set_mime_data)                 \
+                                              X(cairo_surface_status) X(cairo_translate)
+#define LUMAFOIL_FREETYPE_FUNCTIONS(X)                                                                              \
+  X(FT_Done_Face)                                                                                                   \
+  X(FT_Get_Char_Index) X(FT_Get_First_Char) X(FT_Get_Next_Char) X(FT_Init_FreeType) X(FT_Load_Glyph) X(FT_New_Face) \
+      X(FT_Select_Charmap) X(FT_Set_Charmap)
+#define LUMAFOIL_FUNCTION_FIELD(name) decltype(&::name) name = nullptr;
+struct CairoFunctions {
+  LUMAFOIL_CAIRO_FUNCTIONS(LUMAFOIL_FUNCTION_FIELD)
+};
+struct FreeTypeFunctions {
+  LUMAFOIL_FREETYPE_FUNCTIONS(LUMAFOIL_FUNCTION_FIELD)
+};
+#undef LUMAFOIL_FUNCTION_FIELD
+
+const CairoFunctions* cairo_functions() {
+  return load_function_table<CairoFunctions>("libcairo.so.2", [](void* library, CairoFunctions& table) {
+#define LUMAFOIL_RESOLVE(name) \
+  if (!resolve_function(library, #name, table.name)) return false;
+    LUMAFOIL_CAIRO_FUNCTIONS(LUMAFOIL_RESOLVE)
+#undef LUMAFOIL_RESOLVE
+    return true;
+  });
+}
+
+const FreeTypeFunctions* freetype_functions() {
+  return load_function_table<FreeTypeFunctions>("libfreetype.so.6", [](void* library, FreeTypeFunctions& table) {
+#define LUMAFOIL_RESOLVE(name) \
+  if (!resolve_function(library, #name, table.name)) return false;
+    LUMAFOIL_FREETYPE_FUNCTIONS(LUMAFOIL_RESOLVE)
+#undef LUMAFOIL_RESOLVE
+    return true;
+  });
+}
+
+// Both libraries are there (opened at the first call).
+bool libraries_loaded() { return cairo_functions() && freetype_functions(); }
+
+// The tables once libraries_loaded() said yes.
+const CairoFunctions& lib() { return *cairo_functions(); }
+const FreeTypeFunctions& ft() { return *freetype_functions(); }
 
 // One FreeType library for the process: faces of every document use it, and
 // cairo may hold a face until its last scaled font goes.
 FT_Library freetype() {
   static FT_Library library = [] {
     FT_Library l = nullptr;
-    if (FT_Init_FreeType(&l)) l = nullptr;
+    if (!libraries_loaded() || ft().FT_Init_FreeType(&l)) l = nullptr;
     return l;
   }();
   return library;
@@ -32,13 +91,13 @@ FT_Library freetype() {
 
 const cairo_user_data_key_t FaceKey{};
 
-void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+void done_face(void* face) { ft().FT_Done_Face(static_cast<FT_Face>(face)); }
 
 constexpr double SmallestPage = 3, LargestPage = 14400;  // points: the limits readers accept
 
 void set_colour(cairo_t* cr, const PdfColour& colour) {
-  cairo_set_operator(cr, colour.difference ? CAIRO_OPERATOR_DIFFERENCE : CAIRO_OPERATOR_OVER);
-  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+  lib().cairo_set_operator(cr, colour.difference ? CAIRO_OPERATOR_DIFFERENCE : CAIRO_OPERATOR_OVER);
+  lib().cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
 }
 
 }  // namespace
@@ -51,9 +110,9 @@ struct PdfFont::Face {
 
   ~Face() {
     if (cairo_face)
-      cairo_font_face_destroy(cairo_face);
+      lib().cairo_font_face_destroy(cairo_face);
     else if (face)
-      FT_Done_Face(face);
+      ft().FT_Done_Face(face);
   }
 };
 
@@ -64,16 +123,17 @@ std::unique_ptr<PdfFont> PdfFont::open(const std::string& path, bool own_encodin
   FT_Library library = freetype();
   if (!library) return nullptr;
   auto f = std::make_unique<Face>();
-  if (FT_New_Face(library, path.c_str(), 0, &f->face) || !FT_IS_SCALABLE(f->face)) {
-    if (f->face) FT_Done_Face(f->face);
+  if (ft().FT_New_Face(library, path.c_str(), 0, &f->face) || !FT_IS_SCALABLE(f->face)) {
+    if (f->face) ft().FT_Done_Face(f->face);
     f->face = nullptr;
     return nullptr;
   }
   // The Unicode map (FreeType makes one from a Type 1 font's glyph names)
   // says what each glyph reads as.
-  if (FT_Select_Charmap(f->face, FT_ENCODING_UNICODE) == 0) {
+  if (ft().FT_Select_Charmap(f->face, FT_ENCODING_UNICODE) == 0) {
     FT_UInt glyph = 0;
-    for (FT_ULong c = FT_Get_First_Char(f->face, &glyph); glyph != 0; c = FT_Get_Next_Char(f->face, c, &glyph))
+    for (FT_ULong c = ft().FT_Get_First_Char(f->face, &glyph); glyph != 0;
+         c = ft().FT_Get_Next_Char(f->face, c, &glyph))
       f->characters.emplace(glyph, static_cast<uint32_t>(c));  // the first code of a glyph named twice
   }
   if (own_encoding) {
@@ -81,23 +141,25 @@ std::unique_ptr<PdfFont> PdfFont::open(const std::string& path, bool own_encodin
     for (int i = 0; i < f->face->num_charmaps && !found; ++i) {
       FT_Encoding e = f->face->charmaps[i]->encoding;
       if (e == FT_ENCODING_ADOBE_CUSTOM || e == FT_ENCODING_ADOBE_STANDARD || e == FT_ENCODING_MS_SYMBOL) {
-        found = FT_Set_Charmap(f->face, f->face->charmaps[i]) == 0;
+        found = ft().FT_Set_Charmap(f->face, f->face->charmaps[i]) == 0;
         if (e == FT_ENCODING_MS_SYMBOL) f->code_base = 0xF000;
       }
     }
     if (!found) return nullptr;
   }
-  f->cairo_face = cairo_ft_font_face_create_for_ft_face(f->face, FT_LOAD_NO_HINTING);
-  if (cairo_font_face_status(f->cairo_face) != CAIRO_STATUS_SUCCESS ||
-      cairo_font_face_set_user_data(f->cairo_face, &FaceKey, f->face, done_face) != CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(f->cairo_face);
+  f->cairo_face = lib().cairo_ft_font_face_create_for_ft_face(f->face, FT_LOAD_NO_HINTING);
+  if (lib().cairo_font_face_status(f->cairo_face) != CAIRO_STATUS_SUCCESS ||
+      lib().cairo_font_face_set_user_data(f->cairo_face, &FaceKey, f->face, done_face) != CAIRO_STATUS_SUCCESS) {
+    lib().cairo_font_face_destroy(f->cairo_face);
     f->cairo_face = nullptr;
     return nullptr;  // ~Face lets the FreeType face go
   }
   return std::unique_ptr<PdfFont>(new PdfFont(std::move(f)));
 }
 
-unsigned PdfFont::glyph_for(uint32_t code) const { return FT_Get_Char_Index(face_->face, face_->code_base + code); }
+unsigned PdfFont::glyph_for(uint32_t code) const {
+  return ft().FT_Get_Char_Index(face_->face, face_->code_base + code);
+}
 
 uint32_t PdfFont::character_of(unsigned glyph) const {
   auto it = face_->characters.find(glyph);
@@ -106,13 +168,13 @@ uint32_t PdfFont::character_of(unsigned glyph) const {
 
 double PdfFont::advance(unsigned glyph) const {
   FT_Face f = face_->face;
-  if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) || f->units_per_EM == 0) return 0;
+  if (ft().FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) || f->units_per_EM == 0) return 0;
   return static_cast<double>(f->glyph->advance.x) / f->units_per_EM;
 }
 
 double PdfFont::ink_right(unsigned glyph) const {
   FT_Face f = face_->face;
-  if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) || f->units_per_EM == 0) return 0;
+  if (ft().FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) || f->units_per_EM == 0) return 0;
   return static_cast<double>(f->glyph->metrics.horiBearingX + f->glyph->metrics.width) / f->units_per_EM;
 }
 
@@ -152,12 +214,12 @@ struct PdfDocument::State {
   bool drawing() const { return cr && in_page; }
 
   ~State() {
-    if (cr) cairo_destroy(cr);
+    if (cr) lib().cairo_destroy(cr);
     if (surface) {
       // A document never finished is closed without writing more: its sink
       // may be gone.
       sink_failed = true;
-      cairo_surface_destroy(surface);
+      lib().cairo_surface_destroy(surface);
     }
   }
 };
@@ -173,16 +235,22 @@ void PdfDocument::begin_page(double width, double height) {
   State& s = *state_;
   if (s.finished) return;
   if (s.in_page) end_page();
+  if (!s.surface && !libraries_loaded()) {
+    s.error = "the PDF libraries (libcairo.so.2, libfreetype.so.6) cannot be loaded";
+    s.finished = true;
+    return;
+  }
   width = std::clamp(width, SmallestPage, LargestPage);
   height = std::clamp(height, SmallestPage, LargestPage);
   if (!s.surface) {
-    s.surface = cairo_pdf_surface_create_for_stream(State::write, &s, width, height);
-    if (!s.title.empty()) cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_TITLE, s.title.c_str());
-    if (!s.creator.empty()) cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_CREATOR, s.creator.c_str());
-    s.cr = cairo_create(s.surface);
+    s.surface = lib().cairo_pdf_surface_create_for_stream(State::write, &s, width, height);
+    if (!s.title.empty()) lib().cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_TITLE, s.title.c_str());
+    if (!s.creator.empty())
+      lib().cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_CREATOR, s.creator.c_str());
+    s.cr = lib().cairo_create(s.surface);
     s.rethrow();
   } else {
-    cairo_pdf_surface_set_size(s.surface, width, height);
+    lib().cairo_pdf_surface_set_size(s.surface, width, height);
   }
   s.in_page = true;
 }
@@ -191,20 +259,20 @@ void PdfDocument::fill_rectangle(double x, double y, double width, double height
   State& s = *state_;
   if (!s.drawing() || width <= 0 || height <= 0) return;
   set_colour(s.cr, colour);
-  cairo_rectangle(s.cr, x, y, width, height);
-  cairo_fill(s.cr);
+  lib().cairo_rectangle(s.cr, x, y, width, height);
+  lib().cairo_fill(s.cr);
 }
 
 void PdfDocument::show_text(const PdfFont& font, const PdfFontSize& size, const PdfColour& colour,
                             const PdfText& text) {
   State& s = *state_;
   if (!s.drawing() || text.glyphs.empty()) return;
-  cairo_set_font_face(s.cr, font.face_->cairo_face);
+  lib().cairo_set_font_face(s.cr, font.face_->cairo_face);
   // Font space is y down in cairo; a slant moves what lies above the
   // baseline (negative y) to the right.
   cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, size.across, 0, -size.slant * size.down, size.down, 0, 0);
-  cairo_set_font_matrix(s.cr, &matrix);
+  lib().cairo_matrix_init(&matrix, size.across, 0, -size.slant * size.down, size.down, 0, 0);
+  lib().cairo_set_font_matrix(s.cr, &matrix);
   set_colour(s.cr, colour);
   std::vector<cairo_glyph_t> glyphs(text.glyphs.size());
   for (std::size_t i = 0; i < glyphs.size(); ++i)
@@ -221,15 +289,15 @@ void PdfDocument::show_text(const PdfFont& font, const PdfFontSize& size, const 
   // the glyphs are drawn without their text then.
   if (clusters.empty() || bytes != static_cast<int>(text.utf8.size()) || drawn != static_cast<int>(glyphs.size())) {
     if (clusters.empty() && !text.utf8.empty()) {
-      cairo_show_text_glyphs(s.cr, text.utf8.data(), static_cast<int>(text.utf8.size()), glyphs.data(),
-                             static_cast<int>(glyphs.size()), nullptr, 0, cairo_text_cluster_flags_t{});
+      lib().cairo_show_text_glyphs(s.cr, text.utf8.data(), static_cast<int>(text.utf8.size()), glyphs.data(),
+                                   static_cast<int>(glyphs.size()), nullptr, 0, cairo_text_cluster_flags_t{});
     } else {
-      cairo_show_glyphs(s.cr, glyphs.data(), static_cast<int>(glyphs.size()));
+      lib().cairo_show_glyphs(s.cr, glyphs.data(), static_cast<int>(glyphs.size()));
     }
   } else {
-    cairo_show_text_glyphs(s.cr, text.utf8.data(), static_cast<int>(text.utf8.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
-                           cairo_text_cluster_flags_t{});
+    lib().cairo_show_text_glyphs(s.cr, text.utf8.data(), static_cast<int>(text.utf8.size()), glyphs.data(),
+                                 static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                                 cairo_text_cluster_flags_t{});
   }
 }
 
@@ -239,11 +307,11 @@ namespace {
 // host's byte order, so on a little-endian host the first dot of each byte
 // is its low bit.
 cairo_surface_t* mask_surface(const uint8_t* bits, int width, int height, int stride) {
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
-  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return mask;
-  cairo_surface_flush(mask);
-  unsigned char* data = cairo_image_surface_get_data(mask);
-  const int mask_stride = cairo_image_surface_get_stride(mask);
+  cairo_surface_t* mask = lib().cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+  if (lib().cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return mask;
+  lib().cairo_surface_flush(mask);
+  unsigned char* data = lib().cairo_image_surface_get_data(mask);
+  const int mask_stride = lib().cairo_image_surface_get_stride(mask);
   const int row_bytes = (width + 7) / 8;
   for (int r = 0; r < height; ++r) {
     unsigned char* out = data + static_cast<std::ptrdiff_t>(r) * mask_stride;
@@ -258,7 +326,7 @@ cairo_surface_t* mask_surface(const uint8_t* bits, int width, int height, int st
       out[b] = v;
     }
   }
-  cairo_surface_mark_dirty(mask);
+  lib().cairo_surface_mark_dirty(mask);
   return mask;
 }
 
@@ -268,30 +336,30 @@ namespace {
 
 void paint_mask(cairo_t* cr, cairo_surface_t* mask, int width, int height, double x, double y, double box_width,
                 double box_height, const PdfColour& colour) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, box_width / width, box_height / height);
+  lib().cairo_save(cr);
+  lib().cairo_translate(cr, x, y);
+  lib().cairo_scale(cr, box_width / width, box_height / height);
   set_colour(cr, colour);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);  // dots stay square, never smoothed
-  cairo_mask(cr, pattern);
-  cairo_pattern_destroy(pattern);
-  cairo_restore(cr);
+  cairo_pattern_t* pattern = lib().cairo_pattern_create_for_surface(mask);
+  lib().cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);  // dots stay square, never smoothed
+  lib().cairo_mask(cr, pattern);
+  lib().cairo_pattern_destroy(pattern);
+  lib().cairo_restore(cr);
 }
 
 }  // namespace
 
 PdfMask::PdfMask(const uint8_t* bits, int width, int height, int stride) {
-  if (!bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
+  if (!libraries_loaded() || !bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
   cairo_surface_t* mask = mask_surface(bits, width, height, stride);
-  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(mask);
+  if (lib().cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+    lib().cairo_surface_destroy(mask);
     return;
   }
   // The same id on every use lets the document hold the image once.
   static unsigned long long next_id = 0;
   auto* id = new std::string("lumafoil-mask-" + std::to_string(++next_id));
-  cairo_surface_set_mime_data(
+  lib().cairo_surface_set_mime_data(
       mask, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()), id->size(),
       [](void* p) { delete static_cast<std::string*>(p); }, id);
   surface_ = mask;
@@ -300,7 +368,7 @@ PdfMask::PdfMask(const uint8_t* bits, int width, int height, int stride) {
 }
 
 PdfMask::~PdfMask() {
-  if (surface_) cairo_surface_destroy(static_cast<cairo_surface_t*>(surface_));
+  if (surface_) lib().cairo_surface_destroy(static_cast<cairo_surface_t*>(surface_));
 }
 
 void PdfDocument::fill_mask(const PdfMask& mask, double x, double y, double box_width, double box_height,
@@ -317,7 +385,7 @@ void PdfDocument::fill_mask(const uint8_t* bits, int width, int height, int stri
   if (!s.drawing() || !bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
   cairo_surface_t* mask = mask_surface(bits, width, height, stride);
   paint_mask(s.cr, mask, width, height, x, y, box_width, box_height, colour);
-  cairo_surface_destroy(mask);
+  lib().cairo_surface_destroy(mask);
 }
 
 void PdfDocument::draw_picture(const uint8_t* bits, int width, int height, int stride, const std::vector<uint8_t>& g4,
@@ -330,33 +398,33 @@ void PdfDocument::draw_picture(const uint8_t* bits, int width, int height, int s
   auto* data = new std::vector<uint8_t>(g4);
   auto* params =
       new std::string("Columns=" + std::to_string(width) + " Rows=" + std::to_string(height) + " K=-1 BlackIs1=true");
-  cairo_surface_set_mime_data(
+  lib().cairo_surface_set_mime_data(
       mask, CAIRO_MIME_TYPE_CCITT_FAX, data->data(), data->size(),
       [](void* p) { delete static_cast<std::vector<uint8_t>*>(p); }, data);
-  cairo_surface_set_mime_data(
+  lib().cairo_surface_set_mime_data(
       mask, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS, reinterpret_cast<const unsigned char*>(params->data()), params->size(),
       [](void* p) { delete static_cast<std::string*>(p); }, params);
   paint_mask(s.cr, mask, width, height, x, y, box_width, box_height, PdfColour{});
-  cairo_surface_destroy(mask);
+  lib().cairo_surface_destroy(mask);
 }
 
 void PdfDocument::clip_begin(double x, double y, double width, double height) {
   State& s = *state_;
   if (!s.drawing()) return;
-  cairo_save(s.cr);
-  cairo_rectangle(s.cr, x, y, width, height);
-  cairo_clip(s.cr);
+  lib().cairo_save(s.cr);
+  lib().cairo_rectangle(s.cr, x, y, width, height);
+  lib().cairo_clip(s.cr);
 }
 
 void PdfDocument::clip_end() {
   State& s = *state_;
-  if (s.drawing()) cairo_restore(s.cr);
+  if (s.drawing()) lib().cairo_restore(s.cr);
 }
 
 void PdfDocument::end_page() {
   State& s = *state_;
   if (!s.drawing()) return;
-  cairo_show_page(s.cr);
+  lib().cairo_show_page(s.cr);
   s.in_page = false;
   ++pages_;
   s.rethrow();
@@ -368,32 +436,33 @@ bool PdfDocument::finish() {
   if (s.in_page) end_page();
   s.finished = true;
   if (!s.surface) return true;  // no page, no document
-  const cairo_status_t drawn = cairo_status(s.cr);
-  cairo_destroy(s.cr);
+  const cairo_status_t drawn = lib().cairo_status(s.cr);
+  lib().cairo_destroy(s.cr);
   s.cr = nullptr;
-  cairo_surface_finish(s.surface);
-  const cairo_status_t written = cairo_surface_status(s.surface);
-  cairo_surface_destroy(s.surface);
+  lib().cairo_surface_finish(s.surface);
+  const cairo_status_t written = lib().cairo_surface_status(s.surface);
+  lib().cairo_surface_destroy(s.surface);
   s.surface = nullptr;
   s.rethrow();
   if (drawn != CAIRO_STATUS_SUCCESS)
-    s.error = cairo_status_to_string(drawn);
+    s.error = lib().cairo_status_to_string(drawn);
   else if (written != CAIRO_STATUS_SUCCESS || s.sink_failed)
-    s.error = s.sink_failed ? "the document could not be written" : cairo_status_to_string(written);
+    s.error = s.sink_failed ? "the document could not be written" : lib().cairo_status_to_string(written);
   return s.error.empty();
 }
 
 bool PdfDocument::failed() const {
   const State& s = *state_;
   if (!s.error.empty() || s.sink_failed) return true;
-  return s.cr && cairo_status(s.cr) != CAIRO_STATUS_SUCCESS;
+  return s.cr && lib().cairo_status(s.cr) != CAIRO_STATUS_SUCCESS;
 }
 
 std::string PdfDocument::error() const {
   const State& s = *state_;
   if (!s.error.empty()) return s.error;
   if (s.sink_failed) return "the document could not be written";
-  if (s.cr && cairo_status(s.cr) != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(cairo_status(s.cr));
+  if (s.cr && lib().cairo_status(s.cr) != CAIRO_STATUS_SUCCESS)
+    return lib().cairo_status_to_string(lib().cairo_status(s.cr));
   return {};
 }
 

@@ -17,6 +17,9 @@
 //   graphics_presenter.h  who shows that memory: SDL window, PNG files.
 //   tone.h            the speaker (timer channel 2, port 61h).
 //   cp437.h           the code page and its Unicode characters.
+//   pdf_document.h    PDF documents (no DOS service: the PDF page printer
+//                     and .pdf outputs), over cairo and FreeType opened
+//                     when a PDF is first made.
 #pragma once
 #include "platform/clock.h"
 #include "platform/console.h"
