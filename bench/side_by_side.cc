@@ -122,9 +122,15 @@ int main(int argc, char** argv) {
   std::filesystem::create_directory(pdf_folder);
   std::filesystem::copy_file(LUMAFOIL_EXAMPLES_DIR "/deck100.pre", pdf_folder + "/deck100.pre");
   std::ofstream(pdf_folder + "/lfconf.dat") << ".qq 28\n";
+  // As groff writes its PDF to standard output (/dev/null here), lfprint
+  // sends its PDF to the printer, which is /dev/null; into a file it also
+  // waits for the file to reach the disk before it is renamed into place.
+  ::setenv("LUMAFOIL_PRINTER", "/dev/null", 1);
   const std::size_t pdf = programs.size();
   programs.push_back(
-      {"lfprint, deck100.pre, model 28 (vector PDF)", {LUMAFOIL_LFPRINT, "deck100", "/output:deck"}, {}, pdf_folder});
+      {"lfprint, deck100.pre, model 28 (vector PDF) to the printer", {LUMAFOIL_LFPRINT, "deck100"}, {}, pdf_folder});
+  programs.push_back(
+      {"lfprint, the same into deck.pdf", {LUMAFOIL_LFPRINT, "deck100", "/output:deck"}, {}, pdf_folder});
   const std::string groff = on_path("groff");
   if (!groff.empty())
     programs.push_back({"groff -Tpdf, deck100.tr", {groff, "-Tpdf", LUMAFOIL_BENCH_DIR "/deck100.tr"}, {}});
@@ -147,7 +153,9 @@ int main(int argc, char** argv) {
     const double other = median(p.ms);
     if (p.argv[0] == gs) std::printf("lfprint is %.1f times faster than Ghostscript\n", other / lfprint);
     if (p.argv[0] == dd) std::printf("lfprint takes %.1f times the floor\n", lfprint / other);
-    if (p.argv[0] == groff) std::printf("lfprint's PDF is %.1f times faster than groff -Tpdf\n", other / lfprint_pdf);
+    if (p.argv[0] == groff)
+      std::printf("lfprint's PDF is %.1f times faster than groff -Tpdf (%.1f into a file)\n", other / lfprint_pdf,
+                  other / median(programs[pdf + 1].ms));
   }
   std::error_code ec;
   std::printf("the deck's PDF: %ju bytes\n",

@@ -35,7 +35,9 @@ struct PageFont {
   PdfFontSize size;
   std::array<unsigned, OutlineCodes> glyph{};    // the outline's glyph for each code, 0: none
   std::array<std::string, OutlineCodes> text{};  // what each code reads as, UTF-8
-  std::array<double, OutlineCodes> ink_right{};  // points right of the origin its ink reaches
+  // Points right of the origin each code's ink reaches; measured when first
+  // asked (-1 before), as only glyphs near a line's right edge are.
+  std::array<double, OutlineCodes> ink_right{};
 };
 
 // Fonts by the font table's name (one file, one font, whichever entry holds
@@ -104,7 +106,7 @@ PageFont& page_font(const FontEntry& entry) {
     f.glyph[code] = f.font->glyph_for(c.source);
     const uint32_t character = f.record.own_encoding ? f.font->character_of(f.glyph[code]) : c.source;
     if (character) f.text[code] = utf8(character);
-    if (f.glyph[code]) f.ink_right[code] = f.font->ink_right(f.glyph[code]) * f.size.across;
+    f.ink_right[code] = -1;
   }
   return f;
 }
@@ -315,9 +317,12 @@ class PageDrawer {
       PageFont& font = page_font(entry);
       if (font.outline) {
         const unsigned glyph = font.glyph[record.code];
-        if (glyph && (x + font.record.codes[record.code].origin) * dot_x_ + font.ink_right[record.code] >
-                         (line.right + 1) * dot_x_)
-          return true;
+        // Only a glyph within two ems of the edge can reach past it.
+        const double origin = (x + font.record.codes[record.code].origin) * dot_x_, edge = (line.right + 1) * dot_x_;
+        if (!glyph || origin + 2 * font.size.across < edge) continue;
+        double& reach = font.ink_right[record.code];
+        if (reach < 0) reach = font.font->ink_right(glyph) * font.size.across;
+        if (origin + reach > edge) return true;
       } else if (const uint8_t* index = entry.index_data) {
         // A bitmap glyph is as wide as its advance at most, but for ink
         // lffont moved: its record tells only the advance, so any line
