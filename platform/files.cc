@@ -415,6 +415,7 @@ bool DosFile::flush() { return file_ && std::fflush(file_) == 0 && !std::ferror(
 
 bool DosFile::seek(long offset) {
   at_ctrl_z_ = false;
+  if (offset == 0 && form_known_ && form_.bom) offset = 3;
   return file_ && std::fseek(file_, offset, SEEK_SET) == 0;
 }
 

@@ -81,7 +81,9 @@ class DosFile {
   bool write(const void* buf, std::size_t n);
   // Hands what the stream holds to the host; false when that failed.
   bool flush();
-  // Seek to a byte offset from the start (binary files only).
+  // Seek to a byte offset from the start. The start of a UTF-8 file whose
+  // form is known is taken to be behind its byte-order mark, so a text read
+  // again from the start does not meet it.
   bool seek(long offset);
   // Flushes and closes; false when the flush or close failed.
   bool close();

@@ -39,6 +39,17 @@ TEST_P(TextEncodings, UTF8AndCodePageSpellingsPrintAlike) {
             code_page);
 }
 
+TEST_P(TextEncodings, ASecondCopyReadsTheFileAgainWithoutItsByteOrderMark) {
+  dir.write("talk.pre", "\xEF\xBB\xBF.pa\nCaf\u00E9\n");
+  test::ProgramRun r = test::run_program(LfprintPath, {"talk", "/o:talk", "/c:2"}, "", {FontSearch});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("U+FEFF"), std::string::npos) << r.out;
+  const std::string two = dir.read("talk.pif");
+  dir.write("talk.pre", ".pa\nCaf\x82\n");
+  r = test::run_program(LfprintPath, {"talk", "/o:talk", "/c:2"}, "", {FontSearch});
+  EXPECT_EQ(two, dir.read("talk.pif"));
+}
+
 TEST_P(TextEncodings, TypographicCharactersPrintAsTheirPlainForms) {
   const std::string plain = image(".pa\n\"Quotes\" 'single' - dash -- ... 10 EUR TM, a b\n");
   EXPECT_EQ(image(".pa\n\u201CQuotes\u201D \u2018single\u2019 \u2013 dash \u2014\u2014 \u2026 10 \u20AC TM, a\u00A0b\n"
