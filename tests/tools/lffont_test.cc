@@ -17,6 +17,7 @@
 #include "compose/font_format.h"
 #include "compose/font_table.h"
 #include "compose/format_state.h"
+#include "compose/outline_record.h"
 #include "compose/printer_table.h"
 #include "platform/heap.h"
 #include "tests/support/format_fixture.h"
@@ -179,6 +180,47 @@ TEST_F(FontBuild, TinyBdfGivesTheseBytes) {
   EXPECT_EQ(
       hex(std::vector<uint8_t>(key.begin(), key.end())),
       hex(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&want), reinterpret_cast<uint8_t*>(&want) + sizeof want)));
+}
+
+// A font made from an outline records it beside its files: the file, the
+// size it was rendered at, each code's character and the origin of glyphs
+// moved for ink left of their start; a font of the same name made from a
+// bitmap font takes the record away.
+TEST_F(FontBuild, AnOutlineFontRecordsItsOutlineAndABitmapFontRemovesIt) {
+  const std::string italic = UrwDir + "/C059-Italic.t1";
+  Result r = lffont({"--size", "24", "--italic", italic, "face"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in("face.otl");
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  OutlineRecord record;
+  ASSERT_TRUE(parse_outline_record(text, record)) << text;
+  EXPECT_EQ(record.file, italic);
+  EXPECT_GT(record.size_across, 0);
+  EXPECT_EQ(record.size_across, record.size_down);  // the default printer's resolution
+  EXPECT_EQ(record.dots_across, 120);
+  EXPECT_NEAR(record.slant, 0.2, 0.001);
+  EXPECT_FALSE(record.own_encoding);
+  EXPECT_TRUE(record.codes['A'].drawn);
+  EXPECT_EQ(record.codes['A'].source, uint32_t{'A'});
+  EXPECT_EQ(record.codes[1].source, 0xB4u);  // the acute accent
+  EXPECT_FALSE(record.codes[0].drawn);
+  // The slanted italic's j and f lean left of their start: lffont moved them
+  // right, and the record moves their outline with them.
+  int moved = 0;
+  for (const OutlineCode& c : record.codes) moved += c.origin > 0;
+  EXPECT_GT(moved, 0);
+  EXPECT_EQ(format_outline_record(record), text);
+
+  ASSERT_EQ(lffont({TinyBdf, "face"}).status, 0);
+  EXPECT_FALSE(std::ifstream("face.otl")) << "a font made from BDF has no outline";
+  EXPECT_TRUE(std::ifstream("face.key"));
+
+  // Records that are not outline records are refused.
+  for (const char* bad :
+       {"", "lumafoil outline 2\nfile x\nsize 1 1\n", "lumafoil outline 1\nsize 1 1\n",
+        "lumafoil outline 1\nfile x\nsize 0 1\n", "lumafoil outline 1\nfile x\nsize 1 1\ncode 200 1 0\n",
+        "lumafoil outline 1\nfile x\nsize 1 1\nkerning 1\n"})
+    EXPECT_FALSE(parse_outline_record(bad, record)) << bad;
 }
 
 TEST_F(FontBuild, ShowDrawsTheGlyphs) {
