@@ -188,6 +188,28 @@ TEST(PdfOutput, ARuleIsARectangleOfItsComposedDots) {
   EXPECT_TRUE(has_rectangle(content, 72, 144, 144, 7)) << content.substr(content.find("stream"), 400);
 }
 
+// Hues are colours on the PDF page printer and on a colour model, white
+// text on a blue band staying white; a monochrome model's PDF prints as the
+// model does, every hue in black and no band.
+TEST(PdfOutput, HuesAreColoursWhereThePrinterPrintsThem) {
+  const struct {
+    int model;
+    bool colour;
+  } cases[] = {{28, true}, {20, true}, {1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("model " + std::to_string(c.model));
+    test::TempDir dir;
+    dir.write("lfconf.dat", ".qq " + std::to_string(c.model) + "\r\n");
+    dir.write("hue.pre", ".page\n.font c40\n.hue 7 -1 4\nWhite on blue\n.hue 1\nRed\n");
+    ASSERT_EQ(test::run_program(Lfprint, {"hue", "/output:hue.pdf"}, "", {FontSearch}).status, 0);
+    const std::string content = page_content("hue.pdf");
+    EXPECT_EQ(content.find("0 0 1 rg") != std::string::npos, c.colour) << "the blue band";
+    EXPECT_EQ(content.find("1 1 1 rg") != std::string::npos, c.colour) << "white text";
+    EXPECT_EQ(content.find("1 0 0 rg") != std::string::npos, c.colour) << "red text";
+    EXPECT_EQ(shell("pdftotext hue.pdf - | head -2"), "White on blue\nRed\n");
+  }
+}
+
 TEST(PdfOutput, AFontWithoutAnOutlineIsDrawnFromItsBitmaps) {
   test::TempDir dir;
   ASSERT_EQ(test::run_program(Lffont, {std::string(LUMAFOIL_TEST_DATA) + "/fonts/tiny.bdf", "tiny"}).status, 0);
