@@ -761,8 +761,8 @@ int text_width(const uint8_t* index, const std::string& text) {
 // Every set measures as the default printer's: at 72 rows per inch each
 // glyph has the same rows; at other rows per inch the capitals and the
 // x-height are as tall in inches within a dot; across, each line of the
-// manuals is as long in inches within a few hundredths, and the figures
-// keep one width.
+// manuals is as long in inches within 2 % (most within 1.5 %), and the
+// figures keep one width.
 TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
   const std::vector<std::string> lines = prose_lines();
   ASSERT_GT(lines.size(), 300u);
@@ -819,7 +819,7 @@ TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
           worst_line = line;
         }
       }
-      EXPECT_LT(worst, 0.025) << worst_line;
+      EXPECT_LT(worst, 0.02) << worst_line;
       // Figures of one width (before any ink left of their start widens one)
       // keep one width.
       auto figure_widths = [](const std::vector<uint8_t>& k) {

@@ -43,7 +43,8 @@ bool make_font_files(const SourceFont& font, FontFiles& files, std::string& erro
   index.underline_offset.set(font.underline_offset);
   index.underline_thickness.set(font.underline_rows - 1);
 
-  files.kerning = fit_kerning_classes(glyphs, font.kerning);
+  files.kerning = font.kerning_given ? given_kerning_classes(glyphs, font.given_kerning, font.kerning)
+                                     : fit_kerning_classes(glyphs, font.kerning);
   std::memcpy(index.kerning, files.kerning.table, sizeof index.kerning);
 
   files.bdy.clear();

@@ -43,6 +43,16 @@ constexpr const char* SampleLines[] = {
     "Call 0800 555 0199 or write to 27 Station Road, before the 15th of May.",
     "It is easy to check: print the same page on two printers and hold the",
     "sheets together against the light; the lines should end in one place.",
+    "Every setting has a default, which is used until a command changes it;",
+    "the value given after the command is read as a number of lines, or of",
+    "inches when it ends with the letter i, and a bad value is reported.",
+    "With the option named here, the program writes the pages to a file in",
+    "place of the printer, byte for byte what the printer would receive, so",
+    "that they can be printed later, copied, or compared with earlier runs.",
+    "Your own fonts go into a folder of their own, which the search path",
+    "names before the installed ones; a font there replaces the one shipped.",
+    "This is the last line of the section. The next one describes the keys",
+    "of the editor: the arrows move the cursor, and Escape saves the file.",
 };
 
 }  // namespace
@@ -60,18 +70,13 @@ std::vector<int> spread_widths(const std::vector<int>& namesake, const std::arra
     exact[g] = static_cast<double>(namesake[g]) * dpi_x / namesake_dpi_x;
     width[g] = static_cast<int>(std::lround(exact[g]));
   }
-  // Groups of glyphs that round together: the figures when they share a
-  // width, each other glyph on its own.
-  std::vector<std::size_t> group(n);
-  for (std::size_t g = 0; g < n; ++g) group[g] = g;
-  int first_figure = -1;
-  for (int code = '0'; code <= '9'; ++code) {
-    const int g = code_glyph[static_cast<std::size_t>(code)];
-    if (g < 0 || static_cast<std::size_t>(g) >= n) continue;
-    if (first_figure < 0) first_figure = g;
-    if (namesake[static_cast<std::size_t>(g)] == namesake[static_cast<std::size_t>(first_figure)])
-      group[static_cast<std::size_t>(g)] = static_cast<std::size_t>(first_figure);
-  }
+  // The figures keep the nearest width: a line of them is as near its
+  // length as one width for all of them can make it, and they stay one
+  // width when they were.
+  std::vector<bool> fixed(n, false);
+  for (int code = '0'; code <= '9'; ++code)
+    if (const int g = code_glyph[static_cast<std::size_t>(code)]; g >= 0 && static_cast<std::size_t>(g) < n)
+      fixed[static_cast<std::size_t>(g)] = true;
   // Each sample line: how often each glyph occurs in it, its length as the
   // namesake's, and the difference the widths make to that.
   struct Line {
@@ -111,32 +116,32 @@ std::vector<int> spread_widths(const std::vector<int>& namesake, const std::arra
     for (const Line& line : lines) {
       double off = line.off;
       for (auto [g, count] : line.uses)
-        if (group[g] == changed) off += by * count;
-      const double r = off / line.length;
+        if (g == changed) off += by * count;
+      // A line made longer counts more than one made shorter: it may no
+      // longer fit where it fitted on the namesake's printer.
+      const double r = off / line.length * (off > 0 ? 1.25 : 1.0);
       sum += r * r * r * r;
     }
     return sum;
   };
-  // A group's width moves only between the scaled width rounded down and up;
-  // a move is kept while it lowers the cost. Each pass tries the groups in
-  // order, so the result is the same every time.
+  // A width moves only between the scaled width rounded down and up; a move
+  // is kept while it lowers the cost. Each pass tries the glyphs in order,
+  // so the result is the same every time.
   double now = cost(n, 0);
   for (int pass = 0; pass < 32; ++pass) {
     bool moved = false;
-    for (std::size_t leader = 0; leader < n; ++leader) {
-      if (group[leader] != leader) continue;
-      const double floor_width = std::floor(exact[leader]);
-      if (floor_width == exact[leader]) continue;  // a whole number of dots
-      const int by = width[leader] > floor_width ? -1 : 1;
-      const double after = cost(leader, by);
+    for (std::size_t g = 0; g < n; ++g) {
+      const double floor_width = std::floor(exact[g]);
+      if (fixed[g] || floor_width == exact[g]) continue;  // a figure, or a whole number of dots
+      const int by = width[g] > floor_width ? -1 : 1;
+      const double after = cost(g, by);
       if (after >= now) continue;
       now = after;
       moved = true;
-      for (std::size_t g = 0; g < n; ++g)
-        if (group[g] == leader) width[g] += by;
+      width[g] += by;
       for (Line& line : lines)
-        for (auto [g, count] : line.uses)
-          if (group[g] == leader) line.off += by * count;
+        for (auto [used, count] : line.uses)
+          if (used == g) line.off += by * count;
     }
     if (!moved) break;
   }

@@ -16,8 +16,8 @@ namespace lf {
 // codes 0..127 to the glyphs (-1: none), for the sample's characters, and
 // `kerning` holds the namesake's pairs, which the font gets scaled by
 // scaled_across: what their rounding adds to a line is made up for too.
-// Each width is the namesake's scaled, rounded down or up; the figures keep
-// one width when they had one.
+// Each width is the namesake's scaled, rounded down or up; the figures are
+// rounded to the nearest, so they keep one width when they had one.
 std::vector<int> spread_widths(const std::vector<int>& namesake, const std::array<int, 128>& code_glyph,
                                const std::vector<KernPair>& kerning, int namesake_dpi_x, int dpi_x);
 

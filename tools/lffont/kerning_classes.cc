@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -159,6 +160,18 @@ bool reassign(const std::vector<int>& p, int n, std::vector<uint8_t>& mine, cons
   return moved;
 }
 
+// The n by n matrix of the pairs' values (later duplicates win).
+std::vector<int> pair_matrix(int n, const std::vector<KernPair>& pairs) {
+  std::vector<int> p(static_cast<std::size_t>(n * n), 0);
+  for (const KernPair& k : pairs)
+    if (k.left >= 0 && k.left < n && k.right >= 0 && k.right < n)
+      p[k.left * n + k.right] = std::clamp(k.value, -128, 127);
+  return p;
+}
+
+// How near the fit's table comes to the pairs of `p`.
+void count_fit(KerningFit& fit, const std::vector<int>& p, int n);
+
 }  // namespace
 
 KerningFit fit_kerning_classes(int n, const std::vector<KernPair>& pairs) {
@@ -166,10 +179,7 @@ KerningFit fit_kerning_classes(int n, const std::vector<KernPair>& pairs) {
   fit.left_class.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
   fit.right_class.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
   if (n <= 0) return fit;
-  std::vector<int> p(static_cast<std::size_t>(n * n), 0);
-  for (const KernPair& k : pairs)
-    if (k.left >= 0 && k.left < n && k.right >= 0 && k.right < n)
-      p[k.left * n + k.right] = std::clamp(k.value, -128, 127);
+  const std::vector<int> p = pair_matrix(n, pairs);
 
   fit.left_class = initial_classes(p, n, true);
   fit.right_class = initial_classes(p, n, false);
@@ -182,7 +192,27 @@ KerningFit fit_kerning_classes(int n, const std::vector<KernPair>& pairs) {
   for (int l = 0; l < Classes; ++l)
     for (int r = 0; r < Classes; ++r)
       fit.table[l][r] = static_cast<int8_t>(std::clamp<long>(std::lround(t[l * Classes + r]), -128, 127));
+  count_fit(fit, p, n);
+  return fit;
+}
 
+KerningFit given_kerning_classes(int n, const GivenKerning& given, const std::vector<KernPair>& pairs) {
+  KerningFit fit;
+  n = std::max(n, 0);
+  fit.left_class.assign(static_cast<std::size_t>(n), 0);
+  fit.right_class.assign(static_cast<std::size_t>(n), 0);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+    if (i < given.left_class.size()) fit.left_class[i] = given.left_class[i] % Classes;
+    if (i < given.right_class.size()) fit.right_class[i] = given.right_class[i] % Classes;
+  }
+  std::memcpy(fit.table, given.table, sizeof fit.table);
+  count_fit(fit, pair_matrix(n, pairs), n);
+  return fit;
+}
+
+namespace {
+
+void count_fit(KerningFit& fit, const std::vector<int>& p, int n) {
   for (int a = 0; a < n; ++a)
     for (int b = 0; b < n; ++b) {
       int want = p[a * n + b], got = fitted_kerning(fit, a, b);
@@ -194,8 +224,9 @@ KerningFit fit_kerning_classes(int n, const std::vector<KernPair>& pairs) {
         ++fit.spurious;
       }
     }
-  return fit;
 }
+
+}  // namespace
 
 int fitted_kerning(const KerningFit& fit, int left, int right) {
   return fit.table[fit.left_class[left]][fit.right_class[right]];

@@ -26,6 +26,9 @@ struct KerningFit {
 // indices below glyph_count, later duplicates win). Deterministic.
 KerningFit fit_kerning_classes(int glyph_count, const std::vector<KernPair>& pairs);
 
+// The fit of classes given, not chosen: how near they come to the pairs.
+KerningFit given_kerning_classes(int glyph_count, const GivenKerning& given, const std::vector<KernPair>& pairs);
+
 // The table's value for a pair of glyphs.
 int fitted_kerning(const KerningFit& fit, int left, int right);
 

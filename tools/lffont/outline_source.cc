@@ -14,6 +14,8 @@
 #include "tools/lffont/font_sources.h"
 #include "tools/lffont/glyph_widths.h"
 #include "tools/lffont/gpos_kerning.h"
+#include "tools/lffont/kerning_classes.h"
+#include "tools/lffont/overhang.h"
 
 namespace lf {
 namespace {
@@ -233,7 +235,7 @@ namespace {
 // namesake's, the namesake's advances and kerning in inches: the widths
 // rounded together (spread_widths), each glyph moved by half of what its
 // width changed so that it keeps its place between its neighbours, the
-// kerning pairs scaled.
+// kerning pairs scaled (and the namesake's kerning classes given).
 bool take_namesake_widths(const OutlineOptions& o, SourceFont& font, std::string& error) {
   SourceFont built;
   const SourceFont* namesake = o.namesake_font;
@@ -251,9 +253,27 @@ bool take_namesake_widths(const OutlineOptions& o, SourceFont& font, std::string
             " has other glyphs than at " + std::to_string(o.dpi_x) + "x" + std::to_string(o.dpi_y);
     return false;
   }
+  // The namesake's kerning as its files have it (the classes fitted to its
+  // pairs and the moves of its ink left of the start): the same classes
+  // here, their values scaled, so that the same pairs kern as much.
+  SourceFont as_filed = *namesake;
+  keep_left_overhang(as_filed);
+  const int n = static_cast<int>(font.glyphs.size());
+  const KerningFit fit = fit_kerning_classes(n, as_filed.kerning);
+  font.kerning_given = true;
+  font.given_kerning.left_class = fit.left_class;
+  font.given_kerning.right_class = fit.right_class;
+  std::vector<KernPair> kerned;  // the namesake's kerned pairs of glyphs
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b < n; ++b)
+      if (int v = fitted_kerning(fit, a, b); v != 0) kerned.push_back({a, b, v});
+  for (std::size_t l = 0; l < std::size(fit.table); ++l)
+    for (std::size_t r = 0; r < std::size(fit.table[l]); ++r)
+      font.given_kerning.table[l][r] =
+          static_cast<int8_t>(std::clamp(scaled_across(fit.table[l][r], NamesakeDpiX, o.dpi_x), -128, 127));
   std::vector<int> advances;
   for (const GlyphBitmap& g : namesake->glyphs) advances.push_back(g.advance);
-  const std::vector<int> widths = spread_widths(advances, font.code_glyph, namesake->kerning, NamesakeDpiX, o.dpi_x);
+  const std::vector<int> widths = spread_widths(advances, font.code_glyph, kerned, NamesakeDpiX, o.dpi_x);
   for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
     GlyphBitmap& g = font.glyphs[i];
     const int shift = (g.advance - widths[i]) / 2;

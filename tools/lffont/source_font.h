@@ -49,6 +49,13 @@ struct KernPair {
   int value = 0;  // dots subtracted from the left glyph's width
 };
 
+// Kerning classes and their table given with a font instead of fitted to
+// its pairs: a font built for another resolution kerns as its namesake does.
+struct GivenKerning {
+  std::vector<uint8_t> left_class, right_class;  // per glyph, 0..25
+  int8_t table[26][26] = {};                     // [left class][right class], dots
+};
+
 struct SourceFont {
   int cell_height = 0;
   int ascent = 0;            // cell top to baseline
@@ -57,7 +64,9 @@ struct SourceFont {
   std::vector<GlyphBitmap> glyphs;    // glyph i becomes glyph record i + 1
   std::array<int, 128> code_glyph{};  // per code: glyph index, -1 = none
   std::vector<KernPair> kerning;
-  long namesake_size = 0;  // outline fonts of a size_at_72: the namesake's size, 1/64 point
+  long namesake_size = 0;      // outline fonts of a size_at_72: the namesake's size, 1/64 point
+  bool kerning_given = false;  // the files take `given_kerning` instead of fitting `kerning`
+  GivenKerning given_kerning;
   // Fonts made from an outline: what they were made from (the codes' sources
   // set, their origins filled in from the glyphs when the files are made).
   bool has_outline = false;
