@@ -305,10 +305,16 @@ TEST(PdfOutput, TheExamplesAndTemplatesMakeCleanPdfs) {
   }
 }
 
-TEST(PdfOutput, APrinterThatRefusesTheDocumentStopsWith115) {
+TEST(PdfOutput, ThePrinterPipeTakesTheDocumentAndARefusalStopsWith115) {
   test::TempDir dir;
   dir.write("lfconf.dat", ".qq 28\r\n");
   dir.write("talk.pre", ".page\nWords\n");
+  test::ProgramRun piped =
+      test::run_program(Lfprint, {"talk", "/c:2"}, "", {FontSearch, "LUMAFOIL_PRINTER=|cat > piped.pdf"});
+  ASSERT_EQ(piped.status, 0) << piped.out;
+  EXPECT_EQ(page_sizes("piped.pdf").size(), 2u);
+  EXPECT_EQ(shell("pdftotext piped.pdf - | tr -s '\\n\\f' '  '"), "Words Words ");
+
   test::ProgramRun r = test::run_program(Lfprint, {"talk"}, "", {FontSearch, "LUMAFOIL_PRINTER=/dev/full"});
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("Error 115"), std::string::npos) << r.out;

@@ -187,6 +187,8 @@ TEST(PrinterResolutions, TheEditorMeasuresALineAsLongInInchesOnEveryPrinter) {
   const std::string text = "Lumafoil slides for every printer\r\n";
   const double on_1 = editor_line_length(1, text) / 120.0;
   EXPECT_GT(on_1, 3.0);
+  // The PDF page printer composes as model 1, dot for dot.
+  EXPECT_EQ(editor_line_length(28, text), editor_line_length(1, text));
   for (auto [model, dpi_x] : {std::pair{4, 160}, std::pair{6, 84}, std::pair{20, 100}, std::pair{27, 140}}) {
     SCOPED_TRACE(model);
     EXPECT_NEAR(editor_line_length(model, text) / double(dpi_x), on_1, 0.05);
