@@ -544,6 +544,7 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
       {{"cut.pif", "--model", "29"}, 2, "lfpif: model 29 is not in the printer table (1 to 28)\n"},
       {{"cut.pif", "--model", "0"}, 2, "lfpif: model 0 is not in the printer table (1 to 28)\n"},
       {{"cut.pif", "--model", "24"}, 2, "lfpif: model 24 (Toshiba 1350 printer) has no printer driver\n"},
+      {{"cut.pif", "--model", "28"}, 2, "lfpif: model 28 (PDF document) writes PDF documents, not print images\n"},
       {{"missing.pif", "--model", "1"}, 1, "lfpif: cannot read missing.pif: No such file or directory\n"},
       {{"cut.pif"},
        2,

@@ -337,7 +337,9 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 2;
   }
   if (!model_has_family(*model)) {
-    err << "lfpif: model " << o.model << " (" << model->name << ") has no printer driver\n";
+    err << "lfpif: model " << o.model << " (" << model->name << ") "
+        << (model->driver_type == PdfPrinterModel ? "writes PDF documents, not print images" : "has no printer driver")
+        << "\n";
     return 2;
   }
   int sheet_length = o.page_length;
