@@ -787,21 +787,18 @@ TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
         return g.baseline - g.top;
       };
       if (dpi_y == 72) {
-        // The same outline rows: the cell, the baseline, the capitals and
-        // the x-height exactly; a point or a hairline end may be hit by one
-        // row more or less where the dots across lie elsewhere.
+        // The same rows: the cell, the baseline and each glyph's first and
+        // last row of ink.
         EXPECT_EQ(index_field(key.data(), offsetof(FontIndexFile, cell_height)), rows);
-        EXPECT_EQ(rows_above(key, 'H'), rows_above(key1, 'H'));
-        EXPECT_EQ(rows_above(key, 'x'), rows_above(key1, 'x'));
         for (int code = 1; code < 127; ++code) {
           GlyphRecord a = glyph_record(key1.data(), glyph_number(key1.data(), code)),
                       b = glyph_record(key.data(), glyph_number(key.data(), code));
           EXPECT_EQ(b.baseline, a.baseline) << code;
-          const int rows_a = static_cast<int>(glyph_rows(bdy1, a.data_offset).size()),
-                    rows_b = static_cast<int>(glyph_rows(bdy, b.data_offset).size());
-          if (rows_a == 0) continue;
-          EXPECT_LE(std::abs(b.top - a.top), 1) << code;
-          EXPECT_LE(std::abs((b.top + rows_b) - (a.top + rows_a)), 1) << code;
+          const std::size_t rows_a = glyph_rows(bdy1, a.data_offset).size();
+          EXPECT_EQ(glyph_rows(bdy, b.data_offset).size(), rows_a) << code;
+          if (rows_a > 0) {
+            EXPECT_EQ(b.top, a.top) << code;
+          }
         }
       } else {
         double allowed = 1.0;

@@ -231,6 +231,68 @@ bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t co
 
 namespace {
 
+// The first and last cell rows of a glyph with ink; false when it has none.
+bool inked_rows(const GlyphBitmap& g, int& first, int& last) {
+  first = last = 0;
+  bool any = false;
+  for (int r = 0; r < g.height; ++r)
+    for (int c = 0; c < g.width; ++c)
+      if (g.at(c, r)) {
+        if (!any) first = g.top + r;
+        last = g.top + r;
+        any = true;
+        break;
+      }
+  return any;
+}
+
+// Gives glyph `g`, drawn at the namesake's rows per inch but other dots
+// across, the namesake's first and last rows of ink. Where the dots across
+// fall elsewhere a point or the end of a hairline can reach one row more
+// or less: a row beyond the namesake's is left out, and a row the namesake
+// has and `g` lacks gets the namesake's dots of it at their place across.
+void match_rows(GlyphBitmap& g, const GlyphBitmap& namesake, int dpi_x) {
+  int first = 0, last = 0, want_first = 0, want_last = 0;
+  if (!inked_rows(namesake, want_first, want_last) || !inked_rows(g, first, last)) return;
+  if (first == want_first && last == want_last) return;
+  // The namesake's dots of row `row`, as columns of g's dots from g.left.
+  auto dots_of = [&](int row) {
+    std::vector<int> cols;
+    const int r = row - namesake.top;
+    for (int c = 0; c < namesake.width; ++c)
+      if (namesake.at(c, r)) {
+        const double centre = (namesake.left + c + 0.5) * dpi_x / NamesakeDpiX;
+        cols.push_back(static_cast<int>(std::floor(centre)) - g.left);
+      }
+    return cols;
+  };
+  std::vector<std::pair<int, std::vector<int>>> added;  // cell row, columns from g.left
+  for (int row = want_first; row < first; ++row) added.push_back({row, dots_of(row)});
+  for (int row = last + 1; row <= want_last; ++row) added.push_back({row, dots_of(row)});
+  int left = 0, right = g.width, top = std::min(g.top, want_first), bottom = std::max(g.top + g.height, want_last + 1);
+  for (const auto& [row, cols] : added)
+    for (int c : cols) {
+      left = std::min(left, c);
+      right = std::max(right, c + 1);
+    }
+  GlyphBitmap out = g;
+  out.left = g.left + left;
+  out.top = top;
+  out.width = right - left;
+  out.height = bottom - top;
+  out.ink.assign(static_cast<std::size_t>(out.width * out.height), 0);
+  auto set = [&](int col, int row) { out.ink[static_cast<std::size_t>((row - top) * out.width + (col - left))] = 1; };
+  for (int r = 0; r < g.height; ++r) {
+    const int row = g.top + r;
+    if (row < want_first || row > want_last) continue;
+    for (int c = 0; c < g.width; ++c)
+      if (g.at(c, r)) set(c, row);
+  }
+  for (const auto& [row, cols] : added)
+    for (int c : cols) set(c, row);
+  g = std::move(out);
+}
+
 // Gives `font`, built of size_at_72 at another resolution across than its
 // namesake's, the namesake's advances and kerning in inches: the widths
 // rounded together (spread_widths), each glyph moved by half of what its
@@ -276,6 +338,7 @@ bool take_namesake_widths(const OutlineOptions& o, SourceFont& font, std::string
   const std::vector<int> widths = spread_widths(advances, font.code_glyph, kerned, NamesakeDpiX, o.dpi_x);
   for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
     GlyphBitmap& g = font.glyphs[i];
+    if (o.dpi_y == NamesakeDpiY && font.ascent == namesake->ascent) match_rows(g, namesake->glyphs[i], o.dpi_x);
     const int shift = (g.advance - widths[i]) / 2;
     g.left -= shift;
     g.origin -= shift;
