@@ -150,6 +150,9 @@ void start_up(int argc, const char* const* argv) {
   const bool printing = !po.screen && !po.list && !verify_mode();
   if (printing && (pdf_printer || (po.output && is_pdf_name(rs.print_image_name))))
     start_pdf_output(presentation_title(rs.presentation_name), pdf_printer || prints_hues(), po.builds != 0);
+  // Builds are pages of a PDF: without one the waits stay out of the page,
+  // as when printing ever did.
+  if (!pdf_output_active()) po.builds = 0;
   if (verify_mode())
     console_print("Screen horizontal size = %d, Vertical size = %d\r\n", fs.screen_width, fs.screen_height);
 
