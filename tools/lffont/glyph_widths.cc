@@ -109,7 +109,7 @@ std::vector<int> spread_widths(const std::vector<int>& namesake, const std::arra
       }
     if (line.length > 0) lines.push_back(std::move(line));
   }
-  // The cost of the lines' differences: the fourth power of each relative
+  // The cost of the lines' differences: the sixth power of each relative
   // difference, which weighs the worst line most and still counts the rest.
   auto cost = [&](std::size_t changed, int by) {
     double sum = 0;
@@ -120,7 +120,7 @@ std::vector<int> spread_widths(const std::vector<int>& namesake, const std::arra
       // A line made longer counts more than one made shorter: it may no
       // longer fit where it fitted on the namesake's printer.
       const double r = off / line.length * (off > 0 ? 1.25 : 1.0);
-      sum += r * r * r * r;
+      sum += r * r * r * r * r * r;
     }
     return sum;
   };
