@@ -65,6 +65,8 @@ void note_fallback(const std::string& file_name, const std::string& set, const s
                          ")");
 }
 
+std::unordered_map<std::string, Answer> answers;  // by the font file name
+
 // The value of an environment variable, empty when unset.
 std::string setting(const char* name) {
   const char* value = std::getenv(name);
@@ -80,7 +82,6 @@ std::string default_set_folder() {
 void reset_font_set_notes() { fallback_noted = false; }
 
 std::string font_file_to_read(const std::string& file_name, bool look) {
-  static std::unordered_map<std::string, Answer> answers;
   const std::string set = font_set_folder();
   // The search path and the folder of the name's drive, as they are now.
   const std::string search = setting("LUMAFOIL_APPEND");
@@ -117,6 +118,8 @@ std::string font_file_to_read(const std::string& file_name, bool look) {
   answers[file_name] = now;
   return now.found;
 }
+
+void forget_font_file_answers() { answers.clear(); }
 
 std::unique_ptr<DosFile> open_font_file(const std::string& file_name) {
   const std::string found = font_file_to_read(file_name);

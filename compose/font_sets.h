@@ -30,6 +30,8 @@ std::string default_set_folder();
 // a reader that looks at it anyway: when it has gone, that reader asks again
 // with `look` true, which searches again.
 std::string font_file_to_read(const std::string& file_name, bool look = true);
+// Forgets every answer font_file_to_read kept (a run's start).
+void forget_font_file_answers();
 
 void reset_font_set_notes();
 

@@ -47,6 +47,7 @@ void give_back(FontEntry& e) {
   if (e.glyph_data) {
     heap_give(e.glyph_data);
     e.glyph_data = nullptr;
+    e.glyph_load = 0;
   }
 }
 
@@ -142,6 +143,7 @@ void load_font_file(int number, int kind) {
     adopt_index(e, block, file_name);
   } else {
     e.glyph_data = block;
+    e.glyph_load = ++font_table.glyph_loads;
   }
   guard.block = nullptr;
 }
@@ -195,7 +197,6 @@ void release_all_fonts() {
 void clear_font_table() {
   release_all_fonts();
   font_table = FontTable{};
-  forget_cached_files();
 }
 
 std::string font_not_found_prompt(const std::string& file_name, const std::string& continue_key_name) {

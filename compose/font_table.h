@@ -22,7 +22,11 @@ struct FontEntry {
   int16_t ascent = 0;             // cell top to baseline
   int16_t underline_offset = 0;   // from the cell top
   int16_t underline_thickness = 0;
-  long last_use = 0;        // font use counter when last selected or loaded
+  long last_use = 0;  // font use counter when last selected or loaded
+  // The load of the glyph data now in glyph_data: a stamp new at every
+  // load, into whatever block; 0 while none is loaded. What the renderer
+  // keeps of a font's glyphs holds while the stamp is the same.
+  uint64_t glyph_load = 0;
   bool index_lent = false;  // index_data is a block of the index source: never given back
 };
 
@@ -31,6 +35,7 @@ struct FontTable {
   // Grows by 1 each time a font is selected or loaded; kept wide so that
   // the least-recently-used order survives any length of run.
   long use_counter = 0;
+  uint64_t glyph_loads = 0;  // the last glyph_load given
 };
 
 // The program's one font table; names stay registered for the whole run.

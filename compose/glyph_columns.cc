@@ -133,4 +133,10 @@ const GlyphSlices* glyph_slices(const GlyphColumns& g, int band_height, int phas
   return g.slices.back().get();
 }
 
+void forget_glyph_columns() {
+  kept.clear();
+  kept_bytes = 0;
+  std::fill(std::begin(recent), std::end(recent), Recent{});
+}
+
 }  // namespace lf

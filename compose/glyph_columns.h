@@ -46,14 +46,18 @@ struct GlyphColumns {
 // forget_glyph_columns.
 const GlyphColumns* glyph_columns(const uint8_t* data, std::size_t size, uint16_t offset);
 
+// Lets every kept glyph and its slices go (a run's start): nothing of a
+// page's walk may still hold them.
+void forget_glyph_columns();
+
 // The glyph's slices for bands of `band_height` rows (1..16) whose row r
 // has the mask `masks[r]`, its first row `phase` (0 .. band_height - 1)
 // rows below a band's top; made once and kept with the glyph. Null when the
 // glyph does not fit in columns or too much is kept already.
 const GlyphSlices* glyph_slices(const GlyphColumns& g, int band_height, int phase, const uint8_t (&masks)[16]);
 
-// Glyphs are kept for the process: a glyph is known by its bytes, whatever
-// font block holds them. Once so much is kept that no more glyphs or slices
+// Glyphs are kept for the run: a glyph is known by its bytes, whatever font
+// block holds them. Once so much is kept that no more glyphs or slices
 // are made, the glyphs after those are drawn run by run.
 
 }  // namespace lf

@@ -6,10 +6,12 @@
 #include "compose/font_table.h"
 #include "compose/format_line.h"
 #include "compose/format_state.h"
+#include "compose/glyph_columns.h"
 #include "compose/page_objects.h"
 #include "compose/renderer.h"
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
+#include "platform/files.h"
 
 namespace lf {
 
@@ -31,6 +33,13 @@ void reset_compose_state() {
   font_index_source = nullptr;
   line_buffer[0] = '\0';
   message_copy[0] = '\0';
+  forget_every_cache();
+}
+
+void forget_every_cache() {
+  forget_host_files();
+  forget_font_file_answers();
+  forget_glyph_columns();
 }
 
 }  // namespace lf

@@ -15,4 +15,13 @@ namespace lf {
 // buffer belongs to the program that took it, which gives it back.
 void reset_compose_state();
 
+// Forgets every kept answer of the libraries below the programs: the host's
+// looks at files, folder listings and kept file bytes (platform), the font
+// file names found (font_sets) and the glyphs read into columns
+// (glyph_columns). The other reasons each forgets for on its own: a file
+// that changed is read again, a font loaded again (a new glyph_load) is
+// walked again, a new file earlier on the search path is found. Called by
+// reset_compose_state and when a run ends.
+void forget_every_cache();
+
 }  // namespace lf

@@ -25,11 +25,11 @@ namespace lf {
 // Where a text line's glyph stopped in the band before: the rows read so far
 // and the reader's place after them. A glyph overlapping several bands goes
 // on from there instead of reading its rows from the top again. An entry is
-// used only for the same record and glyph data, and only when the band asks
-// for those rows or later ones; anything else reads from the top.
+// used only for the same record and load of its font's glyphs, and only
+// when the band asks for those rows or later ones; anything else reads from
+// the top.
 struct GlyphPlace {
-  const uint8_t* data = nullptr;
-  std::size_t size = 0;
+  uint64_t load = 0;  // the font's glyph_load
   ObjAddr record = 0;
   uint16_t offset = 0;
   int font_entry = 0;
@@ -65,13 +65,10 @@ struct LinePlan {
   int16_t right = 0;                 // the line's right end
   int fonts = 0;
   int font_entry[MaxFonts] = {};
-  const uint8_t* glyph_data[MaxFonts] = {};
-  long loaded[MaxFonts] = {};  // the font's last_use, moved on by every load
+  uint64_t load[MaxFonts] = {};  // the font's glyph_load
 
-  // Whether the plan's font i still has the glyph block and load it had.
-  bool same_load(int i, const FontEntry& font) const {
-    return glyph_data[i] == font.glyph_data && loaded[i] == font.last_use;
-  }
+  // Whether the plan's font i still has the glyphs of the load it had.
+  bool same_load(int i, const FontEntry& font) const { return load[i] != 0 && load[i] == font.glyph_load; }
   // Adds a record's font; false when the line uses more fonts than a plan
   // holds, or the font was loaded again since the line's first record in it.
   bool add_font(int entry, const FontEntry& font) {
@@ -79,8 +76,7 @@ struct LinePlan {
       if (font_entry[i] == entry) return same_load(i, font);
     if (fonts == MaxFonts) return false;
     font_entry[fonts] = entry;
-    glyph_data[fonts] = font.glyph_data;
-    loaded[fonts++] = font.last_use;
+    load[fonts++] = font.glyph_load;
     return true;
   }
 };

@@ -339,7 +339,8 @@ struct GlyphDrawn {
     }
   }
   if (memo)
-    memo->keep_glyph_place(GlyphPlace{data, size, g.record, offset, g.font_entry, rows_read, glyph.place(), columns});
+    memo->keep_glyph_place(GlyphPlace{lf::font_entry(g.font_entry).glyph_load, g.record, offset, g.font_entry,
+                                      rows_read, glyph.place(), columns});
   return reached && !glyph.place().ended;
 }
 
@@ -361,11 +362,11 @@ struct GlyphDrawn {
   if (below && !planning) return {true, nullptr};
   const GlyphPlace* kept = nullptr;       // where the same glyph of the record stopped
   const GlyphColumns* columns = nullptr;  // the glyph's, fitting or not, once looked up
+  uint64_t load = 0;                      // the font's glyph_load, when something is kept
   if (keep != GlyphKeep::nothing) {
+    load = lf::font_entry(g.font_entry).glyph_load;
     kept = memo->glyph_place(g.record);
-    if (kept &&
-        !(kept->data == data && kept->offset == offset && kept->size == size && kept->font_entry == g.font_entry))
-      kept = nullptr;
+    if (kept && !(kept->load == load && kept->offset == offset && kept->font_entry == g.font_entry)) kept = nullptr;
     // Black on a printer whose plane the renderer sets itself, in a band of
     // up to 16 rows: from the glyph's columns, where they fit.
     if (mode == 3 && band_height <= 16 && band_row >= 0 && x <= INT16_MAX - GlyphColumns::MaxColumns &&
@@ -377,7 +378,7 @@ struct GlyphDrawn {
       } else {
         columns = kept ? kept->columns : nullptr;
         if (!columns && (columns = glyph_columns(data, size, offset)) && columns->fits)
-          memo->keep_glyph_place(GlyphPlace{data, size, g.record, offset, g.font_entry, 0, {}, columns});
+          memo->keep_glyph_place(GlyphPlace{load, g.record, offset, g.font_entry, 0, {}, columns});
       }
       if (columns && columns->fits) {
         const bool rows_below = below || draw_glyph_columns(batch, memo->row_bytes(batch, band_height), *columns, hue,

@@ -15,6 +15,10 @@ namespace {
 struct KeptFile {
   std::string host_name;
   FileIdentity identity;
+  // The host files' generation in which a DOS name was last found to stand
+  // for host_name: in a later one the name is searched for again, as a new
+  // file on its drive or earlier on the search path takes its place.
+  uint64_t found_in = 0;
   std::vector<unsigned char> bytes;  // the file's first bytes
   bool whole = false;                // bytes end where the file ends
 };
@@ -39,9 +43,14 @@ CachedRead read_file_cached(std::string_view name, void* block, std::size_t size
   std::string key = (form == NameForm::dos_name ? "d" : "h") + std::string(name);
   auto it = kept.find(key);
   if (it != kept.end()) {
-    const KeptFile& k = it->second;
+    KeptFile& k = it->second;
     FileIdentity now;
-    if ((k.whole || k.bytes.size() >= size) && identify_host_file(k.host_name, now) && now == k.identity) {
+    bool same_file = true;
+    if (form == NameForm::dos_name && k.found_in != host_files_generation()) {
+      same_file = dos_file_to_read(name) == k.host_name;
+      k.found_in = host_files_generation();
+    }
+    if (same_file && (k.whole || k.bytes.size() >= size) && identify_host_file(k.host_name, now) && now == k.identity) {
       got = std::min(size, k.bytes.size());
       std::memcpy(block, k.bytes.data(), got);
       return CachedRead::done;
@@ -54,6 +63,7 @@ CachedRead read_file_cached(std::string_view name, void* block, std::size_t size
   if (!file) return CachedRead::not_found;
   KeptFile k;
   k.host_name = file->host_name();
+  k.found_in = host_files_generation();
   bool identified = file->identify(k.identity);
   k.bytes.resize(size);
   long n = file->read(k.bytes.data(), size);

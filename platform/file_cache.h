@@ -24,14 +24,16 @@ enum class NameForm {
 // a DOS name to read, or at the host path a search found (`form`), into
 // `block`; `got` is how many there were
 // (fewer than `size` when the file is shorter). Bytes kept from an earlier
-// call under the same name are used while the host file they came from is
-// the same file with the same size and modification time; otherwise the file
-// is read again. So each name is its own key: a font looked up under another
-// path is kept apart.
+// call under the same name are used while the name still stands for the
+// host file they came from (a DOS name is searched for again once the host
+// files' generation moved on, so a new file earlier on the search path is
+// read) and that file has the same size and modification time; otherwise
+// the file is read again. Each name is its own key: a font looked up under
+// another path is kept apart.
 CachedRead read_file_cached(std::string_view name, void* block, std::size_t size, std::size_t& got,
                             NameForm form = NameForm::dos_name);
 
-// Forgets every kept file (the start of a run, tests).
+// Forgets every kept file (forget_host_files, at the start of a run).
 void forget_cached_files();
 
 }  // namespace lf

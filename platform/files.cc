@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_cache.h"
 #include "platform/text_encoding.h"
 
 #ifndef LUMAFOIL_DATA_DIR
@@ -303,6 +304,12 @@ void host_files_changed() {
   ++looks_generation;
 }
 
+void forget_host_files() {
+  host_files_changed();
+  folder_names.clear();
+  forget_cached_files();
+}
+
 uint64_t host_files_generation() {
   std::lock_guard<std::mutex> hold(looks_lock);
   (void)recent_looks_current();
@@ -454,24 +461,31 @@ std::string find_in_append(std::string_view dos_name, std::string_view subfolder
   return {};
 }
 
-std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
-  bool reading = mode == FileMode::read_text || mode == FileMode::read_binary;
+std::string dos_file_to_read(std::string_view dos_name) {
   bool absent = false;
   std::string path = resolve_host_path(dos_name, &absent);
-  if (path.empty()) {
-    // Above the drive's folder: no such file, and no other file is looked
-    // for under a name that is wrong in itself.
-    errno = ENOENT;
-    return nullptr;
-  }
+  // Above the drive's folder (an empty path): no such file, and no other
+  // file is looked for under a name that is wrong in itself.
+  if (path.empty() || (!absent && is_regular(path))) return path;
+  return find_in_append(dos_name, {});
+}
+
+std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode) {
+  bool reading = mode == FileMode::read_text || mode == FileMode::read_binary;
   if (reading) {
-    if (absent || !is_regular(path)) {
-      path = find_in_append(dos_name, {});
-      if (path.empty()) return nullptr;
+    std::string path = dos_file_to_read(dos_name);
+    if (path.empty()) {
+      errno = ENOENT;
+      return nullptr;
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return nullptr;
     return std::make_unique<DosFile>(f, mode, path);
+  }
+  std::string path = resolve_host_path(dos_name, nullptr);
+  if (path.empty()) {
+    errno = ENOENT;
+    return nullptr;
   }
   bool listing_current = current_names_of(folder_of(path)) != nullptr;
   std::FILE* f = std::fopen(path.c_str(), "wb");

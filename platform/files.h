@@ -117,6 +117,14 @@ std::string find_in_append(std::string_view dos_name, std::string_view subfolder
 // (errno ENOENT for a name that climbs above its drive's folder).
 std::unique_ptr<DosFile> dos_open(std::string_view dos_name, FileMode mode);
 
+// The host path dos_open would read `dos_name` from: the file on its drive,
+// else the first one of the APPEND folders; empty when there is none.
+std::string dos_file_to_read(std::string_view dos_name);
+
+// Forgets everything kept about host files: the recent looks, the folder
+// listings and the kept file bytes (file_cache). A run starts with none.
+void forget_host_files();
+
 // Opens for reading a host path that find_in_append gave, as it is: the
 // APPEND folders are the user's settings, not a DOS name. Null when it
 // cannot open.

@@ -365,6 +365,7 @@ int run_print(int argc, const char* const* argv) {
   }
   give_back_buffers();
   reset_pdf_output();
+  forget_every_cache();
   before_key_wait = nullptr;
   // Standard output that did not take the run's lines (the progress, a
   // verify run's diagnostics) is a failed run, said where it can be seen.

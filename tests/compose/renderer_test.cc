@@ -117,6 +117,7 @@ class Renderer : public ::testing::Test {
   static void empty_glyphs(FontEntry& e) {
     e.glyph_data_size = 4096;
     e.glyph_data = static_cast<uint8_t*>(heap_take(4096));
+    e.glyph_load = ++font_table.glyph_loads;
     std::memset(e.glyph_data, 0xFF, 4096);
   }
   // A fresh page and fonts, the printer answering the plane-runs question
@@ -438,6 +439,7 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
     FontEntry& e = fresh_page(answer);
     e.glyph_data_size = 8192;
     e.glyph_data = static_cast<uint8_t*>(heap_take(8192));
+    e.glyph_load = ++font_table.glyph_loads;
     std::memset(e.glyph_data, 0xFF, 8192);
     // The test font's glyphs lie 16 bytes apart: each glyph here is put at
     // the offset of a later one and the record pointed at it.
@@ -477,7 +479,7 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
         other_c = was;
         heap_give(font.glyph_data);
         font.glyph_data = again;
-        font.last_use = font_table.use_counter++;
+        font.glyph_load = ++font_table.glyph_loads;
       };
     int lines = 0;
     for (ObjAddr line = object_list.start; obj_type(line) != ObjEnd; line = obj_next(line)) {
