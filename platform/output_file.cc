@@ -140,6 +140,7 @@ int OutputFile::open(const std::string& host_path) {
 
   auto replacement = std::make_unique<ReplacementFile>();
   if (int e = replacement->create(host_path, FileMode::write_binary, ReplacementFile::Links::replace); e != 0) return e;
+  replacement->without_sync();
   replacement_ = std::move(replacement);
   file_ = &replacement_->file();
   return 0;

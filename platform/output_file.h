@@ -44,13 +44,14 @@ class OutputFile {
   // sees them now. False as write() is.
   bool flush();
 
-  // Ends the output: flushes and closes it and, for a temporary file, syncs
-  // it and renames it over the name. Returns 0, or the errno of the first
+  // Ends the output: flushes and closes it and, for a temporary file,
+  // renames it over the name (unsynced: an output can be made again, and a
+  // sync costs more than a deck's whole PDF). Returns 0, or the errno of the first
   // failure (including an earlier write's); on failure the temporary file is
   // removed and an old file at the name is kept as it was.
   int commit();
   // Ends the writing but not the output: flushes and closes it, a temporary
-  // file synced and kept under its temporary name, so that many outputs can
+  // file kept under its temporary name, so that many outputs can
   // wait for their commit() without holding a descriptor each. Returns 0,
   // or the errno of the first failure (the output is then abandoned).
   int close();

@@ -24,24 +24,58 @@ namespace lf {
 namespace {
 
 // The functions of the two libraries, typed as their headers declare them.
-#define LUMAFOIL_CAIRO_FUNCTIONS(X)                                                                                  \
-  X(cairo_clip)                                                                                                      \
-  X(cairo_create) X(cairo_destroy) X(cairo_fill) X(cairo_font_face_destroy) X(cairo_font_face_set_user_data)         \
-      X(cairo_font_face_status) X(cairo_ft_font_face_create_for_ft_face) X(cairo_image_surface_create)               \
-          X(cairo_image_surface_get_data) X(cairo_image_surface_get_stride) X(cairo_mask) X(cairo_matrix_init)       \
-              X(cairo_pattern_create_for_surface) X(cairo_pattern_destroy) X(cairo_pattern_set_filter)               \
-                  X(cairo_pdf_surface_create_for_stream) X(cairo_pdf_surface_set_metadata)                           \
-                      X(cairo_pdf_surface_set_size) X(cairo_rectangle) X(cairo_restore) X(cairo_save) X(cairo_scale) \
-                          X(cairo_set_font_face) X(cairo_set_font_matrix) X(cairo_set_operator)                      \
-                              X(cairo_set_source_rgb) X(cairo_show_glyphs) X(cairo_show_page)                        \
-                                  X(cairo_show_text_glyphs) X(cairo_status) X(cairo_status_to_string)                \
-                                      X(cairo_surface_destroy) X(cairo_surface_finish) X(cairo_surface_flush)        \
-                                          X(cairo_surface_mark_dirty) X(cairo_surface_set_mime_data)                 \
-                                              X(cairo_surface_status) X(cairo_translate)
-#define LUMAFOIL_FREETYPE_FUNCTIONS(X)                                                                              \
-  X(FT_Done_Face)                                                                                                   \
-  X(FT_Get_Char_Index) X(FT_Get_First_Char) X(FT_Get_Next_Char) X(FT_Init_FreeType) X(FT_Load_Glyph) X(FT_New_Face) \
-      X(FT_Select_Charmap) X(FT_Set_Charmap)
+// clang-format off
+#define LUMAFOIL_CAIRO_FUNCTIONS(X) \
+  X(cairo_clip) \
+  X(cairo_create) \
+  X(cairo_destroy) \
+  X(cairo_fill) \
+  X(cairo_font_face_destroy) \
+  X(cairo_font_face_set_user_data) \
+  X(cairo_font_face_status) \
+  X(cairo_ft_font_face_create_for_ft_face) \
+  X(cairo_image_surface_create) \
+  X(cairo_image_surface_get_data) \
+  X(cairo_image_surface_get_stride) \
+  X(cairo_mask) \
+  X(cairo_matrix_init) \
+  X(cairo_pattern_create_for_surface) \
+  X(cairo_pattern_destroy) \
+  X(cairo_pattern_set_filter) \
+  X(cairo_pdf_surface_create_for_stream) \
+  X(cairo_pdf_surface_set_metadata) \
+  X(cairo_pdf_surface_set_size) \
+  X(cairo_rectangle) \
+  X(cairo_restore) \
+  X(cairo_save) \
+  X(cairo_scale) \
+  X(cairo_set_font_face) \
+  X(cairo_set_font_matrix) \
+  X(cairo_set_operator) \
+  X(cairo_set_source_rgb) \
+  X(cairo_show_glyphs) \
+  X(cairo_show_page) \
+  X(cairo_show_text_glyphs) \
+  X(cairo_status) \
+  X(cairo_status_to_string) \
+  X(cairo_surface_destroy) \
+  X(cairo_surface_finish) \
+  X(cairo_surface_flush) \
+  X(cairo_surface_mark_dirty) \
+  X(cairo_surface_set_mime_data) \
+  X(cairo_surface_status) \
+  X(cairo_translate)
+#define LUMAFOIL_FREETYPE_FUNCTIONS(X) \
+  X(FT_Done_Face) \
+  X(FT_Get_Char_Index) \
+  X(FT_Get_First_Char) \
+  X(FT_Get_Next_Char) \
+  X(FT_Init_FreeType) \
+  X(FT_Load_Glyph) \
+  X(FT_New_Face) \
+  X(FT_Select_Charmap) \
+  X(FT_Set_Charmap)
+// clang-format on
 #define LUMAFOIL_FUNCTION_FIELD(name) decltype(&::name) name = nullptr;
 struct CairoFunctions {
   LUMAFOIL_CAIRO_FUNCTIONS(LUMAFOIL_FUNCTION_FIELD)

@@ -126,7 +126,7 @@ bool ReplacementFile::close() {
   bool ok = file_->close();
   int e = errno;
   file_.reset();
-  if (ok && ::fsync(sync_fd_) != 0) {
+  if (ok && synced_ && ::fsync(sync_fd_) != 0) {
     ok = false;
     e = errno;
   }
@@ -151,7 +151,7 @@ bool ReplacementFile::put_in_place() {
   }
   placed_ = true;
   host_files_changed();
-  sync_folder(folder_of(target_));
+  if (synced_) sync_folder(folder_of(target_));
   return true;
 }
 

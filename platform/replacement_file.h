@@ -41,6 +41,13 @@ class ReplacementFile {
   // The open temporary file; valid between create() and close().
   DosFile& file() { return *file_; }
 
+  // Leaves out the syncs of close() and put_in_place(), for an output the
+  // program can make again (a print image, a PDF, a picture, a font): a
+  // reader still never sees a half-written file at the name, only a crash
+  // of the whole machine can leave less than the new file there, and a sync
+  // takes longer than composing and writing a 100-page PDF.
+  void without_sync() { synced_ = false; }
+
   // Flushes and closes the temporary file and syncs it to the disk. False
   // (errno set) when any step failed.
   bool close();
@@ -61,6 +68,7 @@ class ReplacementFile {
   std::string temporary_;
   bool read_only_ = false;
   bool placed_ = false;
+  bool synced_ = true;
 };
 
 // `path` with every symbolic link in its last component followed (a link's
