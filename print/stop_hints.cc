@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "compose/format_state.h"
+#include "compose/printer_table.h"
 #include "compose/run_state.h"
 #include "platform/video.h"
 
@@ -30,9 +31,15 @@ std::string stop_hint(const FatalStop& stop) {
     const char* printer = std::getenv("LUMAFOIL_PRINTER");
     if (printer && *printer) return "";
     std::string name = bare_name(run_state.presentation_name);
-    return "lfprint: no printer at " + stop.name + ": /output:" + name + " writes " + name +
-           ".pif instead; LUMAFOIL_PRINTER names a device or a |command, such as '|lfpif - --pdf " + name +
-           ".pdf' for a PDF or '|lfpif - --pdf - | lp' for a printer CUPS reaches";
+    // Most users have no dot-matrix printer: the PDF comes first.
+    if (format_state.printer_number == PdfPrinterModel)
+      return "lfprint: no printer at " + stop.name + ": /output:" + name + " writes " + name +
+             ".pdf instead; LUMAFOIL_PRINTER names a device or a |command, such as '|lp' for a printer CUPS "
+             "reaches";
+    return "lfprint: no printer at " + stop.name + ": /output:" + name +
+           ".pdf writes a PDF of the pages instead, /output:" + name + " the printer's bytes into " + name +
+           ".pif; LUMAFOIL_PRINTER names a device or a |command, such as '|lfpif - --pdf - | lp' for a printer "
+           "CUPS reaches";
   }
   if (stop.message == MsgNoAdapter) {
     // A LUMAFOIL_DISPLAY that holds none of its forms is what to mend.

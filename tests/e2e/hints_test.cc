@@ -29,9 +29,17 @@ TEST(Hints, LfprintSaysWhereTheBytesCanGoAndHowToShowWithoutAWindow) {
   if (r.out.find("Error 115: Cannot create file.  File /dev/usb/lp0\r\n") == std::string::npos)
     GTEST_SKIP() << "this machine has a printer at /dev/usb/lp0";
   EXPECT_EQ(r.err,
-            "lfprint: no printer at /dev/usb/lp0: /output:q3 writes q3.pif instead; LUMAFOIL_PRINTER names a "
-            "device or a |command, such as '|lfpif - --pdf q3.pdf' for a PDF or '|lfpif - --pdf - | lp' for a "
-            "printer CUPS reaches\n");
+            "lfprint: no printer at /dev/usb/lp0: /output:q3.pdf writes a PDF of the pages instead, /output:q3 "
+            "the printer's bytes into q3.pif; LUMAFOIL_PRINTER names a device or a |command, such as '|lfpif - "
+            "--pdf - | lp' for a printer CUPS reaches\n");
+  // On the PDF page printer the output is a PDF whatever its name.
+  dir.write("lfconf.dat", ".qq 28\r\n.qg c\r\n");
+  r = test::run_program(BuildDir + "/print/lfprint", {"q3"}, "", {"LUMAFOIL_PRINTER", FontSearch});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "lfprint: no printer at /dev/usb/lp0: /output:q3 writes q3.pdf instead; LUMAFOIL_PRINTER names a "
+            "device or a |command, such as '|lp' for a printer CUPS reaches\n");
+  dir.write("lfconf.dat", ".qq 1\r\n.qg c\r\n");
 
   // A printer the user named is theirs: the message alone.
   r = test::run_program(BuildDir + "/print/lfprint", {"q3"}, "",
