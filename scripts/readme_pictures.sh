@@ -16,10 +16,10 @@ export LUMAFOIL_APPEND="$bin/data:$bin/data/fonts:$bin/data/help:$bin/data/templ
 mkdir -p "$out"
 cd "$work"
 
-# The demo's third page, a slide of bullets and tabs, as model 1 prints it.
+# The demo's last page, columns, rules and accents, as model 1 prints it.
 printf '.qq 1\r\n' > lfconf.dat
 grep -v '^\.qq' "$root/data/lfconf.dat" >> lfconf.dat
-"$bin/print/lfprint" demo /p:3 /output:slide.pif > /dev/null
+"$bin/print/lfprint" demo /p:5 /output:slide.pif > /dev/null
 "$bin/tools/lfpif" slide.pif --model 1 --square --out slide > /dev/null
 cp slide-1.png "$out/printed-slide.png"
 
@@ -28,11 +28,11 @@ mkdir shots
 printf ' \033' | LUMAFOIL_DISPLAY="png:$work/shots" "$bin/print/lfprint" show /screen/lock > /dev/null
 cp shots/screen-0001.png "$out/show.png"
 
-# The demo's third page as a PDF slide, drawn by poppler at 100 dots an inch.
+# The same page of the PDF, drawn by poppler at 72 dots an inch.
 printf '.qq 28\r\n' > lfconf.dat
 grep -v '^\.qq' "$root/data/lfconf.dat" >> lfconf.dat
-if command -v pdftoppm > /dev/null && "$bin/print/lfprint" demo /p:3 /output:slide.pdf > /dev/null 2>&1; then
-  pdftoppm -png -r 100 -singlefile slide.pdf pdf-slide
+if command -v pdftoppm > /dev/null && "$bin/print/lfprint" demo /p:5 /output:slide.pdf > /dev/null 2>&1; then
+  pdftoppm -png -r 72 -singlefile slide.pdf pdf-slide
   cp pdf-slide.png "$out/pdf-slide.png"
 fi
 ls -l "$out"
