@@ -14,12 +14,11 @@
 namespace lf {
 
 std::string font_set_folder() {
-  const FormatState& fs = format_state;
   // A screen show draws the page dot for dot on the screen, which is the
   // same whatever printer is configured: it keeps the default set.
   if (run_state.show_mode) return {};
-  if (fs.dots_per_inch_x <= 0 || fs.dots_per_inch_y <= 0) return {};
-  return std::to_string(fs.dots_per_inch_x) + "x" + std::to_string(fs.dots_per_inch_y);
+  if (format_state.dots_per_inch_x <= 0 || format_state.dots_per_inch_y <= 0) return {};
+  return std::to_string(format_state.dots_per_inch_x) + "x" + std::to_string(format_state.dots_per_inch_y);
 }
 
 namespace {
@@ -41,12 +40,6 @@ struct Answer {
 // Whether this run has said that a font came from outside the printer's set.
 bool fallback_noted = false;
 
-// The folder part of a host path, without the last slash.
-std::string folder_of_path(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 // Says once a run, on standard error, that `file_name` of the printer's
 // `set` was found only as the file at the top of an APPEND folder, which
 // holds the default printer's set: text set in it measures for another
@@ -58,7 +51,7 @@ void note_fallback(const std::string& file_name, const std::string& set, const s
   std::string font = file_name.substr(file_name.size() >= 2 && file_name[1] == ':' ? 2 : 0);
   if (std::size_t dot = font.rfind('.'); dot != std::string::npos) font.resize(dot);
   const PrinterModel& standard = PrinterTable[0];
-  const std::string folder = folder_of_path(found);
+  const std::string folder = folder_of(found);
   note_on_standard_error("font " + font + " is not in the " + set + " set of the printer; it is taken from the " +
                          std::to_string(standard.dots_per_inch_x) + "x" + std::to_string(standard.dots_per_inch_y) +
                          " set in " + folder + " (the missing set is built by: lffont --set " + set + " " + folder +

@@ -137,19 +137,17 @@ uint32_t accented(uint8_t first, uint8_t second) {
 class PageDrawer {
  public:
   PageDrawer(PdfDocument& document, const PdfPageOptions& options) : doc_(document), options_(options) {
-    const FormatState& fs = format_state;
-    dot_x_ = fs.dots_per_inch_x > 0 ? 72.0 / fs.dots_per_inch_x : 0.6;
-    dot_y_ = fs.dots_per_inch_y > 0 ? 72.0 / fs.dots_per_inch_y : 1.0;
+    dot_x_ = format_state.dots_per_inch_x > 0 ? 72.0 / format_state.dots_per_inch_x : 0.6;
+    dot_y_ = format_state.dots_per_inch_y > 0 ? 72.0 / format_state.dots_per_inch_y : 1.0;
   }
 
   // Draws the objects from the list's start up to `stop` (not included; 0
   // for all of them) on a new PDF page.
   void page(ObjAddr stop, int16_t lowest) {
-    const FormatState& fs = format_state;
-    int16_t length = fs.paper_length > 0 ? fs.paper_length : fs.page_length;
+    int16_t length = format_state.paper_length > 0 ? format_state.paper_length : format_state.page_length;
     // A sheet without a length (continuous paper) ends below its lowest ink.
     if (length <= 0) length = s16(lowest + 1 > 0 ? lowest + 1 : 1);
-    const int16_t width = fs.paper_width > 0 ? fs.paper_width : fs.page_width;
+    const int16_t width = format_state.paper_width > 0 ? format_state.paper_width : format_state.page_width;
     doc_.begin_page(width * dot_x_, length * dot_y_);
     for (const auto& [at, type] : walk_) {
       if (stop && at == stop) break;

@@ -87,7 +87,6 @@ void cursor_line_start() { set_col(0); }
 void cursor_line_end() { set_col(cursor_line().length); }
 
 bool type_char(int ch) {
-  TextBuffer& t = text_buffer;
   editor_state.page_modified = true;
   LineRecord& r = cursor_line();
   int at = column();
@@ -109,13 +108,13 @@ bool type_char(int ch) {
     return false;
   }
   if (!room_for_chars(1)) return false;
-  move_text(text + at + 1, text + at, t.page_end - (text + at));
+  move_text(text + at + 1, text + at, text_buffer.page_end - (text + at));
   text[at] = static_cast<char>(ch);
-  ++t.page_end;
+  ++text_buffer.page_end;
   ++r.length;
   if (r.null_line) {
     r.null_line = 0;
-    --t.hidden_nulls;
+    --text_buffer.hidden_nulls;
   }
   shift_records_after(cursor_record(), 1);
   draw_window_row(editor_state.cursor_row);
@@ -125,7 +124,6 @@ bool type_char(int ch) {
 }
 
 bool enter_key() {
-  TextBuffer& t = text_buffer;
   editor_state.page_modified = true;
   int index = cursor_record();
   if (!editor_state.insert_mode) {
@@ -141,7 +139,7 @@ bool enter_key() {
   if (section_mode() && editor_state.insert_mode) {
     if (r.null_line) {
       r.null_line = 0;
-      --t.hidden_nulls;
+      --text_buffer.hidden_nulls;
       draw_window_row(editor_state.cursor_row);
       return true;
     }
@@ -152,10 +150,10 @@ bool enter_key() {
   }
   if (!room_for_chars(2) || !room_for_lines(1)) return false;
   char* text = line_text(r);
-  move_text(text + at + 1, text + at, t.page_end - (text + at));
+  move_text(text + at + 1, text + at, text_buffer.page_end - (text + at));
   text[at] = '\n';
-  ++t.page_end;
-  ++t.total_lines;
+  ++text_buffer.page_end;
+  ++text_buffer.total_lines;
   for (int i = line_table.last_line; i > index; --i) line_record(i + 1) = line_record(i);
   ++line_table.last_line;
   LineRecord& next = line_record(index + 1);
@@ -183,11 +181,10 @@ namespace {
 // Removes n characters of the cursor line from column `at`.
 void remove_chars(int at, int n) {
   if (n <= 0) return;
-  TextBuffer& t = text_buffer;
   LineRecord& r = cursor_line();
   char* from = line_text(r) + at;
-  move_text(from, from + n, t.page_end - (from + n));
-  t.page_end -= n;
+  move_text(from, from + n, text_buffer.page_end - (from + n));
+  text_buffer.page_end -= n;
   r.length = static_cast<uint8_t>(r.length - n);
   shift_records_after(cursor_record(), -n);
   draw_window_row(editor_state.cursor_row);
@@ -210,7 +207,6 @@ bool mark_only_line_null() {
 
 // Joins the next line to the cursor line, the cursor being at its end.
 void join_next_line() {
-  TextBuffer& t = text_buffer;
   int index = cursor_record();
   if (index >= line_table.last_line) return;
   LineRecord& r = line_record(index);
@@ -223,10 +219,10 @@ void join_next_line() {
     play_tone(700, 3);
     return;
   }
-  move_text(line_end, line_end + 1, t.page_end - (line_end + 1));
-  --t.page_end;
-  --t.total_lines;
-  if (next.null_line) --t.hidden_nulls;
+  move_text(line_end, line_end + 1, text_buffer.page_end - (line_end + 1));
+  --text_buffer.page_end;
+  --text_buffer.total_lines;
+  if (next.null_line) --text_buffer.hidden_nulls;
   r.length = static_cast<uint8_t>(r.length + next.length);
   for (int i = index + 1; i < line_table.last_line; ++i) line_record(i) = line_record(i + 1);
   --line_table.last_line;

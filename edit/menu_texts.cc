@@ -48,10 +48,9 @@ void fill_font_list() {
 void prepare_menu_texts(int key) {
   if (key == F5) fill_font_list();
   if (key != F6) return;
-  const FormatState& fs = format_state;
   std::snprintf(default_hues_text, sizeof default_hues_text, " F10 Defaults = %c %c %c ",
-                hue_digit(fs.default_hue_foreground), hue_digit(fs.default_hue_box_fill),
-                hue_digit(fs.default_hue_background));
+                hue_digit(format_state.default_hue_foreground), hue_digit(format_state.default_hue_box_fill),
+                hue_digit(format_state.default_hue_background));
   std::snprintf(current_hue_text, sizeof current_hue_text, " \\h? = %c ", hue_digit(page_measure_values.current_hue));
 }
 

@@ -38,8 +38,8 @@ struct SavedBox {
 };
 
 LineValues define_values() {
-  const FormatState& fs = format_state;
-  return {fs.define_vertical_line, fs.define_horizontal_line, fs.define_space_beside, fs.define_space_below};
+  return {format_state.define_vertical_line, format_state.define_horizontal_line, format_state.define_space_beside,
+          format_state.define_space_below};
 }
 
 // The fonts of a record as editor font numbers (1..10), at most MaxFonts.
@@ -152,11 +152,10 @@ int measure_line(const LineRecord& record, int start_x) {
 int measure_page(const char* end, bool want_largest) {
   if (key_is_waiting()) return MeasureAbandoned;
   if (line_table.last_line < 0) return 0;
-  FormatState& fs = format_state;
   reset_page_state();
   const bool section_mode = editor_state.mode == EditMode::section;
-  int y = fs.top_limit_y, y_largest = 0;
-  int left = fs.left_margin_x, right = fs.right_margin_x, bottom = fs.bottom_limit_y;
+  int y = format_state.top_limit_y, y_largest = 0;
+  int left = format_state.left_margin_x, right = format_state.right_margin_x, bottom = format_state.bottom_limit_y;
   LineValues values = define_values();
   SavedBox saved[MaxSavedBoxes];
   int depth = 0;
@@ -165,15 +164,15 @@ int measure_page(const char* end, bool want_largest) {
   int record = 0;
   const LineRecord& cursor = line_record(cursor_record());
   const char* cursor_end = line_text(cursor) + cursor.length + 1;
-  page_measure_values.current_hue = fs.hue_foreground;
-  const TextBuffer& t = text_buffer;
-  for (const char* p = t.page_start; p < end && p < t.page_end;) {
+  page_measure_values.current_hue = format_state.hue_foreground;
+  for (const char* p = text_buffer.page_start; p < end && p < text_buffer.page_end;) {
     if (key_is_waiting()) return MeasureAbandoned;
     if (record > line_table.last_line) break;
-    const char* next = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(t.page_end - p)));
-    next = next ? next + 1 : t.page_end;
+    const char* next =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(text_buffer.page_end - p)));
+    next = next ? next + 1 : text_buffer.page_end;
     bool up_to_cursor = p < cursor_end;
-    fs.first_page_line = (page_table.current_page == 0 && p == t.page_start) ? 1 : 0;
+    format_state.first_page_line = (page_table.current_page == 0 && p == text_buffer.page_start) ? 1 : 0;
     // The line on its own: the open page's last line may run into the gap.
     char line[MaxLineChars + 2];
     std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(next - p), MaxLineChars + 1);
@@ -183,30 +182,30 @@ int measure_page(const char* end, bool want_largest) {
     if (goto_state == 2 && up_to_cursor) goto_state = 0;
     const LineRecord& r = line_record(record);
     bool own_line = p == line_text(r);
-    switch (fs.command_type) {
+    switch (format_state.command_type) {
       case CmdPage:
         if (up_to_cursor) {
-          left = fs.left_margin_x, right = fs.right_margin_x, bottom = fs.bottom_limit_y;
-          y = fs.top_limit_y;
+          left = format_state.left_margin_x, right = format_state.right_margin_x, bottom = format_state.bottom_limit_y;
+          y = format_state.top_limit_y;
         }
         break;
       case CmdMargins:
-        if (up_to_cursor) left = fs.left_margin_x, right = fs.right_margin_x;
+        if (up_to_cursor) left = format_state.left_margin_x, right = format_state.right_margin_x;
         break;
-      case CmdUp: y = std::max(0, y - fs.move_up); break;
+      case CmdUp: y = std::max(0, y - format_state.move_up); break;
       case CmdDown:
-        y += fs.move_down;
+        y += format_state.move_down;
         if (y > INT16_MAX) y = 0;
         break;
       case CmdGoto:
-        if (up_to_cursor && fs.goto_x > 0) goto_state = 1, goto_x = fs.goto_x;
-        if (fs.goto_y >= 0) y = fs.goto_y;
+        if (up_to_cursor && format_state.goto_x > 0) goto_state = 1, goto_x = format_state.goto_x;
+        if (format_state.goto_y >= 0) y = format_state.goto_y;
         break;
       case CmdBullet:
-        if (up_to_cursor) bullet = fs.bullet_end == 0;
+        if (up_to_cursor) bullet = format_state.bullet_end == 0;
         break;
       case CmdBox:
-        if (fs.box_end) {
+        if (format_state.box_end) {
           y += values.horizontal_line + values.space_below;
           if (depth >= 1) {
             --depth;
@@ -218,7 +217,8 @@ int measure_page(const char* end, bool want_largest) {
         } else {
           if (depth < MaxSavedBoxes) saved[depth] = {left, right, values};
           ++depth;
-          values = {fs.box_vertical_line, fs.box_horizontal_line, fs.box_space_beside, fs.box_space_below};
+          values = {format_state.box_vertical_line, format_state.box_horizontal_line, format_state.box_space_beside,
+                    format_state.box_space_below};
           if (up_to_cursor) {
             left += values.vertical_line + values.space_beside;
             right -= values.vertical_line + values.space_beside;
@@ -227,12 +227,12 @@ int measure_page(const char* end, bool want_largest) {
         }
         break;
       case CmdRule:
-        y += (fs.rule_thickness == -1 ? values.horizontal_line : fs.rule_thickness) +
-             (fs.rule_space_below == -1 ? values.space_below : fs.rule_space_below);
+        y += (format_state.rule_thickness == -1 ? values.horizontal_line : format_state.rule_thickness) +
+             (format_state.rule_space_below == -1 ? values.space_below : format_state.rule_space_below);
         break;
       case CmdDefine: values = define_values(); break;
       case CmdHue:
-        if (up_to_cursor) page_measure_values.current_hue = fs.hue_foreground;
+        if (up_to_cursor) page_measure_values.current_hue = format_state.hue_foreground;
         break;
       case CmdText: {
         if (up_to_cursor && goto_state == 1) goto_state = 2;
@@ -242,7 +242,7 @@ int measure_page(const char* end, bool want_largest) {
         }
         if (section_mode && r.null_line) break;
         int h = line_height(r);
-        if (h > 0) y += h + fs.line_spacing_adjust;
+        if (h > 0) y += h + format_state.line_spacing_adjust;
         break;
       }
       default: break;

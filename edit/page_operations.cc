@@ -86,7 +86,6 @@ void shift_records(int from, long delta) {
 
 void delete_page() {
   if (!ask_yes_no("Delete current page? (y/n) ")) return;
-  TextBuffer& t = text_buffer;
   close_page();
   int page = page_table.page_count - 1;
   for (int i = 0; i < page_table.page_count; ++i) {
@@ -97,16 +96,16 @@ void delete_page() {
   }
   char* from = page_table.entries[page];
   char* to = page_table.entries[page + 1];
-  t.total_lines -= static_cast<int32_t>(std::count(from, to, '\n'));
-  move_text(from, to, t.text_end - to);
-  t.text_end -= to - from;
-  if (t.text_end == t.text_start) {
-    *t.text_start = '\n';
-    t.text_end = t.text_start + 1;
-    t.total_lines = 1;
+  text_buffer.total_lines -= static_cast<int32_t>(std::count(from, to, '\n'));
+  move_text(from, to, text_buffer.text_end - to);
+  text_buffer.text_end -= to - from;
+  if (text_buffer.text_end == text_buffer.text_start) {
+    *text_buffer.text_start = '\n';
+    text_buffer.text_end = text_buffer.text_start + 1;
+    text_buffer.total_lines = 1;
   }
   build_page_table();
-  t.page_start = std::min(from, t.text_end);
+  text_buffer.page_start = std::min(from, text_buffer.text_end);
   find_current_page();
   open_page();
   redraw_screen();
@@ -114,14 +113,13 @@ void delete_page() {
 
 void copy_section() {
   if (editor_state.mode != EditMode::section || line_table.last_line < 0) return;
-  TextBuffer& t = text_buffer;
   SectionSpan s = cursor_section();
   long size = s.end - s.start;
   int records = s.last_record - s.first_record + 1;
   if (!room_for_chars(size + s.lines + 3 * s.nulls) || !room_for_lines(records)) return;
-  move_text(s.end + size, s.end, t.page_end - s.end);
+  move_text(s.end + size, s.end, text_buffer.page_end - s.end);
   move_text(s.end, s.start, size);
-  t.page_end += size;
+  text_buffer.page_end += size;
   for (int i = line_table.last_line; i > s.last_record; --i) line_record(i + records) = line_record(i);
   for (int i = 0; i < records; ++i) {
     line_record(s.last_record + 1 + i) = line_record(s.first_record + i);
@@ -129,8 +127,8 @@ void copy_section() {
   }
   line_table.last_line += records;
   shift_records(s.last_record + 1 + records, size);
-  t.total_lines += static_cast<int32_t>(s.lines);
-  t.hidden_nulls += static_cast<int32_t>(s.nulls);
+  text_buffer.total_lines += static_cast<int32_t>(s.lines);
+  text_buffer.hidden_nulls += static_cast<int32_t>(s.nulls);
   editor_state.page_modified = true;
   draw_window();
 }
@@ -141,17 +139,16 @@ void delete_section() {
     show_message(MsgOnlySection);
     return;
   }
-  TextBuffer& t = text_buffer;
   SectionSpan s = cursor_section();
   long size = s.end - s.start;
   int records = s.last_record - s.first_record + 1;
-  move_text(s.start, s.end, t.page_end - s.end);
-  t.page_end -= size;
+  move_text(s.start, s.end, text_buffer.page_end - s.end);
+  text_buffer.page_end -= size;
   for (int i = s.last_record + 1; i <= line_table.last_line; ++i) line_record(i - records) = line_record(i);
   line_table.last_line -= records;
   shift_records(s.first_record, -size);
-  t.total_lines -= static_cast<int32_t>(s.lines);
-  t.hidden_nulls -= static_cast<int32_t>(s.nulls);
+  text_buffer.total_lines -= static_cast<int32_t>(s.lines);
+  text_buffer.hidden_nulls -= static_cast<int32_t>(s.nulls);
   editor_state.page_modified = true;
   line_table.first_shown = std::min(line_table.first_shown, std::max(line_table.last_line, 0));
   int index = std::min(s.first_record, line_table.last_line);

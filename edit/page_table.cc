@@ -54,11 +54,10 @@ uint16_t tab_entry_from_state() {
 }
 
 void build_page_table() {
-  TextBuffer& t = text_buffer;
   page_table.page_count = 1;
-  page_table.entries[0] = t.text_start;
-  char* end = t.text_end;
-  for (char* p = t.text_start; p + 3 < t.text_end; ++p) {
+  page_table.entries[0] = text_buffer.text_start;
+  char* end = text_buffer.text_end;
+  for (char* p = text_buffer.text_start; p + 3 < text_buffer.text_end; ++p) {
     if (p[0] != '\n' || !is_page_line(p + 1)) continue;
     if (page_table.page_count == MaxPages) {
       end = p + 1;
@@ -81,7 +80,6 @@ void find_current_page() {
 }
 
 void open_page() {
-  TextBuffer& t = text_buffer;
   const bool section_mode = editor_state.mode == EditMode::section;
   editor_state.cursor_col = static_cast<int16_t>(screen_layout.window_left);
   editor_state.cursor_row = static_cast<int16_t>(screen_layout.window_top);
@@ -92,14 +90,14 @@ void open_page() {
   current_tab_entry = tab_entry_from_state();
 
   int page = page_table.current_page;
-  t.page_start = page_table.entries[page];
+  text_buffer.page_start = page_table.entries[page];
   char* after = page_table.entries[page + 1];
-  long rest = t.text_end - after;
-  t.rest_start = t.text_limit - rest;
-  move_text(t.rest_start, after, rest);
-  t.page_end = after;
-  t.page_open = true;
-  t.hidden_nulls = 0;
+  long rest = text_buffer.text_end - after;
+  text_buffer.rest_start = text_buffer.text_limit - rest;
+  move_text(text_buffer.rest_start, after, rest);
+  text_buffer.page_end = after;
+  text_buffer.page_open = true;
+  text_buffer.hidden_nulls = 0;
   line_table.last_line = -1;
   line_table.first_shown = 0;
   editor_state.page_modified = false;
@@ -120,7 +118,7 @@ void open_page() {
       return;
     }
     LineRecord& r = line_record(records++);
-    r.start = static_cast<uint32_t>(start - t.text_start);
+    r.start = static_cast<uint32_t>(start - text_buffer.text_start);
     r.font_entry = current_font_entry;
     r.tab_entry = current_tab_entry;
     r.length = static_cast<uint8_t>(length > 255 ? 255 : length);
@@ -137,9 +135,9 @@ void open_page() {
     first_record_of_section = false;
   };
 
-  for (char* p = t.page_start; p < t.page_end;) {
-    char* end = end_of_line(p, t.page_end);
-    format_state.first_page_line = (page == 0 && p == t.page_start) ? 1 : 0;
+  for (char* p = text_buffer.page_start; p < text_buffer.page_end;) {
+    char* end = end_of_line(p, text_buffer.page_end);
+    format_state.first_page_line = (page == 0 && p == text_buffer.page_start) ? 1 : 0;
     interpret_line(p);
     int type = format_state.command_type;
     if (type == CmdFont) current_font_entry = font_entry_from_state();
@@ -160,10 +158,10 @@ void open_page() {
       if (type == CmdNull) {
         // The line is shown empty; close_page writes ".nu" back.
         long cut = end - p;
-        move_text(p, end, t.page_end - end);
-        t.page_end -= cut;
+        move_text(p, end, text_buffer.page_end - end);
+        text_buffer.page_end -= cut;
         end = p;
-        ++t.hidden_nulls;
+        ++text_buffer.hidden_nulls;
         add_record(p, 0, true);
       } else {
         add_record(p, end - p, false);
@@ -172,25 +170,24 @@ void open_page() {
     } else if (section_open && section_has_line) {
       dot_after_line = true;
     }
-    p = end < t.page_end ? end + 1 : t.page_end;
+    p = end < text_buffer.page_end ? end + 1 : text_buffer.page_end;
   }
   if (records == 0) {
     show_message(MsgEmptyPage);
-    if (t.page_end < t.rest_start) {
-      *t.page_end = '\n';
-      add_record(t.page_end, 0, section_mode);
-      ++t.page_end;
-      ++t.total_lines;
-      if (section_mode) ++t.hidden_nulls;
+    if (text_buffer.page_end < text_buffer.rest_start) {
+      *text_buffer.page_end = '\n';
+      add_record(text_buffer.page_end, 0, section_mode);
+      ++text_buffer.page_end;
+      ++text_buffer.total_lines;
+      if (section_mode) ++text_buffer.hidden_nulls;
     }
   }
   line_table.last_line = records - 1;
 }
 
 void close_page() {
-  TextBuffer& t = text_buffer;
-  if (!t.page_open) return;
-  closed_cursor_position = t.page_start;
+  if (!text_buffer.page_open) return;
+  closed_cursor_position = text_buffer.page_start;
   if (line_table.last_line >= 0) {
     int index = cursor_record();
     const LineRecord& r = line_record(index);
@@ -207,17 +204,17 @@ void close_page() {
     LineRecord& r = line_record(i);
     if (!r.null_line) continue;
     char* at = line_text(r);
-    move_text(at + 3, at, t.page_end - at);
+    move_text(at + 3, at, text_buffer.page_end - at);
     std::memcpy(at, ".nu", 3);
-    t.page_end += 3;
+    text_buffer.page_end += 3;
     if (at <= closed_cursor_position) closed_cursor_position += 3;
   }
 
-  long rest = t.text_limit - t.rest_start;
-  move_text(t.page_end, t.rest_start, rest);
-  t.text_end = t.page_end + rest;
-  t.page_open = false;
-  t.hidden_nulls = 0;
+  long rest = text_buffer.text_limit - text_buffer.rest_start;
+  move_text(text_buffer.page_end, text_buffer.rest_start, rest);
+  text_buffer.text_end = text_buffer.page_end + rest;
+  text_buffer.page_open = false;
+  text_buffer.hidden_nulls = 0;
   line_table.last_line = -1;
   build_page_table();
 }

@@ -199,17 +199,16 @@ int file_exists(const std::string& name) {
 }
 
 int load_into_buffer(const std::string& name, bool at_cursor) {
-  TextBuffer& t = text_buffer;
   if (name.empty()) return 1;
-  if (t.page_start != t.rest_start) {
+  if (text_buffer.page_start != text_buffer.rest_start) {
     internal_message("Invalid buffer structure.");
     return 1;
   }
-  if (t.text_end >= t.text_limit) {
+  if (text_buffer.text_end >= text_buffer.text_limit) {
     internal_message("Invalid buffer end.");
     return 1;
   }
-  char* at = t.page_start;
+  char* at = text_buffer.page_start;
   errno = 0;
   auto file = dos_open(name, FileMode::read_text);
   bool new_file = false;
@@ -221,8 +220,8 @@ int load_into_buffer(const std::string& name, bool at_cursor) {
     new_file = true;
   }
 
-  long after = t.text_end - at;
-  char* moved = t.text_limit - after;
+  long after = text_buffer.text_end - at;
+  char* moved = text_buffer.text_limit - after;
   move_text(moved, at, after);
   long free = moved - at;
   auto put_back = [&] { move_text(at, moved, after); };
@@ -275,16 +274,16 @@ int load_into_buffer(const std::string& name, bool at_cursor) {
     if (editor_state.startup) editor_state.exit_hint = bad_line_hint(name, bad, where);
     return reject(MsgBadLines, bad, bad_line_row(bad, where));
   }
-  if (n + lines + t.total_lines > free) return reject(MsgTooLongToFit, 0);
+  if (n + lines + text_buffer.total_lines > free) return reject(MsgTooLongToFit, 0);
 
   if (editor_state.startup && file_was_read) {
     editor_state.file_utf8 = form.utf8;
     editor_state.file_crlf = form.crlf;
     editor_state.file_bom = form.bom;
   }
-  t.total_lines += static_cast<int32_t>(lines);
+  text_buffer.total_lines += static_cast<int32_t>(lines);
   move_text(at + n, moved, after);
-  t.text_end = at + n + after;
+  text_buffer.text_end = at + n + after;
   char line[160];
   std::snprintf(line, sizeof line, "Reading file \"%s\", %ld lines, %ld characters", name.c_str(), lines, n + lines);
   set_cursor(0, 0);
@@ -294,9 +293,8 @@ int load_into_buffer(const std::string& name, bool at_cursor) {
 }
 
 int insert_file(const std::string& name, bool at_cursor) {
-  TextBuffer& t = text_buffer;
-  char* remembered = t.page_start;
-  bool was_open = t.page_open;
+  char* remembered = text_buffer.page_start;
+  bool was_open = text_buffer.page_open;
   close_page();
   char* at;
   if (at_cursor && was_open) {
@@ -304,27 +302,27 @@ int insert_file(const std::string& name, bool at_cursor) {
   } else if (was_open) {
     at = page_table.entries[page_table.current_page + 1];
   } else {
-    at = t.text_end;
+    at = text_buffer.text_end;
   }
   bool removed_empty_line = false;
-  if (!at_cursor && t.text_end - t.text_start == 1 && t.text_start[0] == '\n') {
-    t.text_end = t.text_start;
-    t.total_lines = 0;
-    at = t.text_start;
+  if (!at_cursor && text_buffer.text_end - text_buffer.text_start == 1 && text_buffer.text_start[0] == '\n') {
+    text_buffer.text_end = text_buffer.text_start;
+    text_buffer.total_lines = 0;
+    at = text_buffer.text_start;
     removed_empty_line = true;
   }
-  t.page_start = t.rest_start = at;
+  text_buffer.page_start = text_buffer.rest_start = at;
   int r = load_into_buffer(name, at_cursor);
   if (r != 0) {
     if (removed_empty_line) {
-      t.text_start[0] = '\n';
-      t.text_end = t.text_start + 1;
-      t.total_lines = 1;
+      text_buffer.text_start[0] = '\n';
+      text_buffer.text_end = text_buffer.text_start + 1;
+      text_buffer.total_lines = 1;
     }
-    t.page_start = t.rest_start = remembered;
+    text_buffer.page_start = text_buffer.rest_start = remembered;
     return r;
   }
-  if (at_cursor) t.page_start = remembered;
+  if (at_cursor) text_buffer.page_start = remembered;
   build_page_table();
   find_current_page();
   open_page();
@@ -333,18 +331,17 @@ int insert_file(const std::string& name, bool at_cursor) {
 }
 
 int save_presentation(const std::string& name) {
-  TextBuffer& t = text_buffer;
-  if (t.text_end == t.text_start) {
+  if (text_buffer.text_end == text_buffer.text_start) {
     show_message(MsgNoText);
     return 1;
   }
   if (name.empty()) return 1;
-  long lines = std::count(t.text_start, t.text_end, '\n');
-  long size = t.text_end - t.text_start;
+  long lines = std::count(text_buffer.text_start, text_buffer.text_end, '\n');
+  long size = text_buffer.text_end - text_buffer.text_start;
   const bool crlf = editor_state.file_crlf;
   // The presentation is saved in the form it was read in.
-  const std::string text =
-      (editor_state.file_bom ? "\xEF\xBB\xBF" : "") + encoded_text(t.text_start, size, editor_state.file_utf8);
+  const std::string text = (editor_state.file_bom ? "\xEF\xBB\xBF" : "") +
+                           encoded_text(text_buffer.text_start, size, editor_state.file_utf8);
   char line[160];
   std::snprintf(line, sizeof line, "Saving file \"%s\", %ld lines, %ld characters", name.c_str(), lines,
                 size + (crlf ? lines : 0));

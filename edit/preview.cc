@@ -129,13 +129,12 @@ class CompositionScope {
 // Clears what a run of the library leaves behind: the run's flags, and the
 // renderer's, page's and line's states from their start.
 void clear_run_flags() {
-  RunState& rs = run_state;
-  rs.end_of_input = rs.pending_line = 0;
-  rs.include_flag = 0;
-  rs.show_mode = rs.show_exit = rs.show_repeat = 0;
-  rs.show_scroll_offset = 0;
-  rs.input_line = 0;
-  rs.page_number = static_cast<int16_t>(page_table.current_page + 1);
+  run_state.end_of_input = run_state.pending_line = 0;
+  run_state.include_flag = 0;
+  run_state.show_mode = run_state.show_exit = run_state.show_repeat = 0;
+  run_state.show_scroll_offset = 0;
+  run_state.input_line = 0;
+  run_state.page_number = static_cast<int16_t>(page_table.current_page + 1);
   render_state = RenderState{};
   composition_state = CompositionState{};
   line_state = LineState{};

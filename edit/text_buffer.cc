@@ -55,14 +55,13 @@ void release_work_areas() {
 }
 
 long used_text_space() {
-  const TextBuffer& t = text_buffer;
-  if (!t.page_open) return (t.text_end - t.text_start) + t.total_lines;
-  return (t.page_end - t.text_start) + (t.text_limit - t.rest_start) + t.total_lines + 3L * t.hidden_nulls;
+  if (!text_buffer.page_open) return (text_buffer.text_end - text_buffer.text_start) + text_buffer.total_lines;
+  return (text_buffer.page_end - text_buffer.text_start) + (text_buffer.text_limit - text_buffer.rest_start) +
+         text_buffer.total_lines + 3L * text_buffer.hidden_nulls;
 }
 
 bool room_for_chars(long n) {
-  const TextBuffer& t = text_buffer;
-  if (n + t.total_lines + 3L * t.hidden_nulls > t.rest_start - t.page_end) {
+  if (n + text_buffer.total_lines + 3L * text_buffer.hidden_nulls > text_buffer.rest_start - text_buffer.page_end) {
     show_message(MsgTextFull);
     return false;
   }

@@ -106,12 +106,6 @@ const FolderNames* current_names_of(const std::string& base) {
   return &it->second;
 }
 
-// The folder a host path lies in.
-std::string folder_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A file just created at `path`. When its folder's kept listing was current
 // just before (`listing_was_current`), the listing takes the name and the
 // folder's new identity, so the creation does not cost a new listing;
@@ -223,6 +217,11 @@ std::string resolve_host_path(std::string_view dos_name, bool* absent) {
 }
 
 }  // namespace
+
+std::string folder_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string host_path(std::string_view dos_name) { return resolve_host_path(dos_name, nullptr); }
 

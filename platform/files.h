@@ -22,6 +22,9 @@ namespace lf {
 // names a new file). Links inside the folder are followed as the host does.
 std::string host_path(std::string_view dos_name);
 
+// The folder a host path lies in: "." for a bare name, "/" at the root.
+std::string folder_of(const std::string& path);
+
 // The directories of LUMAFOIL_APPEND (colon-separated), or the installed data
 // directories when it is unset.
 std::string append_path();

@@ -16,12 +16,6 @@ namespace {
 
 constexpr int MaxLinks = 40;  // as the kernel allows in one path
 
-std::string folder_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 mode_t umask_mode() {
   mode_t mask = ::umask(0);
   ::umask(mask);

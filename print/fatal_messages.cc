@@ -13,7 +13,6 @@
 namespace lf {
 
 int stop_run(const FatalStop& stop) {
-  RunState& rs = run_state;
   // A stop raised while stopping (a printer that fails again while it is
   // being finished) must not start a second stop.
   // Text mode is taken even when showing the graphics screen once more
@@ -25,13 +24,13 @@ int stop_run(const FatalStop& stop) {
     }
     set_video_mode(2);
   }
-  if (rs.include_file) rs.include_file->close();
-  rs.include_file.reset();
-  if (rs.presentation_file) rs.presentation_file->close();
-  rs.presentation_file.reset();
-  rs.current_input = nullptr;
-  if (rs.printer_open) {
-    rs.printer_open = 0;
+  if (run_state.include_file) run_state.include_file->close();
+  run_state.include_file.reset();
+  if (run_state.presentation_file) run_state.presentation_file->close();
+  run_state.presentation_file.reset();
+  run_state.current_input = nullptr;
+  if (run_state.printer_open) {
+    run_state.printer_open = 0;
     try {
       // The paper goes to the top of the next sheet before the printer is
       // finished.
@@ -48,16 +47,16 @@ int stop_run(const FatalStop& stop) {
   discard_output();
   // A stopped run's print image is not put in place: an old file at the
   // name stays as it was.
-  if (rs.print_image_file) rs.print_image_file->abandon();
-  rs.print_image_file.reset();
+  if (run_state.print_image_file) run_state.print_image_file->abandon();
+  run_state.print_image_file.reset();
   printer_device().close();
 
   if (stop.message == StopQuietly) {
     console().flush();
     return 0;
   }
-  console_print("\n\n\n\rLumafoil print program terminated at input line %d, output page %d\r\n", rs.input_line,
-                rs.page_number);
+  console_print("\n\n\n\rLumafoil print program terminated at input line %d, output page %d\r\n", run_state.input_line,
+                run_state.page_number);
   if (stop.message != StopWithTerminationLine) {
     console_print("Error %d: ", stop.message);
     console_write(fatal_message_text(stop.message), ErrorAttribute);

@@ -107,7 +107,6 @@ const OptionEntry OptionTable[32] = {
 };
 
 const char* match_option(const char* text) {
-  PrintOptions& po = print_options;
   for (const OptionEntry* e = OptionTable; e->pattern; ++e) {
     const char* t = text + 1;
     int32_t numbers[2];
@@ -119,41 +118,40 @@ const char* match_option(const char* text) {
     bool fits = (count < 1 || fits_option(numbers[0])) && (count < 2 || fits_option(numbers[1]));
     bool page_numbers = e->first_number == &P::first_page;
     if (!fits && !page_numbers) continue;
-    if (po.*(e->flag)) {
-      po.parse_error = 2;
+    if (print_options.*(e->flag)) {
+      print_options.parse_error = 2;
       return t;
     }
-    po.*(e->flag) = 1;
+    print_options.*(e->flag) = 1;
     if (!fits) {
-      po.page_beyond_range = 1;
+      print_options.page_beyond_range = 1;
       return t;
     }
-    if (e->first_number && count >= 1) po.*(e->first_number) = static_cast<int16_t>(numbers[0]);
-    if (e->second_number && count >= 2) po.*(e->second_number) = static_cast<int16_t>(numbers[1]);
+    if (e->first_number && count >= 1) print_options.*(e->first_number) = static_cast<int16_t>(numbers[0]);
+    if (e->second_number && count >= 2) print_options.*(e->second_number) = static_cast<int16_t>(numbers[1]);
     return t;
   }
-  po.parse_error = 1;
+  print_options.parse_error = 1;
   const char* t = text + 1;
   while (!word_end(t)) ++t;
   return t;
 }
 
 void parse_command_line(int argc, const char* const* argv) {
-  PrintOptions& po = print_options;
-  po.parse_error = 0;
-  po.presentation_name[0] = '\0';
-  po.print_image_name[0] = '\0';
+  print_options.parse_error = 0;
+  print_options.presentation_name[0] = '\0';
+  print_options.print_image_name[0] = '\0';
   for (int i = 1; i < argc; ++i) {
     const char* t = argv[i];
     while (*t) {
       if (*t == '/') {
         t = match_option(t);
-        if (po.parse_error) return;
+        if (print_options.parse_error) return;
         continue;
       }
       char word[MaxFileNameText + 1];
       t = take_word(t, word);
-      if (po.presentation_name[0] == '\0') std::strcpy(po.presentation_name, word);
+      if (print_options.presentation_name[0] == '\0') std::strcpy(print_options.presentation_name, word);
     }
   }
 }

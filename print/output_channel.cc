@@ -25,27 +25,25 @@ ChannelBuffer channel;
 
 // Stops with 115 for the print image file the host refused, once.
 [[noreturn]] void print_image_failed() {
-  RunState& rs = run_state;
-  rs.write_failed = 1;
-  const OutputFile& file = *rs.print_image_file;
-  fatal_error(MsgCannotWrite, rs.print_image_name, describe_output_error(file.path(), file.error()));
+  run_state.write_failed = 1;
+  const OutputFile& file = *run_state.print_image_file;
+  fatal_error(MsgCannotWrite, run_state.print_image_name, describe_output_error(file.path(), file.error()));
 }
 
 // Sends the buffered bytes where put_byte would have sent each of them.
 void send_buffered() {
-  RunState& rs = run_state;
   const std::size_t count = channel.used;
   channel.used = 0;
   if (count == 0) return;
   if (!print_options.output) {
     // Once the printer has refused a byte the run is stopping; what the stop
     // itself sends (the finish sequence) is dropped, not retried.
-    if (rs.printer_failed) return;
+    if (run_state.printer_failed) return;
     if (printer_device().write(channel.bytes, count) == count) return;
-    rs.printer_failed = 1;
+    run_state.printer_failed = 1;
     fatal_error(MsgCannotWrite, printer_device().name());
   }
-  if (rs.print_image_file && !rs.write_failed && !rs.print_image_file->write(channel.bytes, count))
+  if (run_state.print_image_file && !run_state.write_failed && !run_state.print_image_file->write(channel.bytes, count))
     print_image_failed();
 }
 
@@ -69,13 +67,12 @@ void put_bytes(const uint8_t* bytes, std::size_t count) {
 
 void flush_output() {
   send_buffered();
-  RunState& rs = run_state;
   if (!print_options.output) {
-    if (!rs.printer_failed && !printer_device().flush()) {
-      rs.printer_failed = 1;
+    if (!run_state.printer_failed && !printer_device().flush()) {
+      run_state.printer_failed = 1;
       fatal_error(MsgCannotWrite, printer_device().name());
     }
-  } else if (rs.print_image_file && !rs.write_failed && !rs.print_image_file->flush()) {
+  } else if (run_state.print_image_file && !run_state.write_failed && !run_state.print_image_file->flush()) {
     print_image_failed();
   }
 }

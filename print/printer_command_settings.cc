@@ -29,19 +29,19 @@ bool is_page_command(const char* line) {
 }  // namespace
 
 void tell_printer_command() {
-  FormatState& fs = format_state;
-  int width = fs.paper_width, length = fs.paper_length;
+  int width = format_state.paper_width, length = format_state.paper_length;
   DosFile& file = *run_state.presentation_file;
   // The run fixes its paper from a first .page line before page 1 (the
   // copy loop); the same is worked out here on a copy of the state, so
   // that the printer, opened before that, is told the same paper.
   char line[LineBufferSize];
   if (read_line(line, LineBufferSize, file) != LineEnd && is_page_command(line)) {
-    const FormatState saved = fs;
+    const FormatState saved = format_state;
     interpret_line(line);
-    width = fs.page_width < fs.max_page_width ? fs.page_width : fs.max_page_width;
-    length = fs.page_length;
-    fs = saved;
+    width =
+        format_state.page_width < format_state.max_page_width ? format_state.page_width : format_state.max_page_width;
+    length = format_state.page_length;
+    format_state = saved;
   }
   file.seek(0);
   // The name without its drive, folder and extension: B:TALK.PRE is "TALK".
@@ -50,9 +50,9 @@ void tell_printer_command() {
   if (start != std::string::npos) title.erase(0, start + 1);
   if (std::string::size_type dot = title.rfind('.'); dot != std::string::npos && dot > 0) title.erase(dot);
   set_printer_command_setting("LUMAFOIL_TITLE", title);
-  if (fs.dots_per_inch_x <= 0 || fs.dots_per_inch_y <= 0) return;
-  set_printer_command_setting("LUMAFOIL_PAPER",
-                              inches(width, fs.dots_per_inch_x) + "x" + inches(length, fs.dots_per_inch_y));
+  if (format_state.dots_per_inch_x <= 0 || format_state.dots_per_inch_y <= 0) return;
+  set_printer_command_setting("LUMAFOIL_PAPER", inches(width, format_state.dots_per_inch_x) + "x" +
+                                                    inches(length, format_state.dots_per_inch_y));
 }
 
 }  // namespace lf

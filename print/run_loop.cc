@@ -80,12 +80,12 @@ bool prints_hues() {
 }
 
 void print_banner() {
-  const FormatState& fs = format_state;
   console_print("\r\n\nLumafoil %s\r\n", VersionText);
   console_print("Press the %s key to end.\r\n\n", "Esc");
   console_write("Configuration information:\r\n");
-  console_print("%s\r\n", fs.printer_entry ? fs.printer_entry->name : "");
-  console_print("Horizontal page size = %d, Vertical page size = %d\r\n", fs.paper_width, fs.paper_length);
+  console_print("%s\r\n", format_state.printer_entry ? format_state.printer_entry->name : "");
+  console_print("Horizontal page size = %d, Vertical page size = %d\r\n", format_state.paper_width,
+                format_state.paper_length);
 }
 
 // Checks a command-line name against its default extension and puts the
@@ -99,85 +99,85 @@ std::string settle_file_name(const char* given, const char* extension, int bad_n
 }
 
 void start_up(int argc, const char* const* argv) {
-  FormatState& fs = format_state;
-  RunState& rs = run_state;
-  PrintOptions& po = print_options;
   composition_mode = CompositionPrint;
-  rs.printer = {printer_request, put_byte};
+  run_state.printer = {printer_request, put_byte};
   font_prompt_hook = ask_for_font_file;
   before_key_wait = flush_output;
 
   parse_command_line(argc, argv);
   if (int result = read_configuration()) fatal_error(result, "lfconf.dat");
-  if (po.parse_error == 1) fatal_error(142);
-  if (po.parse_error == 2) fatal_error(143);
+  if (print_options.parse_error == 1) fatal_error(142);
+  if (print_options.parse_error == 2) fatal_error(143);
   // A negative count would never reach 0: the copy loop would run on for
   // 65535 passes.
-  if (po.copies < 0) fatal_error(142);
-  if (po.screen && adapter_missing(fs.display_adapter)) fatal_error(140);
-  if (po.screen) install_screen_services(fs.display_adapter);
+  if (print_options.copies < 0) fatal_error(142);
+  if (print_options.screen && adapter_missing(format_state.display_adapter)) fatal_error(140);
+  if (print_options.screen) install_screen_services(format_state.display_adapter);
   set_video_mode(2);
   check_escape();
-  if (po.screen) po.list = 0;
-  if (po.screen || po.list) po.output = po.d1 = 0;
-  rs.show_mode = po.screen && !po.preview;
-  if (!po.screen) print_banner();
+  if (print_options.screen) print_options.list = 0;
+  if (print_options.screen || print_options.list) print_options.output = print_options.d1 = 0;
+  run_state.show_mode = print_options.screen && !print_options.preview;
+  if (!print_options.screen) print_banner();
 
-  rs.presentation_name = settle_file_name(po.presentation_name, ".pre", 107);
-  rs.presentation_file = dos_open(rs.presentation_name, FileMode::read_text);
-  if (!rs.presentation_file) fatal_error(108, rs.presentation_name);
-  rs.current_input = rs.presentation_file.get();
+  run_state.presentation_name = settle_file_name(print_options.presentation_name, ".pre", 107);
+  run_state.presentation_file = dos_open(run_state.presentation_name, FileMode::read_text);
+  if (!run_state.presentation_file) fatal_error(108, run_state.presentation_name);
+  run_state.current_input = run_state.presentation_file.get();
 
-  const bool pdf_printer = fs.printer_entry && fs.printer_entry->driver_type == PdfPrinterModel;
-  if (po.output && po.print_image_name[0]) {
+  const bool pdf_printer = format_state.printer_entry && format_state.printer_entry->driver_type == PdfPrinterModel;
+  if (print_options.output && print_options.print_image_name[0]) {
     // The PDF page printer's output file is a PDF: NAME.pdf when the name
     // has no extension.
-    rs.print_image_name = settle_file_name(po.print_image_name, pdf_printer ? ".pdf" : ".pif", 139);
+    run_state.print_image_name = settle_file_name(print_options.print_image_name, pdf_printer ? ".pdf" : ".pif", 139);
     // Creating the print image over the presentation would destroy the very
     // file being printed.
-    if (dos_name_is_open_file(rs.print_image_name, *rs.presentation_file)) fatal_error(109, rs.print_image_name);
+    if (dos_name_is_open_file(run_state.print_image_name, *run_state.presentation_file))
+      fatal_error(109, run_state.print_image_name);
     auto file = std::make_unique<OutputFile>();
-    std::string path = host_path(rs.print_image_name);
+    std::string path = host_path(run_state.print_image_name);
     // A name above its drive's folder has no host path: the reason names it as given.
     if (int e = file->open(path))
-      fatal_error(109, rs.print_image_name, describe_output_error(path.empty() ? rs.print_image_name : path, e));
-    rs.print_image_file = std::move(file);
-    console_print("Writing %s file %s.\r\n", is_pdf_name(rs.print_image_name) ? "PDF" : "print image",
-                  rs.print_image_name.c_str());
+      fatal_error(109, run_state.print_image_name,
+                  describe_output_error(path.empty() ? run_state.print_image_name : path, e));
+    run_state.print_image_file = std::move(file);
+    console_print("Writing %s file %s.\r\n", is_pdf_name(run_state.print_image_name) ? "PDF" : "print image",
+                  run_state.print_image_name.c_str());
   }
   // A PDF is written for the PDF page printer and for an output file named
   // .pdf, whatever the model: its sheets drawn whole, in place of the bands.
-  const bool printing = !po.screen && !po.list && !verify_mode();
-  if (printing && (pdf_printer || (po.output && is_pdf_name(rs.print_image_name))))
-    start_pdf_output(presentation_title(rs.presentation_name), pdf_printer || prints_hues(), po.builds != 0);
+  const bool printing = !print_options.screen && !print_options.list && !verify_mode();
+  if (printing && (pdf_printer || (print_options.output && is_pdf_name(run_state.print_image_name))))
+    start_pdf_output(presentation_title(run_state.presentation_name), pdf_printer || prints_hues(),
+                     print_options.builds != 0);
   // Builds are pages of a PDF: without one the waits stay out of the page,
   // as when printing ever did.
-  if (!pdf_output_active()) po.builds = 0;
+  if (!pdf_output_active()) print_options.builds = 0;
   if (verify_mode())
-    console_print("Screen horizontal size = %d, Vertical size = %d\r\n", fs.screen_width, fs.screen_height);
+    console_print("Screen horizontal size = %d, Vertical size = %d\r\n", format_state.screen_width,
+                  format_state.screen_height);
 
   if (!heap_init_from_environment()) fatal_error(110);
   if (!take_object_buffer()) fatal_error(111);
-  rs.band_buffer = static_cast<uint8_t*>(heap_take(BandBufferSize));
-  if (!rs.band_buffer) fatal_error(112);
-  std::memset(rs.band_buffer, 0, BandBufferSize);
+  run_state.band_buffer = static_cast<uint8_t*>(heap_take(BandBufferSize));
+  if (!run_state.band_buffer) fatal_error(112);
+  std::memset(run_state.band_buffer, 0, BandBufferSize);
 
-  if (!po.screen && !po.list) {
-    if (!po.output) tell_printer_command();
+  if (!print_options.screen && !print_options.list) {
+    if (!print_options.output) tell_printer_command();
     printer_request(PrinterStart);
-    rs.printer_open = 1;
+    run_state.printer_open = 1;
     flush_output();
   }
 }
 
 void announce_copy() {
-  const PrintOptions& po = print_options;
   console_print("%s file %s from page %d", verify_mode() ? "Verifying" : "Printing",
-                run_state.presentation_name.c_str(), po.first_page);
-  if (po.last_page == OpenEnd)
+                run_state.presentation_name.c_str(), print_options.first_page);
+  if (print_options.last_page == OpenEnd)
     console_write(" to last page.\r\n");
   else
-    console_print(" to page %d.\r\n", po.last_page);
+    console_print(" to page %d.\r\n", print_options.last_page);
 }
 
 // The records a pass of a show begins with, kept so that a pass begun again
@@ -190,9 +190,8 @@ struct PassStart {
   int16_t scroll_offset, repeat, exit;
 
   static PassStart take() {
-    const RunState& rs = run_state;
-    return {format_state,          composition_state, line_state,  render_state,
-            rs.show_scroll_offset, rs.show_repeat,    rs.show_exit};
+    return {format_state,          composition_state,  line_state, render_state, run_state.show_scroll_offset,
+            run_state.show_repeat, run_state.show_exit};
   }
   void put_back() const {
     format_state = format;
@@ -207,9 +206,8 @@ struct PassStart {
 
 // A page chosen by key within the pages the run shows.
 int32_t chosen_page(int32_t page) {
-  const PrintOptions& po = print_options;
-  if (page < po.first_page) return po.first_page;
-  if (po.last_page != OpenEnd && page > po.last_page) return po.last_page;
+  if (page < print_options.first_page) return print_options.first_page;
+  if (print_options.last_page != OpenEnd && page > print_options.last_page) return print_options.last_page;
   return page;
 }
 
@@ -219,9 +217,6 @@ void rewind_presentation() {
 }
 
 void copy_loop() {
-  FormatState& fs = format_state;
-  RunState& rs = run_state;
-  PrintOptions& po = print_options;
   // A page chosen by a presenter key (0: none): the pass begins again, and
   // the pages before the chosen one are composed and drawn but not shown.
   int32_t chosen = 0;
@@ -231,44 +226,46 @@ void copy_loop() {
       pass_start = PassStart::take();
     else
       pass_start.put_back();
-    rs.show_waits = 0;
-    fs.scroll_clear = 'c';
-    fs.scroll_step = 5;
-    fs.scroll_style = 's';
-    rs.show_exit = 0;
+    run_state.show_waits = 0;
+    format_state.scroll_clear = 'c';
+    format_state.scroll_step = 5;
+    format_state.scroll_style = 's';
+    run_state.show_exit = 0;
     render_state.carried_rows = 0;
-    if (po.copies == 0) return;
-    if (po.page_beyond_range || po.first_page < 1 || !within_last_page(po.first_page)) fatal_error(113);
-    if (!po.screen) announce_copy();
-    if (po.screen) set_video_mode(6);
-    if (rs.show_mode) rs.show_scroll_offset = 0;
+    if (print_options.copies == 0) return;
+    if (print_options.page_beyond_range || print_options.first_page < 1 || !within_last_page(print_options.first_page))
+      fatal_error(113);
+    if (!print_options.screen) announce_copy();
+    if (print_options.screen) set_video_mode(6);
+    if (run_state.show_mode) run_state.show_scroll_offset = 0;
     reset_page_state();
-    rs.font_command_line = std::string(".fo ") + fs.default_font;
+    run_state.font_command_line = std::string(".fo ") + format_state.default_font;
 
-    rs.end_of_input = rs.pending_line = 0;
+    run_state.end_of_input = run_state.pending_line = 0;
     read_source_line();
-    if (rs.end_of_input) return;  // nothing at all to print: the run ends
+    if (run_state.end_of_input) return;  // nothing at all to print: the run ends
     // The first .pa line sets the page size before the paper is fixed; it
     // stays pending and begins page 1 as usual, where a diagnostic about it
     // is listed and counted, so here it is only interpreted.
     if (is_page_line()) interpret_line(line_buffer);
-    fs.paper_width = fs.page_width < fs.max_page_width ? fs.page_width : fs.max_page_width;
-    fs.page_width = fs.paper_width;
-    fs.paper_length = fs.page_length;
+    format_state.paper_width =
+        format_state.page_width < format_state.max_page_width ? format_state.page_width : format_state.max_page_width;
+    format_state.page_width = format_state.paper_width;
+    format_state.paper_length = format_state.page_length;
 
-    rs.page_number = 1;
-    while (!rs.end_of_input && rs.page_number < po.first_page) {
-      rs.pending_line = 0;
+    run_state.page_number = 1;
+    while (!run_state.end_of_input && run_state.page_number < print_options.first_page) {
+      run_state.pending_line = 0;
       skip_page();
-      ++rs.page_number;
+      ++run_state.page_number;
     }
     try {
-      while (!rs.end_of_input && within_last_page(rs.page_number)) {
-        rs.show_skipping = chosen > rs.page_number;
-        int32_t waits = rs.show_waits;
+      while (!run_state.end_of_input && within_last_page(run_state.page_number)) {
+        run_state.show_skipping = chosen > run_state.page_number;
+        int32_t waits = run_state.show_waits;
         compose_page();
         end_page_output();
-        if (po.single && !po.screen) {
+        if (print_options.single && !print_options.screen) {
           console_print("Type %s to continue. ", ContinueKeyName);
           wait_for_key(-1);
           console_write("\r\n");
@@ -276,66 +273,65 @@ void copy_loop() {
         // A chosen page that has no wait of its own waits at its end, as
         // does every page once a whole pass met no wait (a deck made for
         // paper, shown on the screen).
-        if (rs.show_mode && !rs.show_skipping &&
-            (rs.show_pauses || (chosen == rs.page_number && rs.show_waits == waits)))
+        if (run_state.show_mode && !run_state.show_skipping &&
+            (run_state.show_pauses || (chosen == run_state.page_number && run_state.show_waits == waits)))
           wait_for_key(-1);
-        if (chosen == rs.page_number) chosen = 0;
-        ++rs.page_number;
-        if (rs.show_mode && fs.scroll_clear == 'c') {
-          rs.show_repeat = 1;
-          rs.show_scroll_offset = 0;
+        if (chosen == run_state.page_number) chosen = 0;
+        ++run_state.page_number;
+        if (run_state.show_mode && format_state.scroll_clear == 'c') {
+          run_state.show_repeat = 1;
+          run_state.show_scroll_offset = 0;
         }
       }
     } catch (const ShowJump& jump) {
-      rs.show_skipping = 0;
+      run_state.show_skipping = 0;
       chosen = chosen_page(jump.page);
       rewind_presentation();
       continue;
     }
-    rs.show_skipping = 0;
+    run_state.show_skipping = 0;
     // The end came before the chosen page (End, or a number past the last
     // page): the last page is the one to show.
     if (chosen != 0) {
-      int32_t last = rs.page_number - 1;
-      chosen = last >= po.first_page ? last : 0;
+      int32_t last = run_state.page_number - 1;
+      chosen = last >= print_options.first_page ? last : 0;
       if (chosen != 0) {
         rewind_presentation();
         continue;
       }
     }
-    if (rs.show_mode && rs.show_waits == 0) rs.show_pauses = 1;
-    if (po.list) put_byte(FormFeed);
-    if (rs.show_mode) {
+    if (run_state.show_mode && run_state.show_waits == 0) run_state.show_pauses = 1;
+    if (print_options.list) put_byte(FormFeed);
+    if (run_state.show_mode) {
       // Keys that have run out (piped input, no window) can never end the
       // show with Esc, so it ends after this pass instead of repeating forever.
-      if (rs.show_exit || key_stream_ended()) return;
-    } else if (--po.copies == 0) {
+      if (run_state.show_exit || key_stream_ended()) return;
+    } else if (--print_options.copies == 0) {
       return;
     }
     rewind_presentation();
-    ++po.serial_number;
+    ++print_options.serial_number;
   }
 }
 
 void shut_down() {
-  RunState& rs = run_state;
   if (print_options.screen) {
     set_video_mode(6);
     set_video_mode(2);
   }
-  if (rs.presentation_file) rs.presentation_file->close();
-  rs.presentation_file.reset();
-  rs.current_input = nullptr;
+  if (run_state.presentation_file) run_state.presentation_file->close();
+  run_state.presentation_file.reset();
+  run_state.current_input = nullptr;
   printer_request(PrinterFinish);
-  rs.printer_open = 0;
+  run_state.printer_open = 0;
   flush_output();
-  if (rs.print_image_file) {
+  if (run_state.print_image_file) {
     // The finished print image takes the name only now, when every byte of
     // it is on the disk.
-    std::string path = rs.print_image_file->path();
-    int e = rs.print_image_file->commit();
-    rs.print_image_file.reset();
-    if (e != 0) fatal_error(115, rs.print_image_name, describe_output_error(path, e));
+    std::string path = run_state.print_image_file->path();
+    int e = run_state.print_image_file->commit();
+    run_state.print_image_file.reset();
+    if (e != 0) fatal_error(115, run_state.print_image_name, describe_output_error(path, e));
   }
   if (!printer_device().close()) fatal_error(115, printer_device().name());
   console().flush();

@@ -100,17 +100,16 @@ void scroll_screen_up(int n) {
 }
 
 void set_preview_scale() {
-  const FormatState& fs = format_state;
   int adapter = display_adapter();
   long width = display_width(adapter), height = display_height(adapter);
   // The divisors are 16-bit numbers; a page too large for them (or of no
   // size) still gets a divisor of at least 1, never a division by zero.
-  long sx = (8L * fs.page_width + 479) / 480;
-  long sy = (8L * fs.page_length + height - 1) / height;
+  long sx = (8L * format_state.page_width + 479) / 480;
+  long sy = (8L * format_state.page_length + height - 1) / height;
   preview_scale.sx = s16(std::clamp(sx, 1L, 32767L));
   preview_scale.sy = s16(std::clamp(sy, 1L, 32767L));
   preview_scale.ox = 0;
-  long ox = (width - preview_x(fs.page_width - 1)) / 2;
+  long ox = (width - preview_x(format_state.page_width - 1)) / 2;
   preview_scale.ox = s16(std::clamp(ox, 0L, 32767L));
 }
 
@@ -141,9 +140,8 @@ void draw_screen_run(int x, int row, int count, int mode, int /*hue*/) {
 }
 
 void draw_preview_frame() {
-  const FormatState& fs = format_state;
-  int left = preview_x(0), right = preview_x(fs.page_width - 1);
-  int top = preview_y(0), bottom = preview_y(fs.page_length - 1);
+  int left = preview_x(0), right = preview_x(format_state.page_width - 1);
+  int top = preview_y(0), bottom = preview_y(format_state.page_length - 1);
   draw_hline(LineSet, left, right, top);
   draw_hline(LineSet, left, right, bottom);
   draw_vline(LineSet, left, top, bottom);

@@ -42,9 +42,8 @@ void unblank() {
 // shrunk page stays dark.
 void reverse() {
   if (!print_options.preview) return invert_screen();
-  const FormatState& fs = format_state;
-  int left = preview_x(0), right = preview_x(fs.page_width - 1);
-  for (int y = preview_y(0); y <= preview_y(fs.page_length - 1); ++y) draw_hline(LineInvert, left, right, y);
+  int left = preview_x(0), right = preview_x(format_state.page_width - 1);
+  for (int y = preview_y(0); y <= preview_y(format_state.page_length - 1); ++y) draw_hline(LineInvert, left, right, y);
 }
 
 void start_page() {
