@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
 
 #include "edit/editor_screen.h"
@@ -107,6 +108,45 @@ TEST(PageOperations, CopySectionIsRefusedWhenTheTextAreaIsNearlyFull) {
   EXPECT_TRUE(open.screen.showed("Error 24: Presentation is too long."));
   EXPECT_EQ(line_table.last_line, 19);
   EXPECT_EQ(open.text(), text);
+}
+
+// A section that ends with ".section end" takes that line with it: the copy
+// goes after it, and the copy ends a section too.
+TEST(PageOperations, CopySectionClosedBySectionEndTakesItsEndLine) {
+  OpenText open(".section A\nfirst\n.section end\n.section B\nsecond\n", EditMode::section);
+  ASSERT_EQ(line_table.last_line, 1);
+  open.cursor_to_record(0);
+  copy_section();
+  EXPECT_EQ(line_table.last_line, 2);
+  EXPECT_EQ(text_buffer.total_lines, 8);
+  EXPECT_EQ(std::string(line_text(line_record(2)), 6), "second");
+  EXPECT_EQ(open.text(), ".section A\nfirst\n.section end\n.section A\nfirst\n.section end\n.section B\nsecond\n");
+}
+
+// The text area's room counts the open page's gap less a byte for every
+// line end and three for every hidden .null line; the line table's room is
+// its capacity. Exactly the free amount fits, one more does not.
+TEST(PageOperations, RoomForCharactersAndLinesAtExactlyTheFreeAmount) {
+  OpenText open(".section A\nfirst\n.null\nthird\n", EditMode::section);
+  ASSERT_TRUE(text_buffer.page_open);
+  ASSERT_EQ(text_buffer.hidden_nulls, 1);
+  const long free_chars =
+      (text_buffer.rest_start - text_buffer.page_end) - text_buffer.total_lines - 3L * text_buffer.hidden_nulls;
+  const int free_lines = work_areas.line_capacity - (line_table.last_line + 1);
+  ASSERT_GT(free_chars, 0);
+  ASSERT_GT(free_lines, 0);
+  test::ScriptedKeys keys{13, 13};
+  const struct {
+    const char* what;
+    std::function<bool()> ask;
+    bool room;
+  } cases[] = {
+      {"characters, the free amount", [&] { return room_for_chars(free_chars); }, true},
+      {"characters, one more", [&] { return room_for_chars(free_chars + 1); }, false},
+      {"lines, the free amount", [&] { return room_for_lines(free_lines); }, true},
+      {"lines, one more", [&] { return room_for_lines(free_lines + 1); }, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.ask(), c.room) << c.what;
 }
 
 TEST(PageOperations, DeleteSectionNeedsTwoSections) {
