@@ -2,10 +2,8 @@
 // the search path, a font loaded again (even into the block it had), and a
 // run's start or end. Each case changes the world in one way and says
 // whether the next read must see it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -35,17 +33,6 @@ class CacheForgetting : public ::testing::Test {
     if (read_file_cached(name, block.data(), block.size(), got) != CachedRead::done) return "<not read>";
     return block.substr(0, got);
   }
-  // New bytes of the same length with the old modification time: nothing the
-  // host tells shows the change.
-  void rewrite_unnoticed(const std::string& name, const std::string& bytes) {
-    const std::string path = dir.path() + "/" + name;
-    struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    dir.write(name, bytes);
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    host_files_changed();
-  }
   test::TempDir dir;
 };
 
@@ -55,21 +42,21 @@ TEST_F(CacheForgetting, KeptFileBytes) {
     std::function<void(CacheForgetting&)> change;
     const char* then_read;
   } cases[] = {
-      {"nothing a look can see", [](CacheForgetting& t) { t.rewrite_unnoticed("second/font.dat", "SECOND"); },
-       "second"},
+      {"nothing a look can see",
+       [](CacheForgetting& t) { ASSERT_TRUE(t.dir.rewrite_unnoticed("second/font.dat", "SECOND")); }, "second"},
       {"the file changed", [](CacheForgetting& t) { t.dir.write("second/font.dat", "changed"); }, "changed"},
       {"a new file earlier on the search path", [](CacheForgetting& t) { t.dir.write("first/font.dat", "first"); },
        "first"},
       {"a new file on the name's own drive", [](CacheForgetting& t) { t.dir.write("font.dat", "own"); }, "own"},
       {"a run ending",
        [](CacheForgetting& t) {
-         t.rewrite_unnoticed("second/font.dat", "SECOND");
+         ASSERT_TRUE(t.dir.rewrite_unnoticed("second/font.dat", "SECOND"));
          forget_every_cache();
        },
        "SECOND"},
       {"the next run starting",
        [](CacheForgetting& t) {
-         t.rewrite_unnoticed("second/font.dat", "SECOND");
+         ASSERT_TRUE(t.dir.rewrite_unnoticed("second/font.dat", "SECOND"));
          reset_compose_state();
        },
        "SECOND"},

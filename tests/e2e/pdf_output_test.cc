@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -29,36 +31,9 @@ const std::string Lffont = BuildDir + "/tools/lffont";
 const std::string FontSearch = "LUMAFOIL_APPEND=" + BuildDir + "/data/fonts";
 const std::string Data = std::string(LUMAFOIL_TEST_DATA) + "/../../data";
 
-std::string shell(const std::string& command) {
-  std::string out;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct PageSize {
-  double width = 0, height = 0;
-};
-
-std::vector<PageSize> page_sizes(const std::string& pdf) {
-  std::vector<PageSize> pages;
-  std::istringstream info(shell("pdfinfo -f 1 -l 9999 '" + pdf + "' 2>&1"));
-  std::string line;
-  while (std::getline(info, line)) {
-    int number;
-    PageSize p;
-    if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &number, &p.width, &p.height) == 3) pages.push_back(p);
-  }
-  return pages;
-}
+using test::pdf_page_sizes;
+using test::read_file;
+using test::shell;
 
 // The rows of pdffonts after its heading: every font must be embedded and
 // a subset.
@@ -111,7 +86,7 @@ struct Case {
   std::string configuration;
   std::string presentation;
   std::vector<std::string> options;
-  std::vector<PageSize> pages;
+  std::vector<test::PdfPageSize> pages;
   std::vector<std::string> text;  // what pdftotext must find, in order
 };
 
@@ -153,7 +128,7 @@ TEST(PdfOutput, PresentationsMakeThePagesFontsAndTextTheyShould) {
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string pdf = c.configuration.find("28") != std::string::npos ? "talk.pdf" : "talk.PDF";
     EXPECT_EQ(shell("qpdf --check " + pdf + " >/dev/null 2>&1 && echo clean"), "clean\n");
-    const std::vector<PageSize> pages = page_sizes(pdf);
+    const std::vector<test::PdfPageSize> pages = pdf_page_sizes(pdf);
     ASSERT_EQ(pages.size(), c.pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
       EXPECT_NEAR(pages[i].width, c.pages[i].width, 1) << "page " << i + 1;
@@ -300,7 +275,7 @@ TEST(PdfOutput, TheExamplesAndTemplatesMakeCleanPdfs) {
     dir.write("talk.pre", read_file(path.string()));
     ASSERT_EQ(test::run_program(Lfprint, {"talk", "/output:talk"}, "", {FontSearch}).status, 0);
     EXPECT_EQ(shell("qpdf --check talk.pdf >/dev/null 2>&1 && echo clean"), "clean\n");
-    EXPECT_FALSE(page_sizes("talk.pdf").empty());
+    EXPECT_FALSE(pdf_page_sizes("talk.pdf").empty());
     EXPECT_EQ(images("talk.pdf").drawn, 0);
   }
 }
@@ -312,7 +287,7 @@ TEST(PdfOutput, ThePrinterPipeTakesTheDocumentAndARefusalStopsWith115) {
   test::ProgramRun piped =
       test::run_program(Lfprint, {"talk", "/c:2"}, "", {FontSearch, "LUMAFOIL_PRINTER=|cat > piped.pdf"});
   ASSERT_EQ(piped.status, 0) << piped.out;
-  EXPECT_EQ(page_sizes("piped.pdf").size(), 2u);
+  EXPECT_EQ(pdf_page_sizes("piped.pdf").size(), 2u);
   EXPECT_EQ(shell("pdftotext piped.pdf - | tr -s '\\n\\f' '  '"), "Words Words ");
 
   test::ProgramRun r = test::run_program(Lfprint, {"talk"}, "", {FontSearch, "LUMAFOIL_PRINTER=/dev/full"});

@@ -110,13 +110,11 @@ TEST(EditStartup, ReadingChecksAreFatalAtStartUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EditorRun editor;
-    editor.dir.write("talk.pre", c.file);
-    std::vector<std::string> args = {"talk"};
-    if (*c.mode) args.insert(args.begin(), c.mode);
     // Enter acknowledges a fatal message; otherwise Esc, x, Enter, y leaves.
     const bool refused = !c.row0.empty();
-    EXPECT_EQ(editor.run(args, refused ? std::vector<int>{Enter} : std::vector<int>{Esc, 'e', Enter, 'y'}),
-              refused ? 1 : 0);
+    EXPECT_EQ(
+        editor.run_on_talk(c.file, c.mode, refused ? std::vector<int>{Enter} : std::vector<int>{Esc, 'e', Enter, 'y'}),
+        refused ? 1 : 0);
     EXPECT_EQ(editor.keys_left, 0);
     if (refused) {
       // Both rows at once, before Enter ended the program.

@@ -52,10 +52,7 @@ TEST(EditSaving, APresentationIsSavedInTheEncodingAndLineEndsItWasReadIn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EditorRun editor;
-    editor.dir.write("talk.pre", c.file);
-    std::vector<std::string> args = {"talk"};
-    if (*c.mode) args.insert(args.begin(), c.mode);
-    EXPECT_EQ(editor.run(args, keys_of("\x82t\x82 ") + std::vector<int>{Esc, Enter, Enter}), 0);
+    EXPECT_EQ(editor.run_on_talk(c.file, c.mode, keys_of("\x82t\x82 ") + std::vector<int>{Esc, Enter, Enter}), 0);
     EXPECT_EQ(editor.keys_left, 0);
     EXPECT_EQ(editor.dir.read("talk.pre"), c.saved);
     EXPECT_EQ(editor.dir.read("talk.bak"), c.file);

@@ -2,9 +2,7 @@
 // as reading the file, read afresh whenever the file changed.
 #include "platform/file_cache.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -33,17 +31,6 @@ class FileCache : public ::testing::Test {
     }
     return "<?>";
   }
-  // Rewrites a file with bytes of the same length and gives it back its
-  // modification time: to the host it looks untouched.
-  void rewrite_unnoticed(const std::string& name, const std::string& bytes) {
-    std::string path = dir.path() + "/" + name;
-    struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    dir.write(name, bytes);
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    host_files_changed();
-  }
   test::TempDir dir;
 };
 
@@ -61,7 +48,7 @@ TEST_F(FileCache, KeptBytesAreTheFilesBytes) {
 TEST_F(FileCache, AnUnchangedFileIsNotReadAgainAndAChangedOneIs) {
   dir.write("f.bdy", "first");
   EXPECT_EQ(read("f.bdy", 5), "first");
-  rewrite_unnoticed("f.bdy", "xxxxx");
+  ASSERT_TRUE(dir.rewrite_unnoticed("f.bdy", "xxxxx"));
   EXPECT_EQ(read("f.bdy", 5), "first");  // kept
   EXPECT_EQ(read("f.bdy", 8), "xxxxx");  // more than was kept: read again
   dir.write("f.bdy", "second!");         // another size

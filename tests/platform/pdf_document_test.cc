@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/pdf_tools.h"
 #include "tests/support/temp_dir.h"
 
 namespace lf {
@@ -19,15 +19,7 @@ namespace {
 
 const std::string Sans = std::string(LUMAFOIL_URW_DIR) + "/NimbusSans-Regular.t1";
 
-std::string shell(const std::string& command) {
-  std::string out;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
+using test::shell;
 
 // The document's bytes into a file of the test's folder.
 PdfSink into(std::string& bytes) {

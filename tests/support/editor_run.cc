@@ -35,6 +35,13 @@ EditorRun::~EditorRun() {
   ::unsetenv("LUMAFOIL_HEAP");
 }
 
+int EditorRun::run_on_talk(const std::string& text, const std::string& mode, const std::vector<int>& keys) {
+  dir.write("talk.pre", text);
+  std::vector<std::string> args = {"talk"};
+  if (!mode.empty()) args.insert(args.begin(), mode);
+  return run(args, keys);
+}
+
 int EditorRun::run(const std::vector<std::string>& args, const std::vector<int>& keys) {
   std::vector<std::string> words = {"lfedit"};
   words.insert(words.end(), args.begin(), args.end());

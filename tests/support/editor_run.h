@@ -29,6 +29,10 @@ class EditorRun {
   // exit status.
   int run(const std::vector<std::string>& args, const std::vector<int>& keys);
 
+  // Writes `text` as talk.pre and runs lfedit on it, with `mode` ("/e", or
+  // empty for none) before the name; the exit status.
+  int run_on_talk(const std::string& text, const std::string& mode, const std::vector<int>& keys);
+
   TempDir dir;
   MemoryScreen screen;
   int keys_left = 0;  // keys the editor did not read

@@ -1,5 +1,7 @@
 #include "tests/support/temp_dir.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -41,6 +43,17 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << bytes;
   host_files_changed();  // as a user would between two looks of the program
+}
+
+bool TempDir::rewrite_unnoticed(const std::string& name, const std::string& bytes) const {
+  const std::string path = path_ + "/" + name;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  write(name, bytes);
+  timespec times[2] = {st.st_atim, st.st_mtim};
+  const bool kept = ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+  host_files_changed();
+  return kept;
 }
 
 std::string TempDir::read(const std::string& name) const {

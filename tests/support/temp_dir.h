@@ -17,6 +17,10 @@ class TempDir {
   // Writes a file (bytes as given) below the folder.
   void write(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
+  // Rewrites a file with bytes of the same length and gives it back its
+  // access and modification times: to a look at the host it is untouched.
+  // False when the file's times could not be read or set.
+  bool rewrite_unnoticed(const std::string& name, const std::string& bytes) const;
 
  private:
   std::string path_;

@@ -7,13 +7,12 @@
 #include <sys/stat.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/pdf_tools.h"
 #include "tests/support/rgb_image.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -36,17 +35,6 @@ const std::string Deck =
     ".hue 4 4\n.box f .04i .04i .2i .1i\n\\h7White on blue\n.box end\n"
     ".hue 1\n.rule 2i 6i .04i .2i\n\\h2Green\\h0 and \\h1red\n";
 
-// Standard output of a shell command.
-std::string shell(const std::string& command) {
-  std::string out;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
 // Whether two PDFs are the same document, made at whatever time.
 bool same_document(std::string a, std::string b) {
   for (std::string* pdf : {&a, &b}) {
@@ -56,22 +44,9 @@ bool same_document(std::string a, std::string b) {
   return a == b;
 }
 
-struct PdfPage {
-  double width = 0, height = 0;  // points
-};
-
-// The pages' sizes as the PDF tools report them.
-std::vector<PdfPage> pdf_pages(const std::string& pdf) {
-  std::vector<PdfPage> pages;
-  std::istringstream info(shell("pdfinfo -f 1 -l 9999 '" + pdf + "' 2>&1"));
-  std::string line;
-  while (std::getline(info, line)) {
-    int number;
-    PdfPage p;
-    if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &number, &p.width, &p.height) == 3) pages.push_back(p);
-  }
-  return pages;
-}
+using test::pdf_page_sizes;
+using test::PdfPageSize;
+using test::shell;
 
 class LfpifPdf : public ::testing::Test {
  protected:
@@ -110,9 +85,9 @@ TEST_F(LfpifPdf, EachPageDrawsThePngsDotsAtThePrintersResolution) {
 
     // Every sheet a page of its size in inches.
     const int length = 11 * m.dpi_y;
-    std::vector<PdfPage> pages = pdf_pages(dir.path() + "/deck.pdf");
+    std::vector<PdfPageSize> pages = pdf_page_sizes(dir.path() + "/deck.pdf");
     ASSERT_EQ(pages.size(), 2u);
-    for (const PdfPage& p : pages) {
+    for (const PdfPageSize& p : pages) {
       EXPECT_NEAR(p.width, m.width * 72.0 / m.dpi_x, 0.01);
       EXPECT_NEAR(p.height, length * 72.0 / m.dpi_y, 0.01);
     }
@@ -145,7 +120,7 @@ TEST_F(LfpifPdf, StandardInputAndOutputAndTheModelOfLfconf) {
   const std::string pif = dir.read("deck.pif"), pdf = dir.read("deck.pdf");
   // The page is the paper of lfconf.dat (8 by 11 inches), not the carriage
   // (13.2 inches).
-  for (const PdfPage& p : pdf_pages(dir.path() + "/deck.pdf")) {
+  for (const PdfPageSize& p : pdf_page_sizes(dir.path() + "/deck.pdf")) {
     EXPECT_NEAR(p.width, 576, 0.01);
     EXPECT_NEAR(p.height, 792, 0.01);
   }
@@ -287,7 +262,7 @@ TEST_F(LfpifPdf, TheSheetLiesOnItsPaper) {
     ASSERT_TRUE(pdf.add(sheet));
     ASSERT_TRUE(pdf.finish());
     dir.write("p.pdf", bytes);
-    std::vector<PdfPage> pages = pdf_pages(dir.path() + "/p.pdf");
+    std::vector<PdfPageSize> pages = pdf_page_sizes(dir.path() + "/p.pdf");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width, c.page_width, 0.01);
     EXPECT_NEAR(pages[0].height, c.page_height, 0.01);
@@ -323,7 +298,7 @@ TEST_F(LfpifPdf, ThePrinterPipeMakesAPdfOfTheWholePresentation) {
   const std::string path = "PATH=" + dir.path() + "/bin:" + BuildDir + "/tools:/usr/bin:/bin";
   auto page_sizes = [&](const std::string& pdf) {
     std::string sizes;
-    for (const PdfPage& p : pdf_pages(dir.path() + "/" + pdf))
+    for (const PdfPageSize& p : pdf_page_sizes(dir.path() + "/" + pdf))
       sizes += std::to_string(std::lround(p.width)) + "x" + std::to_string(std::lround(p.height)) + " ";
     return sizes;
   };
