@@ -66,7 +66,7 @@ int record_request(int op, const PrinterArgs& a) {
           plot(a.pointer + a.runs[i].first + c, a.runs[i].mask, a.value[0]);
       return 0;
     case PrinterBand: {
-      Op o{op, {a.value[0]}, ""};
+      Op o{op, {a.value[0], a.value[1]}, ""};  // the last column and the band's rows
       for (int c = 0; c <= a.value[0]; ++c) {
         if (a.pointer[c]) o.ink += std::to_string(c) + ":" + std::to_string(a.pointer[c]) + " ";
         a.pointer[c] = 0;
@@ -172,6 +172,42 @@ TEST_F(Renderer, BlankBandsBecomeOneAdvance) {
   EXPECT_EQ(ops[1].op, PrinterBand);
   EXPECT_EQ(ops[1].ink, "0:8 ");
   EXPECT_EQ(ops[2].values[0], 792 - 104);
+}
+
+// A page of 82 rows in bands of 8 has one band of 2 rows. With ink in the
+// last rows it is the first band, unless ink lies in its rows too: a rule on
+// row 1 keeps the bands whole from the top, one on row 2 or 3 leaves the
+// two top rows a blank band of their own.
+TEST_F(Renderer, ShorterBandComesFirstOnlyWithNoInkInItsRows) {
+  const struct {
+    int top;
+    std::vector<std::string> first_ops;
+  } cases[] = {
+      {1, {"8 rows: 0:64 "}},
+      {2, {"advance 2", "8 rows: 0:128 "}},
+      {3, {"advance 2", "8 rows: 0:64 "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.top);
+    ops.clear();
+    start_object_list();
+    fs.page_length = 82;
+    cs.current_y = static_cast<int16_t>(c.top);
+    apply(".rule 0 1 1 0");
+    cs.current_y = 81;  // the page's last row
+    apply(".rule 7 1 1 0");
+    layout_objects();
+    PRSCAN();
+    std::vector<std::string> first;
+    for (std::size_t i = 0; i < ops.size() && first.size() < c.first_ops.size(); ++i) {
+      const Op& o = ops[i];
+      if (o.op == PrinterAdvance)
+        first.push_back("advance " + std::to_string(o.values[0]));
+      else if (o.op == PrinterBand)
+        first.push_back(std::to_string(o.values[1]) + " rows: " + o.ink);
+    }
+    EXPECT_EQ(first, c.first_ops);
+  }
 }
 
 // A driver that stops the run on the page-end advance: the stop sequence
