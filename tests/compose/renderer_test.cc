@@ -565,37 +565,45 @@ TEST_F(Renderer, BlackGlyphsByColumnGiveTheRunsBands) {
 // The page's walk passes a line over in the bands above anything it draws
 // and once everything is drawn: its bands are those of drawing every line
 // in every band.
+// The lines moved down a row at a time, so that their first ink row falls
+// on each row of a band: the band that holds it must not pass the line over.
 TEST_F(Renderer, PassingLinesOverKeepsEveryBand) {
-  FontEntry& e = one_font();
-  e.underline_offset = 19;  // below the glyphs, in a band of its own
-  e.underline_thickness = 1;
-  empty_glyphs(e);
   // Five rows of two runs each, the glyph rows 2..6 below the cell top.
   const uint8_t rows[] = {0xFF, 0x84, 0xFF, 0x01, 0x84, 0xFF, 0x02, 0x84, 0xFF, 0x03, 0x84, 0xFF, 0x84, 0xFF, 0xFF};
-  for (char c : {'A', 'B'}) std::memcpy(e.glyph_data + glyph_number(e.index_data, c) * 16, rows, sizeof rows);
-  fs.band_height = 3;
-  apply(".left");
-  build_line_object(CmdText, "A");
-  apply(".down 1i");
-  build_line_object(CmdText, "\\uAB\\u \\s4BA");
-  layout_objects();
-  PRSCAN();
-  const std::vector<std::string> walked = band_inks();
-  // Every text line drawn in every band, with nothing passed over.
-  one_font();
-  empty_glyphs(e);
-  for (char c : {'A', 'B'}) std::memcpy(e.glyph_data + glyph_number(e.index_data, c) * 16, rows, sizeof rows);
-  ops.clear();
-  for (int16_t top = 0; top < fs.page_length; top = static_cast<int16_t>(top + 3)) {
-    render_state.band_top = top;
-    render_state.band_bottom = static_cast<int16_t>(top + 2);
-    render_state.band_height = 3;
-    for (ObjAddr at = object_list.start; obj_type(at) != ObjEnd; at = obj_next(at))
-      if (obj_type(at) == ObjTextLine) render_text_line(at);
-    send_band();
+  auto font = [&] {
+    FontEntry& e = one_font();
+    e.underline_offset = 18;  // below the glyphs, in a band of its own
+    e.underline_thickness = 1;
+    empty_glyphs(e);
+    for (char c : {'A', 'B'}) std::memcpy(e.glyph_data + glyph_number(e.index_data, c) * 16, rows, sizeof rows);
+  };
+  for (int16_t shift = 0; shift < 3; ++shift) {
+    SCOPED_TRACE(shift);
+    fresh_page(0);
+    font();
+    fs.band_height = 3;
+    cs.current_y = shift;
+    apply(".left");
+    build_line_object(CmdText, "A");
+    apply(".down 1i");
+    build_line_object(CmdText, "\\uAB\\u \\s4BA");
+    layout_objects();
+    PRSCAN();
+    const std::vector<std::string> walked = band_inks();
+    // Every text line drawn in every band, with nothing passed over.
+    font();
+    ops.clear();
+    for (int16_t top = 0; top < fs.page_length; top = static_cast<int16_t>(top + 3)) {
+      render_state.band_top = top;
+      render_state.band_bottom = static_cast<int16_t>(top + 2);
+      render_state.band_height = 3;
+      for (ObjAddr at = object_list.start; obj_type(at) != ObjEnd; at = obj_next(at))
+        if (obj_type(at) == ObjTextLine) render_text_line(at);
+      send_band();
+    }
+    EXPECT_EQ(walked, band_inks());
+    EXPECT_GE(walked.size(), 5u);
   }
-  EXPECT_EQ(walked, band_inks());
-  EXPECT_GE(walked.size(), 5u);
 }
 
 TEST_F(Renderer, InvertTwiceLeavesNothing) {
