@@ -326,4 +326,21 @@ inline ObjAddr obj_next(ObjAddr obj) {
   return static_cast<ObjAddr>(object_list.buffer[a] | (object_list.buffer[a + 1] << 8));
 }
 
+// Whether an object of `type` may stand in a page list that is drawn: the
+// objects that print or show, and deleted ones, which a walk passes over.
+// The elastics and block marks are gone once the page is laid out; any other
+// type met by a page's walk is an illegal object.
+constexpr bool drawn_object_type(uint8_t type) {
+  switch (type) {
+    case ObjTextLine:
+    case ObjRule:
+    case ObjBox:
+    case ObjWait:
+    case ObjScreenOp:
+    case ObjHueBand:
+    case ObjDeleted: return true;
+    default: return false;
+  }
+}
+
 }  // namespace lf

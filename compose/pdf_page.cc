@@ -161,7 +161,7 @@ class PageDrawer {
     int16_t lowest = 0;
     ObjAddr at = object_list.start;
     for (uint8_t type = obj_type(at); type != ObjEnd;) {
-      if (!drawable(type)) fatal_error(100, "Illegal object type in PRSCAN.");
+      if (!drawn_object_type(type)) fatal_error(100, "Illegal object type in PRSCAN.");
       if (type != ObjDeleted) {
         walk_.emplace_back(at, type);
         if (type != ObjElastic && type != ObjBlockStart && type != ObjBlockEnd) {
@@ -180,19 +180,6 @@ class PageDrawer {
   const std::vector<std::pair<ObjAddr, uint8_t>>& walk() const { return walk_; }
 
  private:
-  static bool drawable(uint8_t type) {
-    switch (type) {
-      case ObjTextLine:
-      case ObjRule:
-      case ObjBox:
-      case ObjWait:
-      case ObjScreenOp:
-      case ObjHueBand:
-      case ObjDeleted: return true;
-      default: return false;
-    }
-  }
-
   // The colour of a hue: bit 0 red, bit 1 green, bit 2 blue (0 black, 7
   // white), or black on a printer without colour.
   PdfColour hue_colour(int hue) const {

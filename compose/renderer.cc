@@ -91,19 +91,6 @@ void draw_object(ObjAddr at, uint8_t type, PageMemo& memo) {
   }
 }
 
-bool renderable(uint8_t type) {
-  switch (type) {
-    case ObjTextLine:
-    case ObjRule:
-    case ObjBox:
-    case ObjWait:
-    case ObjScreenOp:
-    case ObjHueBand:
-    case ObjDeleted: return true;
-    default: return false;
-  }
-}
-
 // The page's objects in list order as a band's walk meets them: drawing
 // changes no object's type, rows or link, so the list is read once a page
 // and each band walks this copy. The walk ends at the list's end, after an
@@ -121,7 +108,7 @@ void read_page_walk() {
   page_walk.clear();
   ObjAddr at = object_list.start;
   for (uint8_t type = obj_type(at); type != ObjEnd;) {
-    if (!renderable(type)) {
+    if (!drawn_object_type(type)) {
       page_walk.push_back(WalkedObject{at, 0, 0, 0});
       return;
     }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/replacement_file.h"
 
 namespace lf {
@@ -21,12 +22,6 @@ namespace {
 constexpr int MaxLinks = 40;  // as the kernel allows in one path
 
 int errno_or_io() { return errno != 0 ? errno : EIO; }
-
-std::string folder_part(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool all_digits(std::string_view s) {
   if (s.empty() || s.size() > 9) return false;
@@ -48,7 +43,7 @@ int descriptor_named(const std::string& path) {
     std::string name = slash == std::string::npos ? at : at.substr(slash + 1);
     if (all_digits(name)) {
       char real[PATH_MAX];
-      if (::realpath(folder_part(at).c_str(), real) && own_fds == real) return std::stoi(name);
+      if (::realpath(folder_of(at).c_str(), real) && own_fds == real) return std::stoi(name);
     }
     struct stat st;
     if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return -1;
@@ -56,7 +51,7 @@ int descriptor_named(const std::string& path) {
     ssize_t n = ::readlink(at.c_str(), link, sizeof link - 1);
     if (n <= 0) return -1;
     std::string target(link, static_cast<std::size_t>(n));
-    at = target[0] == '/' ? target : folder_part(at) + "/" + target;
+    at = target[0] == '/' ? target : folder_of(at) + "/" + target;
   }
   return -1;
 }
