@@ -25,6 +25,12 @@ std::string host_path(std::string_view dos_name);
 // The folder a host path lies in: "." for a bare name, "/" at the root.
 std::string folder_of(const std::string& path);
 
+// Writes `size` bytes to the open descriptor `fd`, going on after a write
+// that a signal interrupted or that took only part. Returns how many bytes
+// were taken: `size`, or fewer when the descriptor refused (errno set; 0
+// for a write that took nothing).
+std::size_t write_to_descriptor(int fd, const void* data, std::size_t size);
+
 // The directories of LUMAFOIL_APPEND (colon-separated), or the installed data
 // directories when it is unset.
 std::string append_path();

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/graphics_presenter.h"
 #include "platform/output_file.h"
 #include "platform/picture_fit.h"
@@ -79,18 +80,6 @@ constexpr char StartSequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char EndSequence[] = "\x1b[2J\x1b[?25h\x1b[?1049l";
 constexpr char CursesStartSequence[] = "\x1b[?25l\x1b[2J";
 constexpr char CursesEndSequence[] = "\x1b[2J\x1b[?25h";
-
-// Writes all of `size` bytes; false when the output refuses them.
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // The terminal's end sequence on a signal that ends the program while the
 // picture is up, then the handler that was there before (which gives the
@@ -263,7 +252,8 @@ class TerminalPresenter final : public GraphicsPresenter {
     // whose reader quit) gets nothing more: the program ends the show.
     if (failure_.error != 0) return;
     errno = 0;
-    if (!write_all(fd_, bytes.data(), bytes.size())) failure_ = {name_, errno != 0 ? errno : EIO};
+    if (write_to_descriptor(fd_, bytes.data(), bytes.size()) != bytes.size())
+      failure_ = {name_, errno != 0 ? errno : EIO};
   }
 
   int fd_;

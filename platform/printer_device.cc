@@ -40,16 +40,8 @@ class HostPrinter : public PrinterDevice {
       failed_ = true;
       return 0;
     }
-    std::size_t sent = 0;
-    while (sent < count) {
-      ssize_t n = ::write(fd_, bytes + sent, count - sent);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failed_ = true;
-        break;
-      }
-      sent += static_cast<std::size_t>(n);
-    }
+    std::size_t sent = write_to_descriptor(fd_, bytes, count);
+    if (sent < count) failed_ = true;
     return sent;
   }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/files.h"
 #include "platform/key_source.h"
 
 namespace lf {
@@ -41,19 +42,6 @@ void watch_resizes() {
   ::sigaction(SIGWINCH, &a, &previous_winch);
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 class ProgramTerminal final : public TerminalLink {
  public:
   ProgramTerminal(int in, bool own_in) : in_(in), own_in_(own_in) { watch_resizes(); }
@@ -73,7 +61,7 @@ class ProgramTerminal final : public TerminalLink {
       raw.c_cc[VTIME] = 0;
       ::tcsetattr(in_, TCSANOW, &raw);
     }
-    if (write_all(1, questions)) {
+    if (write_to_descriptor(1, questions.data(), questions.size()) == questions.size()) {
       auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
       while (!complete(answers)) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
