@@ -86,6 +86,7 @@ class CompositionScope {
   explicit CompositionScope(bool show)
       : show_(show),
         options_(print_options),
+        format_(format_state),
         objects_(object_list),
         index_source_(font_index_source),
         port_(screen_port),
@@ -107,6 +108,7 @@ class CompositionScope {
     screen_port = port_;
     display_output_failed = output_failed_;
     object_list = objects_;
+    format_state = format_;
     print_options = options_;
     if (video_mode() != 2) {
       set_video_mode(2);
@@ -119,6 +121,7 @@ class CompositionScope {
  private:
   bool show_;
   PrintOptions options_;
+  FormatState format_;  // the page's dot commands change it; the editor's own settings come back
   ObjectList objects_;
   FontIndexSource index_source_;
   ScreenPort port_;
