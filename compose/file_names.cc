@@ -63,4 +63,12 @@ void add_default_drive(std::string& name, std::string_view drive) {
   name.insert(0, drive);
 }
 
+std::string bare_file_name(std::string_view name) {
+  std::string_view::size_type start = name.find_last_of(":\\/");
+  if (start != std::string_view::npos) name.remove_prefix(start + 1);
+  std::string_view::size_type dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  return std::string(name);
+}
+
 }  // namespace lf

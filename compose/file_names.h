@@ -19,4 +19,8 @@ int check_file_name(std::string_view name, std::string& dest, std::string_view e
 // When `name` holds no colon and `drive` is not empty, puts `drive` in front.
 void add_default_drive(std::string& name, std::string_view drive);
 
+// The name without its drive, folders and extension: b:decks\talk.pre is
+// "talk" (a name that starts with its dot keeps it).
+std::string bare_file_name(std::string_view name);
+
 }  // namespace lf

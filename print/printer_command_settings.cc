@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compose/dot_commands.h"
+#include "compose/file_names.h"
 #include "compose/format_state.h"
 #include "compose/run_state.h"
 #include "compose/source_reader.h"
@@ -44,12 +45,7 @@ void tell_printer_command() {
     format_state = saved;
   }
   file.seek(0);
-  // The name without its drive, folder and extension: B:TALK.PRE is "TALK".
-  std::string title = run_state.presentation_name;
-  std::string::size_type start = title.find_last_of(":\\/");
-  if (start != std::string::npos) title.erase(0, start + 1);
-  if (std::string::size_type dot = title.rfind('.'); dot != std::string::npos && dot > 0) title.erase(dot);
-  set_printer_command_setting("LUMAFOIL_TITLE", title);
+  set_printer_command_setting("LUMAFOIL_TITLE", bare_file_name(run_state.presentation_name));
   if (format_state.dots_per_inch_x <= 0 || format_state.dots_per_inch_y <= 0) return;
   set_printer_command_setting("LUMAFOIL_PAPER", inches(width, format_state.dots_per_inch_x) + "x" +
                                                     inches(length, format_state.dots_per_inch_y));

@@ -61,16 +61,6 @@ bool ask_for_font_file(const std::string& file_name) {
   }
 }
 
-// The presentation's name without its folder and extension: the title of a
-// PDF made of it.
-std::string presentation_title(const std::string& name) {
-  std::size_t start = name.find_last_of("/\\:");
-  std::string base = start == std::string::npos ? name : name.substr(start + 1);
-  std::size_t dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0) base.resize(dot);
-  return base;
-}
-
 // Whether the configured model prints hues (the colour families).
 bool prints_hues() {
   const PrinterModel* model = format_state.printer_entry;
@@ -148,7 +138,7 @@ void start_up(int argc, const char* const* argv) {
   // .pdf, whatever the model: its sheets drawn whole, in place of the bands.
   const bool printing = !print_options.screen && !print_options.list && !verify_mode();
   if (printing && (pdf_printer || (print_options.output && is_pdf_name(run_state.print_image_name))))
-    start_pdf_output(presentation_title(run_state.presentation_name), pdf_printer || prints_hues(),
+    start_pdf_output(bare_file_name(run_state.presentation_name), pdf_printer || prints_hues(),
                      print_options.builds != 0);
   // Builds are pages of a PDF: without one the waits stay out of the page,
   // as when printing ever did.

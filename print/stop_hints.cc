@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "compose/file_names.h"
 #include "compose/format_state.h"
 #include "compose/printer_table.h"
 #include "compose/run_state.h"
@@ -13,13 +14,9 @@ namespace {
 
 constexpr int MsgCannotCreate = 115, MsgNoAdapter = 140;
 
-// The presentation's name without drive, folders and extension: b:decks\talk.pre
-// gives talk, for the commands the hint suggests.
+// The presentation's name for the commands the hint suggests.
 std::string bare_name(const std::string& dos_name) {
-  std::string::size_type start = dos_name.find_last_of(":\\/");
-  std::string name = start == std::string::npos ? dos_name : dos_name.substr(start + 1);
-  std::string::size_type dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  std::string name = bare_file_name(dos_name);
   return name.empty() ? "talk" : name;
 }
 
