@@ -24,4 +24,10 @@ extern const PrinterModel PrinterTable[29];
 // outside the table find nothing).
 const PrinterModel* find_printer_model(int model);
 
+// Whether the model prints in colour: the ink-jet and the two ribbon
+// printers, by the driver they use.
+constexpr bool colour_model(const PrinterModel& model) {
+  return model.driver_type == 20 || model.driver_type == 22 || model.driver_type == 27;
+}
+
 }  // namespace lf

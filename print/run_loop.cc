@@ -61,14 +61,6 @@ bool ask_for_font_file(const std::string& file_name) {
   }
 }
 
-// Whether the configured model prints hues (the colour families).
-bool prints_hues() {
-  const PrinterModel* model = format_state.printer_entry;
-  if (!model) return false;
-  DriverFamily family = driver_family(model->driver_type);
-  return family == DriverFamily::Jetprinter || family == DriverFamily::EpsonColour || family == DriverFamily::IbmColour;
-}
-
 void print_banner() {
   console_print("\r\n\nLumafoil %s\r\n", VersionText);
   console_print("Press the %s key to end.\r\n\n", "Esc");
@@ -138,7 +130,8 @@ void start_up(int argc, const char* const* argv) {
   // .pdf, whatever the model: its sheets drawn whole, in place of the bands.
   const bool printing = !print_options.screen && !print_options.list && !verify_mode();
   if (printing && (pdf_printer || (print_options.output && is_pdf_name(run_state.print_image_name))))
-    start_pdf_output(bare_file_name(run_state.presentation_name), pdf_printer || prints_hues(),
+    start_pdf_output(bare_file_name(run_state.presentation_name),
+                     pdf_printer || (format_state.printer_entry && colour_model(*format_state.printer_entry)),
                      print_options.builds != 0);
   // Builds are pages of a PDF: without one the waits stay out of the page,
   // as when printing ever did.

@@ -33,10 +33,6 @@ int image_height(const Sheet& sheet, const SheetImage& how) {
   return (sheet.length * finer(how) + how.dots_per_inch_y - 1) / how.dots_per_inch_y;
 }
 
-bool colour_model(const PrinterModel& model) {
-  return model.driver_type == 20 || model.driver_type == 22 || model.driver_type == 27;
-}
-
 namespace {
 
 // libpng's output goes through the platform file, which reports a refused

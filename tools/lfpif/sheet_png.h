@@ -23,7 +23,4 @@ int image_height(const Sheet& sheet, const SheetImage& how);
 // failed or the file refused a write (its error() then says why).
 bool write_sheet_png(OutputFile& file, const Sheet& sheet, const SheetImage& how);
 
-// Whether the model prints in colour (the ink-jet and the two ribbon printers).
-bool colour_model(const PrinterModel& model);
-
 }  // namespace lf
