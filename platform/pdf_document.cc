@@ -381,10 +381,15 @@ void paint_mask(cairo_t* cr, cairo_surface_t* mask, int width, int height, doubl
   lib().cairo_restore(cr);
 }
 
+// Whether `bits` can hold a mask of this size, `stride` bytes a row.
+bool sound_bits(const uint8_t* bits, int width, int height, int stride) {
+  return bits && width > 0 && height > 0 && stride >= (width + 7) / 8;
+}
+
 }  // namespace
 
 PdfMask::PdfMask(const uint8_t* bits, int width, int height, int stride) {
-  if (!libraries_loaded() || !bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
+  if (!libraries_loaded() || !sound_bits(bits, width, height, stride)) return;
   cairo_surface_t* mask = mask_surface(bits, width, height, stride);
   if (lib().cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
     lib().cairo_surface_destroy(mask);
@@ -416,29 +421,9 @@ void PdfDocument::fill_mask(const PdfMask& mask, double x, double y, double box_
 void PdfDocument::fill_mask(const uint8_t* bits, int width, int height, int stride, double x, double y,
                             double box_width, double box_height, const PdfColour& colour) {
   State& s = *state_;
-  if (!s.drawing() || !bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
+  if (!s.drawing() || !sound_bits(bits, width, height, stride)) return;
   cairo_surface_t* mask = mask_surface(bits, width, height, stride);
   paint_mask(s.cr, mask, width, height, x, y, box_width, box_height, colour);
-  lib().cairo_surface_destroy(mask);
-}
-
-void PdfDocument::draw_picture(const uint8_t* bits, int width, int height, int stride, const std::vector<uint8_t>& g4,
-                               double x, double y, double box_width, double box_height) {
-  State& s = *state_;
-  if (g4.empty()) return fill_mask(bits, width, height, stride, x, y, box_width, box_height, PdfColour{});
-  if (!s.drawing() || !bits || width <= 0 || height <= 0 || stride < (width + 7) / 8) return;
-  cairo_surface_t* mask = mask_surface(bits, width, height, stride);
-  // cairo copies neither: the bytes live as long as the surface.
-  auto* data = new std::vector<uint8_t>(g4);
-  auto* params =
-      new std::string("Columns=" + std::to_string(width) + " Rows=" + std::to_string(height) + " K=-1 BlackIs1=true");
-  lib().cairo_surface_set_mime_data(
-      mask, CAIRO_MIME_TYPE_CCITT_FAX, data->data(), data->size(),
-      [](void* p) { delete static_cast<std::vector<uint8_t>*>(p); }, data);
-  lib().cairo_surface_set_mime_data(
-      mask, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS, reinterpret_cast<const unsigned char*>(params->data()), params->size(),
-      [](void* p) { delete static_cast<std::string*>(p); }, params);
-  paint_mask(s.cr, mask, width, height, x, y, box_width, box_height, PdfColour{});
   lib().cairo_surface_destroy(mask);
 }
 
@@ -485,11 +470,7 @@ bool PdfDocument::finish() {
   return s.error.empty();
 }
 
-bool PdfDocument::failed() const {
-  const State& s = *state_;
-  if (!s.error.empty() || s.sink_failed) return true;
-  return s.cr && lib().cairo_status(s.cr) != CAIRO_STATUS_SUCCESS;
-}
+bool PdfDocument::failed() const { return !error().empty(); }
 
 std::string PdfDocument::error() const {
   const State& s = *state_;

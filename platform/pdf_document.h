@@ -122,11 +122,6 @@ class PdfDocument {
   // The same for a mask drawn once (bits as for PdfMask).
   void fill_mask(const uint8_t* bits, int width, int height, int stride, double x, double y, double box_width,
                  double box_height, const PdfColour& colour);
-  // A one-bit picture as above whose bytes are also kept as CCITT group 4
-  // data (`g4`, black is 1): the document holds those bytes unchanged
-  // instead of coding the dots itself. Empty `g4` draws the mask.
-  void draw_picture(const uint8_t* bits, int width, int height, int stride, const std::vector<uint8_t>& g4, double x,
-                    double y, double box_width, double box_height);
   // Draws only inside the rectangle from here to the matching clip_end.
   void clip_begin(double x, double y, double width, double height);
   void clip_end();
