@@ -50,12 +50,10 @@ void note_fallback(const std::string& file_name, const std::string& set, const s
   fallback_noted = true;
   std::string font = file_name.substr(file_name.size() >= 2 && file_name[1] == ':' ? 2 : 0);
   if (std::size_t dot = font.rfind('.'); dot != std::string::npos) font.resize(dot);
-  const PrinterModel& standard = PrinterTable[0];
   const std::string folder = folder_of(found);
   note_on_standard_error("font " + font + " is not in the " + set + " set of the printer; it is taken from the " +
-                         std::to_string(standard.dots_per_inch_x) + "x" + std::to_string(standard.dots_per_inch_y) +
-                         " set in " + folder + " (the missing set is built by: lffont --set " + set + " " + folder +
-                         ")");
+                         default_set_folder() + " set in " + folder + " (the missing set is built by: lffont --set " +
+                         set + " " + folder + ")");
 }
 
 std::unordered_map<std::string, Answer> answers;  // by the font file name

@@ -412,7 +412,10 @@ const TextForm& DosFile::text_form() {
   Utf8Check check;
   bool line_end_seen = false;
   int previous = -1;
+  unsigned char mark[3] = {};  // the first bytes, for a byte-order mark
+  std::size_t got = 0;
   for (int c; (c = getc_unlocked(file_)) != EOF && c != 26; previous = c) {
+    if (got < 3) mark[got++] = static_cast<unsigned char>(c);
     check.add(static_cast<uint8_t>(c));
     if (c == '\n' && !line_end_seen) {
       line_end_seen = true;
@@ -422,8 +425,6 @@ const TextForm& DosFile::text_form() {
   form_.utf8 = check.is_utf8();
   std::clearerr(file_);
   if (form_.utf8) {
-    unsigned char mark[3] = {};
-    std::size_t got = std::fseek(file_, 0, SEEK_SET) == 0 ? std::fread(mark, 1, 3, file_) : 0;
     form_.bom = got == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF;
     // The byte-order mark says nothing a UTF-8 reader needs.
     if (at == 0 && form_.bom) at = 3;
