@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics_presenter.h"
 #include "platform/shared_library.h"
@@ -243,10 +244,10 @@ class SdlPresenter final : public GraphicsPresenter {
     if (*end == '\0' && n >= 1 && n <= displays) return static_cast<int>(n - 1);
     if (!screen_said_) {
       screen_said_ = true;
-      std::fprintf(
-          stderr,
-          "%s: LUMAFOIL_SCREEN=%s names no display (there %s %d, counted from 1): the window opens on the first\n",
-          program_invocation_short_name, value, displays == 1 ? "is" : "are", displays < 0 ? 0 : displays);
+      // Through the notes, which wait while the editor's screen holds standard error.
+      note_on_standard_error("LUMAFOIL_SCREEN=" + std::string(value) + " names no display (there " +
+                             (displays == 1 ? "is " : "are ") + std::to_string(displays < 0 ? 0 : displays) +
+                             ", counted from 1): the window opens on the first");
     }
     return 0;
   }

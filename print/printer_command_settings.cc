@@ -1,5 +1,6 @@
 #include "print/printer_command_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -39,8 +40,7 @@ void tell_printer_command() {
   if (read_line(line, LineBufferSize, file) != LineEnd && is_page_command(line)) {
     const FormatState saved = format_state;
     interpret_line(line);
-    width =
-        format_state.page_width < format_state.max_page_width ? format_state.page_width : format_state.max_page_width;
+    width = std::min(format_state.page_width, format_state.max_page_width);
     length = format_state.page_length;
     format_state = saved;
   }

@@ -1,5 +1,6 @@
 #include "print/run_loop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -170,20 +171,15 @@ struct PassStart {
   CompositionState composition;
   LineState line;
   RenderState render;
-  int16_t scroll_offset, repeat, exit;
+  int16_t repeat;  // the show's scroll offset and exit are set anew at every pass's start
 
-  static PassStart take() {
-    return {format_state,          composition_state,  line_state, render_state, run_state.show_scroll_offset,
-            run_state.show_repeat, run_state.show_exit};
-  }
+  static PassStart take() { return {format_state, composition_state, line_state, render_state, run_state.show_repeat}; }
   void put_back() const {
     format_state = format;
     composition_state = composition;
     line_state = line;
     render_state = render;
-    run_state.show_scroll_offset = scroll_offset;
     run_state.show_repeat = repeat;
-    run_state.show_exit = exit;
   }
 };
 
@@ -231,8 +227,7 @@ void copy_loop() {
     // stays pending and begins page 1 as usual, where a diagnostic about it
     // is listed and counted, so here it is only interpreted.
     if (is_page_line()) interpret_line(line_buffer);
-    format_state.paper_width =
-        format_state.page_width < format_state.max_page_width ? format_state.page_width : format_state.max_page_width;
+    format_state.paper_width = std::min(format_state.page_width, format_state.max_page_width);
     format_state.page_width = format_state.paper_width;
     format_state.paper_length = format_state.page_length;
 
@@ -256,7 +251,7 @@ void copy_loop() {
         // A chosen page that has no wait of its own waits at its end, as
         // does every page once a whole pass met no wait (a deck made for
         // paper, shown on the screen).
-        if (run_state.show_mode && !run_state.show_skipping &&
+        if (run_state.show_mode &&
             (run_state.show_pauses || (chosen == run_state.page_number && run_state.show_waits == waits)))
           wait_for_key(-1);
         if (chosen == run_state.page_number) chosen = 0;
