@@ -122,10 +122,6 @@ std::string cursor_to(int row, int col) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
 
-bool operator!=(const PictureFit& a, const PictureFit& b) {
-  return a.width != b.width || a.height != b.height || a.col != b.col || a.row != b.row;
-}
-
 class TerminalPresenter final : public GraphicsPresenter {
  public:
   TerminalPresenter(int fd, bool own_fd, TerminalPicture picture, std::unique_ptr<TerminalLink> link,

@@ -22,6 +22,7 @@ struct TerminalGeometry {
 struct PictureFit {
   int width = 0, height = 0;
   int col = 0, row = 0;
+  bool operator==(const PictureFit&) const = default;
 };
 
 // The picture in pixels for the adapter's screen. Where the terminal gives
