@@ -255,12 +255,13 @@ struct GlyphDrawn {
 };
 
 // The glyph read and drawn run by run, from where `kept` stopped when it
-// can go on from there; with a memo its place is kept for the next band.
+// can go on from there; with a memo its place is kept for the next band,
+// under the font's glyph `load` (the caller's, looked up once).
 // `columns` are the glyph's, when they were looked up. Returns whether the
 // glyph has rows below the band. Kept out of line: the row loops then have
 // the registers to themselves.
-[[gnu::noinline]] bool draw_glyph_rows(RunBatch& batch, PageMemo* memo, const GlyphRef& g, const GlyphPlace* kept,
-                                       const GlyphColumns* columns) {
+[[gnu::noinline]] bool draw_glyph_rows(RunBatch& batch, PageMemo* memo, uint64_t load, const GlyphRef& g,
+                                       const GlyphPlace* kept, const GlyphColumns* columns) {
   const uint8_t* const data = g.data;
   const std::size_t size = g.size;
   const uint16_t offset = g.offset;
@@ -325,9 +326,7 @@ struct GlyphDrawn {
       }
     }
   }
-  if (memo)
-    memo->keep_glyph_place(GlyphPlace{lf::font_entry(g.font_entry).glyph_load, g.record, offset, g.font_entry,
-                                      rows_read, glyph.place(), columns});
+  if (memo) memo->keep_glyph_place(GlyphPlace{load, g.record, offset, g.font_entry, rows_read, glyph.place(), columns});
   return reached && !glyph.place().ended;
 }
 
@@ -375,7 +374,7 @@ struct GlyphDrawn {
     }
   }
   if (below) return {true, nullptr};
-  return {draw_glyph_rows(batch, keep != GlyphKeep::nothing ? memo : nullptr, g, kept, columns), nullptr};
+  return {draw_glyph_rows(batch, keep != GlyphKeep::nothing ? memo : nullptr, load, g, kept, columns), nullptr};
 }
 
 // The character record's glyph, its mode and hue from the record's flags.
