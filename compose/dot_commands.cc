@@ -430,6 +430,11 @@ const DotCommandKey DotCommandTable[39] = {
     {key('q', 'h'), CmdQh},      {key('*', '*'), CmdComment}, {0, 0},
 };
 
+bool begins_command(const char* line, char a, char b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return line[0] == '.' && lower(line[1]) == a && lower(line[2]) == b;
+}
+
 const char* interpret_line(const char* line) {
   format_state.command_error = 0;
   const char* end = line_end(line);

@@ -15,6 +15,13 @@ struct DotCommandKey {
 // 38 entries searched in order, closed by a zero key.
 extern const DotCommandKey DotCommandTable[39];
 
+// Whether `line` begins with the dot command whose two letters are `a` and
+// `b` (lower case; the line's letters in either case). Reads no further
+// than the first character that does not match, so a line may end early.
+bool begins_command(const char* line, char a, char b);
+// Whether `line` is a .pa line, the one that begins a new page.
+inline bool is_page_command(const char* line) { return begins_command(line, 'p', 'a'); }
+
 // Interprets the line at `line` (ending at a newline or NUL). Returns the
 // line's end. Leaves the type in command_type (0 when unknown or rejected).
 const char* interpret_line(const char* line);

@@ -21,11 +21,7 @@ char message_copy[LineBufferSize];
 
 namespace {
 
-bool pending_line_begins(char a, char b) {
-  if (!run_state.pending_line || line_buffer[0] != '.') return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return lower(line_buffer[1]) == a && lower(line_buffer[2]) == b;
-}
+bool pending_line_begins(char a, char b) { return run_state.pending_line && begins_command(line_buffer, a, b); }
 
 // One character of a source file in code-page spelling: `length` bytes
 // (0 at the end of the file, or at a read error).
@@ -180,7 +176,7 @@ void skip_page() {
   }
 }
 
-int is_page_line() { return pending_line_begins('p', 'a') ? 1 : 0; }
+int is_page_line() { return run_state.pending_line && is_page_command(line_buffer) ? 1 : 0; }
 
 int is_screen_line() { return pending_line_begins('s', 'c') ? 1 : 0; }
 

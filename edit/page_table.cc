@@ -24,8 +24,6 @@ namespace {
 long heap_at_open = 0;
 uint16_t current_font_entry = 0, current_tab_entry = 0;
 
-bool is_page_line(const char* p) { return p[0] == '.' && (p[1] == 'p' || p[1] == 'P') && (p[2] == 'a' || p[2] == 'A'); }
-
 char* end_of_line(char* p, char* limit) {
   void* lf = std::memchr(p, '\n', static_cast<std::size_t>(limit - p));
   return lf ? static_cast<char*>(lf) : limit;
@@ -58,7 +56,7 @@ void build_page_table() {
   page_table.entries[0] = text_buffer.text_start;
   char* end = text_buffer.text_end;
   for (char* p = text_buffer.text_start; p + 3 < text_buffer.text_end; ++p) {
-    if (p[0] != '\n' || !is_page_line(p + 1)) continue;
+    if (p[0] != '\n' || !is_page_command(p + 1)) continue;
     if (page_table.page_count == MaxPages) {
       end = p + 1;
       break;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compose/dot_commands.h"
 #include "compose/file_names.h"
 #include "edit/editor_messages.h"
 #include "edit/editor_screen.h"
@@ -45,9 +46,7 @@ void screen_print(const std::string& text) {
   }
 }
 
-bool starts_with_page_line(const char* p, long n) {
-  return n >= 3 && p[0] == '.' && (p[1] == 'p' || p[1] == 'P') && (p[2] == 'a' || p[2] == 'A');
-}
+bool starts_with_page_line(const char* p, long n) { return n >= 3 && is_page_command(p); }
 
 // The first line that message 45 rejects: its number from 1, its length
 // and the limit it broke, or the column from 1, place in the text and byte

@@ -23,11 +23,6 @@ std::string inches(int dots, int dots_per_inch) {
   return text;
 }
 
-bool is_page_command(const char* line) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return line[0] == '.' && lower(line[1]) == 'p' && lower(line[2]) == 'a';
-}
-
 }  // namespace
 
 void tell_printer_command() {
