@@ -289,15 +289,18 @@ void composition_failure(int message, const std::string& name) {
   }
 }
 
-// The hint row of message 41: what LUMAFOIL_DISPLAY can do about it.
+// The hint row of message 41: what LUMAFOIL_DISPLAY can do about it, the
+// forms that draw in a terminal first. A setting of no known form is named,
+// cut short where the whole row would not fit, so that the forms always show.
 std::string no_display_hint() {
-  std::string hint;
-  if (const char* setting = std::getenv("LUMAFOIL_DISPLAY"); setting && !display_setting_problem().empty())
-    hint = std::string("LUMAFOIL_DISPLAY=") + setting + " is not known: use png:DIR, sixel or sixel:FILE.";
-  else
-    hint = "Preview needs a window (DISPLAY) or LUMAFOIL_DISPLAY=png:DIR or sixel.";
-  if (hint.size() > TextColumns) hint.resize(TextColumns);
-  return hint;
+  const char* setting = std::getenv("LUMAFOIL_DISPLAY");
+  if (!setting || display_setting_problem().empty())
+    return "Preview needs a window, or LUMAFOIL_DISPLAY=terminal|sixel|kitty|blocks|png:DIR";
+  const std::string head = "LUMAFOIL_DISPLAY=", tail = " is unknown: use terminal|sixel|kitty|blocks|png:DIR";
+  std::string named = setting;
+  const std::size_t room = TextColumns - head.size() - tail.size();
+  if (named.size() > room) named = named.substr(0, room - 3) + "...";
+  return head + named + tail;
 }
 
 void preview_open_page() {

@@ -305,15 +305,26 @@ TEST(Preview, F2WithoutAGraphicsScreenGivesMessage41) {
   EXPECT_EQ(editor.run({"/e", "talk"}, std::vector<int>{F2, Enter} + SaveAndExit), 0);
   ::unsetenv("LUMAFOIL_DISPLAY");
   EXPECT_TRUE(showed_rows(editor, {message_row("Error 41: Color/Graphics Adapter not installed."),
-                                   "Preview needs a window (DISPLAY) or LUMAFOIL_DISPLAY=png:DIR or sixel."}));
+                                   "Preview needs a window, or LUMAFOIL_DISPLAY=terminal|sixel|kitty|blocks|png:DIR"}));
   EXPECT_EQ(editor.dir.read("talk.pre"), "Body\r\n");
-  // A setting of no known form is named.
-  EditorRun unknown;
-  unknown.dir.write("talk.pre", "Body\r\n");
-  ::setenv("LUMAFOIL_DISPLAY", "vga", 1);
-  EXPECT_EQ(unknown.run({"/e", "talk"}, std::vector<int>{F2, Enter} + SaveAndExit), 0);
-  ::unsetenv("LUMAFOIL_DISPLAY");
-  EXPECT_TRUE(unknown.screen.showed_row("LUMAFOIL_DISPLAY=vga is not known: use png:DIR, sixel or sixel:FILE."));
+  // A setting of no known form is named, one too long for the row cut short
+  // before the forms that can be used.
+  const struct {
+    const char* setting;
+    const char* hint;
+  } unknown_cases[] = {
+      {"vga", "LUMAFOIL_DISPLAY=vga is unknown: use terminal|sixel|kitty|blocks|png:DIR"},
+      {"pngs:/tmp/shots", "LUMAFOIL_DISPLAY=pngs:/tm... is unknown: use terminal|sixel|kitty|blocks|png:DIR"},
+  };
+  for (const auto& c : unknown_cases) {
+    SCOPED_TRACE(c.setting);
+    EditorRun unknown;
+    unknown.dir.write("talk.pre", "Body\r\n");
+    ::setenv("LUMAFOIL_DISPLAY", c.setting, 1);
+    EXPECT_EQ(unknown.run({"/e", "talk"}, std::vector<int>{F2, Enter} + SaveAndExit), 0);
+    ::unsetenv("LUMAFOIL_DISPLAY");
+    EXPECT_TRUE(unknown.screen.showed_row(c.hint));
+  }
 }
 
 TEST(Preview, StopsInsideTheCompositionComeBackToTheEditorInTextMode) {
