@@ -30,6 +30,13 @@ ChannelBuffer channel;
   fatal_error(MsgCannotWrite, run_state.print_image_name, describe_output_error(file.path(), file.error()));
 }
 
+// Stops with 115 for the printer that refused a byte or a flush. The mark
+// keeps the stop's own output (the finish sequence) from trying it again.
+[[noreturn]] void printer_failed() {
+  run_state.printer_failed = 1;
+  fatal_error(MsgCannotWrite, printer_device().name());
+}
+
 // Sends the buffered bytes where put_byte would have sent each of them.
 void send_buffered() {
   const std::size_t count = channel.used;
@@ -40,8 +47,7 @@ void send_buffered() {
     // itself sends (the finish sequence) is dropped, not retried.
     if (run_state.printer_failed) return;
     if (printer_device().write(channel.bytes, count) == count) return;
-    run_state.printer_failed = 1;
-    fatal_error(MsgCannotWrite, printer_device().name());
+    printer_failed();
   }
   if (run_state.print_image_file && !run_state.write_failed && !run_state.print_image_file->write(channel.bytes, count))
     print_image_failed();
@@ -68,10 +74,7 @@ void put_bytes(const uint8_t* bytes, std::size_t count) {
 void flush_output() {
   send_buffered();
   if (!print_options.output) {
-    if (!run_state.printer_failed && !printer_device().flush()) {
-      run_state.printer_failed = 1;
-      fatal_error(MsgCannotWrite, printer_device().name());
-    }
+    if (!run_state.printer_failed && !printer_device().flush()) printer_failed();
   } else if (run_state.print_image_file && !run_state.write_failed && !run_state.print_image_file->flush()) {
     print_image_failed();
   }
