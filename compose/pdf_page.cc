@@ -46,7 +46,6 @@ std::map<std::string, std::unique_ptr<PageFont>> page_fonts;
 std::map<std::pair<std::string, bool>, std::unique_ptr<PdfFont>> outline_faces;  // by file and map
 std::map<std::pair<std::string, uint16_t>, std::unique_ptr<PdfMask>> glyph_masks;
 
-constexpr double LargestPage = 14400;      // points
 constexpr long LargestRecord = 64 * 1024;  // an outline record is a few kilobytes
 
 std::string utf8(uint32_t c) {
@@ -320,7 +319,7 @@ class PageDrawer {
   void draw_text_line(ObjAddr line_at) {
     const auto line = read_object<TextLineObject>(line_at);
     const bool cut = ink_past_right(line_at, line);
-    if (cut) doc_.clip_begin(0, 0, line.right * dot_x_, LargestPage);
+    if (cut) doc_.clip_begin(0, 0, line.right * dot_x_, LargestPdfPage);
     draw_line_records(line_at, line);
     if (cut) doc_.clip_end();
   }

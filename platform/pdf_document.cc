@@ -127,8 +127,6 @@ const cairo_user_data_key_t FaceKey{};
 
 void done_face(void* face) { ft().FT_Done_Face(static_cast<FT_Face>(face)); }
 
-constexpr double SmallestPage = 3, LargestPage = 14400;  // points: the limits readers accept
-
 void set_colour(cairo_t* cr, const PdfColour& colour) {
   lib().cairo_set_operator(cr, colour.difference ? CAIRO_OPERATOR_DIFFERENCE : CAIRO_OPERATOR_OVER);
   lib().cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
@@ -274,8 +272,8 @@ void PdfDocument::begin_page(double width, double height) {
     s.finished = true;
     return;
   }
-  width = std::clamp(width, SmallestPage, LargestPage);
-  height = std::clamp(height, SmallestPage, LargestPage);
+  width = std::clamp(width, SmallestPdfPage, LargestPdfPage);
+  height = std::clamp(height, SmallestPdfPage, LargestPdfPage);
   if (!s.surface) {
     s.surface = lib().cairo_pdf_surface_create_for_stream(State::write, &s, width, height);
     if (!s.title.empty()) lib().cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_TITLE, s.title.c_str());

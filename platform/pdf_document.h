@@ -14,6 +14,10 @@
 
 namespace lf {
 
+// The page sides PDF readers accept, in points (about a twentieth of an inch
+// to 200 inches): a page is clamped to them.
+constexpr double SmallestPdfPage = 3, LargestPdfPage = 14400;
+
 // Takes the next `count` bytes of the document; false when they could not be
 // written, which makes the document fail. The sink may also throw: the
 // exception comes out of the document call that was writing.
@@ -110,7 +114,8 @@ class PdfDocument {
   void set_title(const std::string& title);
   void set_creator(const std::string& creator);
 
-  // Starts a page of this size in points (clamped to 3 .. 14400).
+  // Starts a page of this size in points (clamped to SmallestPdfPage ..
+  // LargestPdfPage).
   void begin_page(double width, double height);
   // Fills a rectangle, in points from the page's top left corner.
   void fill_rectangle(double x, double y, double width, double height, const PdfColour& colour);

@@ -12,7 +12,6 @@ namespace lf {
 namespace {
 
 constexpr double PointsPerInch = 72;
-constexpr double SmallestSide = 3, LargestSide = 14400;
 
 // The rectangle of a sheet's dots that holds its ink, within its first
 // `columns` columns; empty for a sheet of bare paper.
@@ -96,10 +95,10 @@ PdfPlacement place_sheets(int sheet_width, int sheet_length, const SheetImage& h
 
 std::string pdf_page_problem(const PdfPlacement& place) {
   const double w = place.page_width, h = place.page_height;
-  if (w >= SmallestSide && w <= LargestSide && h >= SmallestSide && h <= LargestSide) return "";
+  if (w >= SmallestPdfPage && w <= LargestPdfPage && h >= SmallestPdfPage && h <= LargestPdfPage) return "";
   char text[160];
   std::snprintf(text, sizeof text, "a page of %.4g by %.4g points; a PDF page is %g to %g points a side", w, h,
-                SmallestSide, LargestSide);
+                SmallestPdfPage, LargestPdfPage);
   return text;
 }
 
