@@ -19,6 +19,7 @@ constexpr int MsgCannotWrite = 115;
 struct PdfOutput {
   std::unique_ptr<PdfDocument> document;
   PdfPageOptions options;
+  bool finished_without_page = false;
 };
 PdfOutput pdf_output;
 
@@ -60,14 +61,18 @@ int pdf_request(int op, const PrinterArgs&) {
   std::unique_ptr<PdfDocument> document = std::move(pdf_output.document);
   run_state.printer.draw_page = nullptr;
   bool made = document->finish();
+  pdf_output.finished_without_page = made && document->pages() == 0;
   document.reset();
   release_pdf_page_fonts();
   if (!made) fatal_error(MsgCannotWrite, output_name());
   return 0;
 }
 
+bool pdf_output_had_no_page() { return pdf_output.finished_without_page; }
+
 void reset_pdf_output() {
   pdf_output.document.reset();
+  pdf_output.finished_without_page = false;
   release_pdf_page_fonts();
   run_state.printer.draw_page = nullptr;
 }

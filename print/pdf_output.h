@@ -25,6 +25,10 @@ bool pdf_output_active();
 // operations draw nothing, as the pages are drawn whole.
 int pdf_request(int op, const PrinterArgs& args);
 
+// Whether the document was finished without a page (no copy, no page in
+// the range): a PDF needs a page, so its output file is not made.
+bool pdf_output_had_no_page();
+
 // Drops a document not finished and forgets the output (a new run).
 void reset_pdf_output();
 

@@ -303,6 +303,13 @@ void shut_down() {
   printer_request(PrinterFinish);
   run_state.printer_open = 0;
   flush_output();
+  if (run_state.print_image_file && pdf_output_had_no_page()) {
+    // A file of no bytes is no PDF: without a page none is made, and a file
+    // of that name stays as it was.
+    run_state.print_image_file->abandon();
+    run_state.print_image_file.reset();
+    console_print("No page printed: %s not written.\r\n", run_state.print_image_name.c_str());
+  }
   if (run_state.print_image_file) {
     // The finished print image takes the name only now, when every byte of
     // it is on the disk.

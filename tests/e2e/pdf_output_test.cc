@@ -280,6 +280,41 @@ TEST(PdfOutput, TheExamplesAndTemplatesMakeCleanPdfs) {
   }
 }
 
+// A PDF needs a page: a run that prints none (no copy, a range past the
+// end) makes no file, keeps one of that name as it was, and ends with 0.
+TEST(PdfOutput, NoPagePrintedMakesNoFileAndKeepsAnOldOne) {
+  const struct {
+    const char* name;
+    int model;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"no copies", 28, {"/c:0"}},
+      {"a range past the end", 28, {"/p:5"}},
+      {"no copies, model 1 into a PDF", 1, {"/c:0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    dir.write("lfconf.dat", ".qq " + std::to_string(c.model) + "\r\n");
+    dir.write("talk.pre", ".page\nWords\n");
+    for (bool old_file : {false, true}) {
+      if (old_file) dir.write("talk.pdf", "the old file\n");
+      std::vector<std::string> args = {"talk", "/output:talk.pdf"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      test::ProgramRun r = test::run_program(Lfprint, args, "", {FontSearch});
+      EXPECT_EQ(r.status, 0) << r.out;
+      std::set<std::string> left;
+      for (const auto& f : std::filesystem::directory_iterator(".")) left.insert(f.path().filename().string());
+      std::set<std::string> expected = {"lfconf.dat", "talk.pre"};
+      if (old_file) expected.insert("talk.pdf");
+      EXPECT_EQ(left, expected) << "no temporary file either";
+      if (old_file) {
+        EXPECT_EQ(dir.read("talk.pdf"), "the old file\n");
+      }
+    }
+  }
+}
+
 TEST(PdfOutput, ThePrinterPipeTakesTheDocumentAndARefusalStopsWith115) {
   test::TempDir dir;
   dir.write("lfconf.dat", ".qq 28\r\n");
