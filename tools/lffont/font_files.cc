@@ -15,13 +15,32 @@ bool fits16(int v) { return v >= -32768 && v <= 32767; }
 
 // Opens `path` by the rule of every output and hands it `bytes`, as far as
 // the host: nothing is put in place yet.
-bool write_whole(OutputFile& file, const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool write_whole(OutputFile& file, const std::string& path, const void* bytes, std::size_t length, std::string& error) {
   if (int e = file.open(path); e != 0) {
     error = "cannot create " + describe_output_error(path, e);
     return false;
   }
-  if (!file.write(bytes.data(), bytes.size()) || !file.flush()) {
+  if (!file.write(bytes, length) || !file.flush()) {
     error = "cannot write " + describe_output_error(path, file.error());
+    return false;
+  }
+  return true;
+}
+
+// Puts a file written by write_whole in its place.
+bool commit(OutputFile& file, const std::string& path, std::string& error) {
+  if (int e = file.commit(); e != 0) {
+    error = "cannot write " + describe_output_error(path, e);
+    return false;
+  }
+  return true;
+}
+
+// An outline record left by an earlier font of this name would draw this
+// one from that outline: a font without one takes it away.
+bool remove_old_outline_record(const std::string& otl, std::string& error) {
+  if (std::remove(otl.c_str()) != 0 && errno != ENOENT) {
+    error = "cannot remove " + otl + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -105,29 +124,12 @@ bool write_font_files(const FontFiles& files, const std::string& base, std::stri
   // left with a new index over old glyphs; an output not committed is
   // abandoned when its OutputFile goes.
   OutputFile key_file, bdy_file, otl_file;
-  const std::vector<uint8_t> otl_bytes(files.otl.begin(), files.otl.end());
-  if (!write_whole(key_file, key, files.key, error) || !write_whole(bdy_file, bdy, files.bdy, error) ||
-      (!files.otl.empty() && !write_whole(otl_file, otl, otl_bytes, error)))
-    return false;
-  if (int e = bdy_file.commit(); e != 0) {
-    error = "cannot write " + describe_output_error(bdy, e);
-    return false;
-  }
-  if (int e = files.otl.empty() ? 0 : otl_file.commit(); e != 0) {
-    error = "cannot write " + describe_output_error(otl, e);
-    return false;
-  }
-  if (int e = key_file.commit(); e != 0) {
-    error = "cannot write " + describe_output_error(key, e);
-    return false;
-  }
-  // An outline record left by an earlier font of this name would draw this
-  // one from that outline.
-  if (files.otl.empty() && std::remove(otl.c_str()) != 0 && errno != ENOENT) {
-    error = "cannot remove " + otl + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  const bool outline = !files.otl.empty();
+  return write_whole(key_file, key, files.key.data(), files.key.size(), error) &&
+         write_whole(bdy_file, bdy, files.bdy.data(), files.bdy.size(), error) &&
+         (!outline || write_whole(otl_file, otl, files.otl.data(), files.otl.size(), error)) &&
+         commit(bdy_file, bdy, error) && (!outline || commit(otl_file, otl, error)) && commit(key_file, key, error) &&
+         (outline || remove_old_outline_record(otl, error));
 }
 
 }  // namespace lf
