@@ -4,9 +4,23 @@
 #pragma once
 #include <string>
 
+#include "tools/lffont/kerning_classes.h"
 #include "tools/lffont/source_font.h"
 
 namespace lf {
+
+// A font of a size at the namesake's resolution, as the fonts of that size
+// at other resolutions take their widths from it: the glyphs as read from
+// the outline, and the kerning classes its files have (fitted once to its
+// pairs with the moves of ink left of the start).
+struct Namesake {
+  SourceFont as_read;
+  KerningFit kerning;
+};
+
+// The Namesake of `font`, a font as read_outline_font gave it at the
+// namesake's resolution.
+Namesake namesake_of(const SourceFont& font);
 
 struct OutlineOptions {
   std::string source;
@@ -16,9 +30,9 @@ struct OutlineOptions {
   // has this many rows at 72 rows per inch (cell_height: cell_rows of it).
   int size_at_72 = 0;
   long namesake_size = 0;  // 1/64 point: the namesake's size when already known
-  // With size_at_72 at another resolution than the namesake's: the namesake
-  // as read_outline_font gave it, when already built (else it is built).
-  const SourceFont* namesake_font = nullptr;
+  // With size_at_72 at another resolution than the namesake's: the
+  // namesake, when already built (else it is built).
+  const Namesake* namesake = nullptr;
   int dpi_x = 120;             // dots per inch across
   int dpi_y = 72;              // dots per inch down
   bool italic = false;         // slant the outlines (for a face without an italic)

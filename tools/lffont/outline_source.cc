@@ -299,29 +299,29 @@ void match_rows(GlyphBitmap& g, const GlyphBitmap& namesake, int dpi_x) {
 // width changed so that it keeps its place between its neighbours, the
 // kerning pairs scaled (and the namesake's kerning classes given).
 bool take_namesake_widths(const OutlineOptions& o, SourceFont& font, std::string& error) {
-  SourceFont built;
-  const SourceFont* namesake = o.namesake_font;
+  Namesake built;
+  const Namesake* namesake = o.namesake;
   if (!namesake) {
     OutlineOptions n = o;
     n.dpi_x = NamesakeDpiX;
     n.dpi_y = NamesakeDpiY;
     n.cell_height = cell_rows(o.size_at_72, NamesakeDpiY);
     n.namesake_size = font.namesake_size;
-    if (!read_outline_font(n, built, error)) return false;
+    SourceFont read;
+    if (!read_outline_font(n, read, error)) return false;
+    built = namesake_of(read);
     namesake = &built;
   }
-  if (namesake->glyphs.size() != font.glyphs.size() || namesake->code_glyph != font.code_glyph) {
+  const SourceFont& from = namesake->as_read;
+  if (from.glyphs.size() != font.glyphs.size() || from.code_glyph != font.code_glyph) {
     error = "the font at " + std::to_string(NamesakeDpiX) + "x" + std::to_string(NamesakeDpiY) +
             " has other glyphs than at " + std::to_string(o.dpi_x) + "x" + std::to_string(o.dpi_y);
     return false;
   }
-  // The namesake's kerning as its files have it (the classes fitted to its
-  // pairs and the moves of its ink left of the start): the same classes
-  // here, their values scaled, so that the same pairs kern as much.
-  SourceFont as_filed = *namesake;
-  keep_left_overhang(as_filed);
+  // The namesake's kerning as its files have it: the same classes here,
+  // their values scaled, so that the same pairs kern as much.
   const int n = static_cast<int>(font.glyphs.size());
-  const KerningFit fit = fit_kerning_classes(n, as_filed.kerning);
+  const KerningFit& fit = namesake->kerning;
   font.kerning_given = true;
   font.given_kerning.left_class = fit.left_class;
   font.given_kerning.right_class = fit.right_class;
@@ -334,23 +334,32 @@ bool take_namesake_widths(const OutlineOptions& o, SourceFont& font, std::string
       font.given_kerning.table[l][r] =
           static_cast<int8_t>(std::clamp(scaled_across(fit.table[l][r], NamesakeDpiX, o.dpi_x), -128, 127));
   std::vector<int> advances;
-  for (const GlyphBitmap& g : namesake->glyphs) advances.push_back(g.advance);
+  for (const GlyphBitmap& g : from.glyphs) advances.push_back(g.advance);
   const std::vector<int> widths = spread_widths(advances, font.code_glyph, kerned, NamesakeDpiX, o.dpi_x);
   for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
     GlyphBitmap& g = font.glyphs[i];
-    if (o.dpi_y == NamesakeDpiY && font.ascent == namesake->ascent) match_rows(g, namesake->glyphs[i], o.dpi_x);
+    if (o.dpi_y == NamesakeDpiY && font.ascent == from.ascent) match_rows(g, from.glyphs[i], o.dpi_x);
     const int shift = (g.advance - widths[i]) / 2;
     g.left -= shift;
     g.origin -= shift;
     g.advance = widths[i];
   }
   font.kerning.clear();
-  for (const KernPair& k : namesake->kerning)
+  for (const KernPair& k : from.kerning)
     if (int v = scaled_across(k.value, NamesakeDpiX, o.dpi_x); v != 0) font.kerning.push_back({k.left, k.right, v});
   return true;
 }
 
 }  // namespace
+
+Namesake namesake_of(const SourceFont& font) {
+  Namesake n;
+  n.as_read = font;
+  SourceFont as_filed = font;
+  keep_left_overhang(as_filed);
+  n.kerning = fit_kerning_classes(static_cast<int>(as_filed.glyphs.size()), as_filed.kerning);
+  return n;
+}
 
 bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& error) {
   namespace fs = std::filesystem;

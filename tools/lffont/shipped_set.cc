@@ -40,15 +40,15 @@ struct Built {
 
 // Builds font `f` for `r`; writes it into `folder` unless that is empty,
 // naming it in a failure as in `shown`, the folder it is built for.
-// `namesake` is the font at NamesakeDpiX by NamesakeDpiY as read from the
-// outline: built and set here when empty.
+// `namesake` is the font at NamesakeDpiX by NamesakeDpiY: built and set
+// here when empty.
 Built build_one(const ShippedFont& f, Resolution r, const std::string& urw_folder, const std::string& folder,
-                const std::string& shown, SourceFont& namesake) {
+                const std::string& shown, Namesake& namesake) {
   OutlineOptions o;
   o.source = urw_folder + "/" + f.source + ".t1";
   o.size_at_72 = f.size;
-  o.namesake_size = namesake.namesake_size;
-  o.namesake_font = namesake.glyphs.empty() ? nullptr : &namesake;
+  o.namesake_size = namesake.as_read.namesake_size;
+  o.namesake = namesake.as_read.glyphs.empty() ? nullptr : &namesake;
   o.cell_height = cell_rows(f.size, r.dpi_y);
   o.dpi_x = r.dpi_x;
   o.dpi_y = r.dpi_y;
@@ -59,7 +59,7 @@ Built build_one(const ShippedFont& f, Resolution r, const std::string& urw_folde
   Built b;
   bool ok = read_outline_font(o, font, b.error);
   if (ok) {
-    if (namesake.glyphs.empty()) namesake = font;  // the namesake itself, as read
+    if (namesake.as_read.glyphs.empty()) namesake = namesake_of(font);  // the namesake itself, as read
     keep_left_overhang(font);
   }
   ok = ok && make_font_files(font, files, b.error) && (folder.empty() || write_font_files(files, base, b.error));
@@ -172,7 +172,7 @@ bool build_shipped_sets(const std::vector<Resolution>& sets, const std::string& 
   // first (kept when they are one of the sets): every other set takes their
   // sizes and widths.
   std::vector<Built> built(sets.size() * fonts), namesakes(fonts);
-  std::vector<SourceFont> namesake_fonts(fonts);
+  std::vector<Namesake> namesake_fonts(fonts);
   std::size_t namesake_set = sets.size();
   // The folders made here, removed again when the build fails: the fonts
   // folder itself (and its parents) when it was not there, and each set's
@@ -223,7 +223,7 @@ bool build_shipped_sets(const std::vector<Resolution>& sets, const std::string& 
   if (failed(namesakes)) return fail();
   run_side_by_side(built.size(), [&](std::size_t job) {
     std::size_t s = job / fonts, i = job % fonts;
-    SourceFont& from = namesake_fonts[i];
+    Namesake& from = namesake_fonts[i];
     built[job] = s == namesake_set ? namesakes[i]
                                    : build_one(ShippedFontTable[i], sets[s], urw_folder, folders[s].partial.string(),
                                                folders[s].target.string(), from);
