@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libpng-dev libsdl2-dev libncurses-dev fonts-urw-base35
           libsixel-dev libchafa-dev libcairo2-dev groff
-          libunistring-dev
+          libunistring-dev zlib1g-dev
           clang libclang-rt-14-dev clang-format
           tmux groff-base man-db poppler-utils qpdf xvfb xauth libsixel-bin)
 

@@ -17,6 +17,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "platform/pdf_packing.h"
 #include "platform/shared_library.h"
 
 namespace lf {
@@ -212,6 +213,9 @@ double PdfFont::ink_right(unsigned glyph) const {
 
 struct PdfDocument::State {
   PdfSink sink;
+  // What cairo wrote, packed and given to the sink when the document is
+  // finished: object streams need the whole table of objects.
+  std::string cairo_bytes;
   std::exception_ptr thrown;  // what the sink threw, given to the caller
   bool sink_failed = false;
   cairo_surface_t* surface = nullptr;
@@ -224,15 +228,23 @@ struct PdfDocument::State {
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
     auto* s = static_cast<State*>(closure);
     if (s->sink_failed) return CAIRO_STATUS_WRITE_ERROR;
-    // Nothing may unwind through cairo: an exception is kept and thrown
-    // again once cairo has returned.
+    // Nothing may unwind through cairo.
     try {
-      if (s->sink(data, length)) return CAIRO_STATUS_SUCCESS;
+      s->cairo_bytes.append(reinterpret_cast<const char*>(data), length);
+      return CAIRO_STATUS_SUCCESS;
     } catch (...) {
       s->thrown = std::current_exception();
     }
     s->sink_failed = true;
     return CAIRO_STATUS_WRITE_ERROR;
+  }
+
+  // Gives the finished document to the sink, packed when it can be.
+  void deliver() {
+    std::string packed;
+    const std::string& bytes = pack_pdf_objects(cairo_bytes, packed) ? packed : cairo_bytes;
+    if (!sink_failed && !sink(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) sink_failed = true;
+    std::string().swap(cairo_bytes);
   }
 
   void rethrow() {
@@ -461,6 +473,7 @@ bool PdfDocument::finish() {
   lib().cairo_surface_destroy(s.surface);
   s.surface = nullptr;
   s.rethrow();
+  if (drawn == CAIRO_STATUS_SUCCESS && written == CAIRO_STATUS_SUCCESS) s.deliver();
   if (drawn != CAIRO_STATUS_SUCCESS)
     s.error = lib().cairo_status_to_string(drawn);
   else if (written != CAIRO_STATUS_SUCCESS || s.sink_failed)

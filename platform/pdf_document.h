@@ -1,9 +1,8 @@
-// A PDF document written as it is drawn: pages of any size in points, filled
-// rectangles, text as glyphs of outline font files (embedded and subset, with
-// the characters they stand for, so that the text can be searched and copied
-// back), one-bit masks and pictures. The bytes go to a sink the caller gives,
-// so that they can reach a file, a printer device or a pipe. The host's PDF
-// and font libraries stay behind this header.
+// A PDF document: pages of any size in points, filled rectangles, text as
+// glyphs of outline font files (embedded and subset, with the characters
+// they stand for, so that the text can be searched and copied back), one-bit masks and pictures. The finished document,
+// its small objects packed into object streams, goes to a sink the caller gives, so that it can reach a file, a printer
+// device or a pipe. The host's PDF and font libraries stay behind this header.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +17,9 @@ namespace lf {
 // to 200 inches): a page is clamped to them.
 constexpr double SmallestPdfPage = 3, LargestPdfPage = 14400;
 
-// Takes the next `count` bytes of the document; false when they could not be
-// written, which makes the document fail. The sink may also throw: the
-// exception comes out of the document call that was writing.
+// Takes the document's bytes (finish() gives them all at once); false when
+// they could not be written, which makes the document fail. The sink may
+// also throw: the exception comes out of finish().
 using PdfSink = std::function<bool(const uint8_t* bytes, std::size_t count)>;
 
 struct PdfColour {
