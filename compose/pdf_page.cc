@@ -298,7 +298,7 @@ class PageDrawer {
       int entry_number = static_cast<uint16_t>(static_cast<int16_t>(record.flags)) & FlagFontMask;
       if (entry_number < 1 || entry_number > FontTableSize) entry_number = 1;
       FontEntry& entry = font_entry(entry_number);
-      PageFont& font = page_font(entry);
+      PageFont& font = font_of(entry_number, entry);
       if (font.outline) {
         const unsigned glyph = font.glyph[record.code];
         // Only a glyph within two ems of the edge can reach past it.
@@ -353,7 +353,7 @@ class PageDrawer {
       FontEntry& entry = font_entry(entry_number);
       get_font_glyphs(entry_number);
       const int cell_top = own_top + baseline - entry.ascent;
-      PageFont& font = page_font(entry);
+      PageFont& font = font_of(entry_number, entry);
       if (code != MarkUnderlineEnd && code < OutlineCodes) {
         if (font.outline) {
           draw_outline_glyph(run, font, record, code, x, own_top + baseline, mode, hue);
@@ -411,6 +411,22 @@ class PageDrawer {
     run.codes.push_back(code);
   }
 
+  // The page font of a font entry, kept by entry number while the entry
+  // holds the same font: the page asks for it at every glyph.
+  PageFont& font_of(int entry_number, const FontEntry& entry) {
+    KeptFont& kept = fonts_[static_cast<std::size_t>(entry_number)];
+    if (!kept.font || kept.name != entry.name) {
+      kept.font = &page_font(entry);
+      kept.name = entry.name;
+    }
+    return *kept.font;
+  }
+
+  struct KeptFont {
+    std::string name;
+    PageFont* font = nullptr;
+  };
+  std::array<KeptFont, FontTableSize + 1> fonts_;
   PdfDocument& doc_;
   PdfPageOptions options_;
   double dot_x_ = 0.6, dot_y_ = 1;

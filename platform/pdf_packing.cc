@@ -97,6 +97,80 @@ std::string_view entry(std::string_view dictionary, std::string_view key) {
   return trimmed(dictionary.substr(begin, end - begin));
 }
 
+bool is_delimiter(char c) {
+  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
+         c == '%';
+}
+
+// Appends PDF syntax without its comments and with only the white space
+// that separates two tokens ("<< /Type /Page % 1" becomes "<</Type/Page");
+// strings are copied as they are.
+void append_compact(std::string& out, std::string_view s) {
+  bool space = false;
+  auto put = [&](char c) {
+    if (space && !out.empty() && !is_space(out.back()) && !is_delimiter(out.back()) && !is_delimiter(c)) out += ' ';
+    space = false;
+    out += c;
+  };
+  for (std::size_t at = 0; at < s.size();) {
+    const char c = s[at];
+    if (is_space(c)) {
+      space = true;
+      ++at;
+    } else if (c == '%') {
+      while (at < s.size() && s[at] != '\n' && s[at] != '\r') ++at;
+      space = true;
+    } else if (c == '(') {
+      put(c);
+      int nesting = 1;
+      for (++at; at < s.size() && nesting > 0; ++at) {
+        out += s[at];
+        if (s[at] == '\\' && at + 1 < s.size()) {
+          out += s[++at];
+        } else if (s[at] == '(') {
+          ++nesting;
+        } else if (s[at] == ')') {
+          --nesting;
+        }
+      }
+    } else if (c == '<' && at + 1 < s.size() && s[at + 1] == '<') {
+      put(c);
+      out += c;
+      at += 2;
+    } else if (c == '<') {
+      const std::size_t end = std::min(s.find('>', at), s.size() - 1);
+      put(c);
+      out.append(s.substr(at + 1, end - at));
+      at = end + 1;
+    } else {
+      put(c);
+      ++at;
+    }
+  }
+}
+
+// Appends an object's body compacted: a stream's dictionary, and the
+// stream keyword and data as they were.
+void append_body(std::string& out, std::string_view body, bool stream) {
+  if (!stream) {
+    append_compact(out, body);
+    return;
+  }
+  std::size_t end = body.starts_with("<<") ? dictionary_end(body, 0) : std::string_view::npos;
+  std::size_t keyword = end;
+  if (end != std::string_view::npos) {
+    while (keyword < body.size() && is_space(body[keyword])) ++keyword;
+    if (body.substr(keyword, 6) != "stream") end = std::string_view::npos;
+  }
+  if (end == std::string_view::npos) {
+    out.append(body);
+    return;
+  }
+  append_compact(out, body.substr(0, end));
+  out += '\n';
+  out.append(body.substr(keyword));
+}
+
 struct Object {
   uint64_t number = 0;
   std::size_t offset = 0;
@@ -217,7 +291,7 @@ bool pack_pdf_objects(std::string_view pdf, std::string& packed) {
   for (const Object& o : objects) {
     if (!o.stream) continue;
     begin_object(o.number);
-    packed.append(o.body);
+    append_body(packed, o.body, true);
     packed += "\nendobj\n";
   }
 
@@ -241,7 +315,7 @@ bool pack_pdf_objects(std::string_view pdf, std::string& packed) {
       index += ' ';
       append_number(index, bodies.size());
       index += ' ';
-      bodies.append(o.body);
+      append_body(bodies, o.body, false);
       bodies += '\n';
     }
     index.back() = '\n';

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -81,6 +82,8 @@ TEST(PdfDocument, PagesTextRectanglesAndMasksReadBack) {
   EXPECT_NE(info.find("Page    2 size:  612 x 792 pts"), std::string::npos) << info;
   const std::string fonts = shell("pdffonts doc.pdf");
   EXPECT_NE(fonts.find("+NimbusSans-Regular"), std::string::npos) << fonts;
+  // The Type 1 file's OpenType twin, installed beside it, is what is embedded.
+  EXPECT_NE(fonts.find("Type 1C"), std::string::npos) << fonts;
   EXPECT_EQ(fonts.find(" no  "), std::string::npos) << "every font embedded and subset:\n" << fonts;
   EXPECT_EQ(shell("pdftotext -f 1 -l 1 doc.pdf - | head -1"), "Tea caf\xC3\xA9\n");
   // The text page holds no picture; the mask is one image, a stencil.
@@ -118,6 +121,10 @@ TEST(PdfDocument, AFileThatIsNoOutlineFontIsRefused) {
   dir.write("not_a_font.t1", "hello");
   EXPECT_FALSE(PdfFont::open("not_a_font.t1"));
   EXPECT_FALSE(PdfFont::open("missing.t1"));
+  // A twin that is no font leaves the Type 1 file to be read.
+  std::filesystem::copy_file(Sans, "sans.t1");
+  dir.write("sans.otf", "hello");
+  EXPECT_TRUE(PdfFont::open("sans.t1"));
 }
 
 }  // namespace

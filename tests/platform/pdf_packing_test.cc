@@ -56,7 +56,7 @@ std::vector<std::string> two_pages() {
       std::to_string(text1.size()),
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
       "<< /Length " + std::to_string(text2.size()) + " >>\nstream\n" + text2 + "\nendstream",
-      "<< /Title (Costs <<2026>> \\(draft\\)) /Creator (Lumafoil test) >>",
+      "<< /Title (Costs <<2026>> \\(draft\\) 100% sure) % the title\n /Creator (Lumafoil test) >>",
   };
 }
 
@@ -77,7 +77,7 @@ TEST(PdfPacking, APackedDocumentReadsBackTheSame) {
   EXPECT_EQ(shell("pdftotext packed.pdf -"), shell("pdftotext plain.pdf -"));
   EXPECT_NE(shell("pdftotext -f 1 -l 1 packed.pdf -").find("endobj 9 0 obj xref trailer"), std::string::npos);
   const std::string info = shell("pdfinfo packed.pdf");
-  EXPECT_NE(info.find("Title:           Costs <<2026>> (draft)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           Costs <<2026>> (draft) 100% sure"), std::string::npos) << info;
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   EXPECT_NE(info.find("PDF version:     1.5"), std::string::npos) << info;
 }
