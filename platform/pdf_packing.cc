@@ -288,17 +288,22 @@ bool pack_pdf_objects(std::string_view pdf, std::string& packed) {
     append_number(packed, number);
     packed += " 0 obj\n";
   };
+  // The document information stays a plain object, readable without
+  // inflating anything (and the same bytes whatever its dates say).
+  std::size_t info_at = 0;
+  const uint64_t info_number = read_number(info, info_at).value_or(UINT64_MAX);
+  auto plain = [&](const Object& o) { return o.stream || o.number == info_number; };
   for (const Object& o : objects) {
-    if (!o.stream) continue;
+    if (!plain(o)) continue;
     begin_object(o.number);
-    append_body(packed, o.body, true);
+    append_body(packed, o.body, o.stream);
     packed += "\nendobj\n";
   }
 
   // The other objects in object streams, numbered after the old table.
   std::vector<const Object*> loose;
   for (const Object& o : objects)
-    if (!o.stream) loose.push_back(&o);
+    if (!plain(o)) loose.push_back(&o);
   std::sort(loose.begin(), loose.end(), [](const Object* a, const Object* b) { return a->number < b->number; });
   uint64_t next = size;
   std::string index, bodies, data;

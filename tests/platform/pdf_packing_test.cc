@@ -74,6 +74,9 @@ TEST(PdfPacking, APackedDocumentReadsBackTheSame) {
   const std::string xref = shell("qpdf --show-xref packed.pdf");
   EXPECT_NE(xref.find("1/0: compressed; stream = "), std::string::npos) << xref;
   EXPECT_NE(xref.find("5/0: uncompressed"), std::string::npos) << xref;
+  // The document information stays plain, without its comment.
+  EXPECT_NE(xref.find("9/0: uncompressed"), std::string::npos) << xref;
+  EXPECT_NE(packed.find("/Creator(Lumafoil test)>>"), std::string::npos);
   EXPECT_EQ(shell("pdftotext packed.pdf -"), shell("pdftotext plain.pdf -"));
   EXPECT_NE(shell("pdftotext -f 1 -l 1 packed.pdf -").find("endobj 9 0 obj xref trailer"), std::string::npos);
   const std::string info = shell("pdfinfo packed.pdf");
