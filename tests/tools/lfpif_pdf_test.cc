@@ -38,7 +38,7 @@ const std::string Deck =
 // Whether two PDFs are the same document, made at whatever time.
 bool same_document(std::string a, std::string b) {
   for (std::string* pdf : {&a, &b}) {
-    std::string::size_type at = pdf->find("/CreationDate (");
+    std::string::size_type at = pdf->find("/CreationDate");
     if (at != std::string::npos) pdf->erase(at, pdf->find(')', at) - at);
   }
   return a == b;
