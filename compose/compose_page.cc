@@ -96,6 +96,7 @@ void report_verified_page() {
 }  // namespace
 
 void list_line(const char* line) {
+  if (run_state.printer.list_line) return run_state.printer.list_line(line);
   for (const char* p = line; *p; ++p) {
     auto c = static_cast<uint8_t>(*p);
     if (c < 128) {
@@ -108,6 +109,14 @@ void list_line(const char* line) {
   }
   send_output_byte('\r');
   send_output_byte('\n');
+}
+
+void end_listed_copy() {
+  constexpr uint8_t FormFeed = 12;
+  if (run_state.printer.list_form_feed)
+    run_state.printer.list_form_feed();
+  else
+    send_output_byte(FormFeed);
 }
 
 void apply_dot_command(const char* line) {

@@ -15,6 +15,9 @@ void apply_dot_command(const char* line);
 
 // Sends a line in list form to the output channel: bytes 128..255 as a
 // backslash and three decimal digits, then carriage return and line feed.
+// A printer that takes the listing whole gets the line as it is instead.
 void list_line(const char* line);
+// The form feed that ends each copy of a listing.
+void end_listed_copy();
 
 }  // namespace lf

@@ -4,11 +4,15 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "compose/font_sets.h"
+#include "platform/files.h"
+
 namespace lf {
 
 namespace {
 
 constexpr const char* Magic = "lumafoil outline 1";
+constexpr long LargestRecord = 64 * 1024;  // an outline record is a few kilobytes
 
 }  // namespace
 
@@ -68,6 +72,17 @@ bool parse_outline_record(const std::string& text, OutlineRecord& record) {
   if (!has_file || !has_size) return false;
   record = r;
   return true;
+}
+
+bool read_outline_record(const std::string& font_name, OutlineRecord& record) {
+  auto file = dos_open(font_file_to_read(font_name + ".otl"), FileMode::read_binary);
+  if (!file) return false;
+  std::string text(static_cast<std::size_t>(LargestRecord), '\0');
+  long got = file->read(text.data(), text.size());
+  file->close();
+  if (got <= 0 || got >= LargestRecord) return false;
+  text.resize(static_cast<std::size_t>(got));
+  return parse_outline_record(text, record);
 }
 
 }  // namespace lf

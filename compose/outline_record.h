@@ -10,6 +10,9 @@
 
 namespace lf {
 
+// Where Debian puts the URW base 35 outlines the shipped fonts are made from.
+constexpr const char* UrwBase35Folder = "/usr/share/fonts/type1/urw-base35";
+
 constexpr int OutlineCodes = 128;  // codes 0..127, as in the index
 
 struct OutlineCode {
@@ -37,5 +40,9 @@ std::string format_outline_record(const OutlineRecord& record);
 // unknown or damaged line, a size or resolution out of range), which the
 // PDF pages treat as no record at all.
 bool parse_outline_record(const std::string& text, OutlineRecord& record);
+
+// The record of a font (NAME.otl where the font's files are found), when
+// there is a usable one.
+bool read_outline_record(const std::string& font_name, OutlineRecord& record);
 
 }  // namespace lf

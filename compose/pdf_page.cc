@@ -15,13 +15,11 @@
 
 #include "compose/fatal_error.h"
 #include "compose/font_format.h"
-#include "compose/font_sets.h"
 #include "compose/font_table.h"
 #include "compose/format_line.h"
 #include "compose/format_state.h"
 #include "compose/outline_record.h"
 #include "compose/page_objects.h"
-#include "platform/files.h"
 
 namespace lf {
 
@@ -46,8 +44,6 @@ std::map<std::string, std::unique_ptr<PageFont>> page_fonts;
 std::map<std::pair<std::string, bool>, std::unique_ptr<PdfFont>> outline_faces;  // by file and map
 std::map<std::pair<std::string, uint16_t>, std::unique_ptr<PdfMask>> glyph_masks;
 
-constexpr long LargestRecord = 64 * 1024;  // an outline record is a few kilobytes
-
 std::string utf8(uint32_t c) {
   std::string s;
   if (c < 0x80) {
@@ -66,19 +62,6 @@ std::string utf8(uint32_t c) {
     s += static_cast<char>(0x80 | (c & 0x3F));
   }
   return s;
-}
-
-// The outline record beside the font's files, when there is a usable one.
-bool read_outline_record(const std::string& name, OutlineRecord& record) {
-  const std::string file_name = name + ".otl";
-  auto file = dos_open(font_file_to_read(file_name), FileMode::read_binary);
-  if (!file) return false;
-  std::string text(static_cast<std::size_t>(LargestRecord), '\0');
-  long got = file->read(text.data(), text.size());
-  file->close();
-  if (got <= 0 || got >= LargestRecord) return false;
-  text.resize(static_cast<std::size_t>(got));
-  return parse_outline_record(text, record);
 }
 
 PageFont& page_font(const FontEntry& entry) {

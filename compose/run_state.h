@@ -76,6 +76,11 @@ struct PrinterPort {
   // A printer that takes whole pages (a PDF document) draws the laid-out
   // page itself, in place of the band renderer.
   void (*draw_page)() = nullptr;
+  // A printer that takes a listing whole (a PDF document) sets its lines
+  // itself, in place of their plain bytes: each source line as read, and
+  // the form feed that ends each copy.
+  void (*list_line)(const char* line) = nullptr;
+  void (*list_form_feed)() = nullptr;
 };
 
 // The open page of the editor as the source of its compositions: lines are

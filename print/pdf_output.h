@@ -20,6 +20,11 @@ bool is_pdf_name(const std::string& name);
 void start_pdf_output(const std::string& title, bool colour, bool builds);
 bool pdf_output_active();
 
+// Starts writing the listing as PDF (print/pdf_listing): the lines of the
+// list mode go to it instead of to the printer as text. Stops with 128
+// naming the monospace face when none of its files can be opened.
+void start_pdf_listing(const std::string& title);
+
 // The printer family of PDF output: finish writes the rest of the document
 // (stopping with 115 and `output_name` when it cannot be made); the band
 // operations draw nothing, as the pages are drawn whole.

@@ -51,7 +51,8 @@ DriverFamily driver_family(int driver_type) {
 FamilyHandler family_handler(DriverFamily family) { return FamilyHandlers[static_cast<int>(family)]; }
 
 int printer_request(int op, const PrinterArgs& args) {
-  if (print_options.screen || print_options.list) return 0;
+  // A listing asks the printer nothing, unless it is a PDF to finish.
+  if (print_options.screen || (print_options.list && !pdf_output_active())) return 0;
   // The renderer asks many times a band: the handler of the model last seen
   // is kept rather than looked up in the table again.
   static const PrinterModel* seen_model = nullptr;

@@ -40,7 +40,8 @@ using FamilyHandler = int (*)(int op, const PrinterArgs& args);
 // The handler of a family, or null while the family is not built.
 FamilyHandler family_handler(DriverFamily family);
 
-// Returns 0 at once in screen and list mode. Otherwise hands the operation
+// Returns 0 at once in screen mode, and in list mode unless the listing is a
+// PDF (whose finish ends the document). Otherwise hands the operation
 // to the PDF family while the run writes a PDF, else to the configured
 // model's family; a model without one stops the run with message 114. The
 // result is the family's for pin_bit, else 0.

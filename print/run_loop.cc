@@ -48,8 +48,6 @@ constexpr int OpenEnd = 999;
 
 bool within_last_page(int page) { return print_options.last_page == OpenEnd || page <= print_options.last_page; }
 
-constexpr uint8_t FormFeed = 12;
-
 // The missing-font prompt outside screen mode: any continue key tries again;
 // Esc, or input that has ended (which would only repeat), ends the run.
 bool ask_for_font_file(const std::string& file_name) {
@@ -99,7 +97,12 @@ void start_up(int argc, const char* const* argv) {
   set_video_mode(2);
   check_escape();
   if (print_options.screen) print_options.list = 0;
-  if (print_options.screen || print_options.list) print_options.output = print_options.d1 = 0;
+  const bool pdf_printer = format_state.printer_entry && format_state.printer_entry->driver_type == PdfPrinterModel;
+  // A listing goes into an output file only as a PDF: on the PDF page
+  // printer, or named .pdf. Any other output is ignored, as ever.
+  const bool listing_file = print_options.list && print_options.output && print_options.print_image_name[0] &&
+                            (pdf_printer || is_pdf_name(print_options.print_image_name));
+  if (print_options.screen || (print_options.list && !listing_file)) print_options.output = print_options.d1 = 0;
   run_state.show_mode = print_options.screen && !print_options.preview;
   if (!print_options.screen) print_banner();
 
@@ -108,7 +111,6 @@ void start_up(int argc, const char* const* argv) {
   if (!run_state.presentation_file) fatal_error(108, run_state.presentation_name);
   run_state.current_input = run_state.presentation_file.get();
 
-  const bool pdf_printer = format_state.printer_entry && format_state.printer_entry->driver_type == PdfPrinterModel;
   if (print_options.output && print_options.print_image_name[0]) {
     // The PDF page printer's output file is a PDF: NAME.pdf when the name
     // has no extension.
@@ -134,9 +136,13 @@ void start_up(int argc, const char* const* argv) {
     start_pdf_output(bare_file_name(run_state.presentation_name),
                      pdf_printer || (format_state.printer_entry && colour_model(*format_state.printer_entry)),
                      print_options.builds != 0);
-  // Builds are pages of a PDF: without one the waits stay out of the page,
-  // as when printing ever did.
-  if (!pdf_output_active()) print_options.builds = 0;
+  // The listing of the PDF page printer, or into a file named .pdf, is a
+  // PDF of its lines.
+  if (print_options.list && (pdf_printer || print_options.output))
+    start_pdf_listing(bare_file_name(run_state.presentation_name));
+  // Builds are pages of a PDF: without one (or in a listing) the waits stay
+  // out of the page, as when printing ever did.
+  if (!pdf_output_active() || print_options.list) print_options.builds = 0;
   if (verify_mode())
     console_print("Screen horizontal size = %d, Vertical size = %d\r\n", format_state.screen_width,
                   format_state.screen_height);
@@ -152,6 +158,8 @@ void start_up(int argc, const char* const* argv) {
     printer_request(PrinterStart);
     run_state.printer_open = 1;
     flush_output();
+  } else if (print_options.list && pdf_output_active() && !print_options.output) {
+    tell_printer_command();
   }
 }
 
@@ -279,7 +287,7 @@ void copy_loop() {
       }
     }
     if (run_state.show_mode && run_state.show_waits == 0) run_state.show_pauses = 1;
-    if (print_options.list) put_byte(FormFeed);
+    if (print_options.list) end_listed_copy();
     if (run_state.show_mode) {
       // Keys that have run out (piped input, no window) can never end the
       // show with Esc, so it ends after this pass instead of repeating forever.

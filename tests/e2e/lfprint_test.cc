@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,11 @@ TEST_F(Lfprint, ListingIsTheWholeOutputAndThePrinterGetsTheLines) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, Banner + "Printing file b:talk.pre from page 1 to last page.\r\n");
   EXPECT_EQ(printed(), ".pa\r\nCaf\\130\r\n.xx\r\n\f");
+  // A print image is no place for a listing: the printer still gets it.
+  r = run({"talk", "/list", "/o:talk.pif"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(printed(), ".pa\r\nCaf\\130\r\n.xx\r\n\f");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/talk.pif"));
 }
 
 TEST_F(Lfprint, PagesBeforeTheFirstAreSkippedScrollLinesAndAll) {

@@ -280,6 +280,89 @@ TEST(PdfOutput, TheExamplesAndTemplatesMakeCleanPdfs) {
   }
 }
 
+// The listing of the PDF page printer, and of any model into a file named
+// .pdf, is a PDF of the source lines in the monospace outline: pages of the
+// paper, a new one when a page is full, at a form feed in a line and for
+// each copy; the characters read back as themselves, from code-page and
+// from UTF-8 text; no line is cut short.
+TEST(PdfOutput, AListingIsAPdfOfItsLinesOnThePaper) {
+  std::string lines;
+  for (int i = 1; i <= 50; ++i) lines += "line " + std::to_string(i) + "\n";
+  std::string long_line;
+  for (int i = 1; i <= 20; ++i) long_line += "word" + std::to_string(i) + "__ ";
+  const struct {
+    const char* name;
+    std::string configuration, presentation;
+    std::vector<std::string> options, env;
+    std::string pdf;
+    std::size_t pages;
+    test::PdfPageSize paper;
+    std::vector<std::string> text;  // what pdftotext must find, in order
+  } cases[] = {
+      // 45 rows on a landscape letter page: lines 1..43 fill the first.
+      {"model 28, two copies, paper from the first page line",
+       ".qq 28\r\n",
+       ".page .5i -.5i 11i 8.5i\nCaf\x82 cr\x8Ame\n" + lines + long_line + "\nbefore\fafter\n.page\nTwo\n",
+       {"/list", "/c:2", "/output:talk"},
+       {},
+       "talk.pdf",
+       6,
+       {792, 612},
+       {"Café crème", "line 43", "line 44", "word20__", "before", "after", "Two", "Café crème", "after"}},
+      {"model 1 into a file named .PDF, UTF-8 text",
+       ".qq 1\r\n",
+       ".page\nna\xC3\xAFve caf\xC3\xA9 \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n",
+       {"/l", "/output:talk.PDF"},
+       {},
+       "talk.PDF",
+       1,
+       {576, 792},
+       {".page", "naïve café ┌─┐"}},
+      {"model 28 through the printer pipe",
+       ".qq 28\r\n",
+       ".page\nWords\n",
+       {"/l"},
+       {"LUMAFOIL_PRINTER=|cat > piped.pdf"},
+       "piped.pdf",
+       1,
+       {576, 792},
+       {".page", "Words"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    dir.write("lfconf.dat", c.configuration);
+    dir.write("talk.pre", c.presentation);
+    std::vector<std::string> args = {"talk"}, env = {FontSearch};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    test::ProgramRun r = test::run_program(Lfprint, args, "", env);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(shell("qpdf --check " + c.pdf + " >/dev/null 2>&1 && echo clean"), "clean\n");
+    const std::vector<test::PdfPageSize> pages = pdf_page_sizes(c.pdf);
+    ASSERT_EQ(pages.size(), c.pages);
+    for (const test::PdfPageSize& page : pages) {
+      EXPECT_NEAR(page.width, c.paper.width, 1);
+      EXPECT_NEAR(page.height, c.paper.height, 1);
+    }
+    EXPECT_NE(shell("pdfinfo " + c.pdf).find("Title:           talk\n"), std::string::npos);
+    const std::vector<std::string> fonts = font_rows(c.pdf);
+    ASSERT_FALSE(fonts.empty());
+    for (const std::string& row : fonts) {
+      EXPECT_NE(row.find("+NimbusMonoPS-Regular "), std::string::npos) << row;
+      EXPECT_NE(row.find(" yes yes yes "), std::string::npos) << "embedded, subset, mapped: " << row;
+    }
+    EXPECT_EQ(images(c.pdf).drawn, 0);
+    const std::string text = shell("pdftotext " + c.pdf + " -");
+    std::size_t at = 0;
+    for (const std::string& t : c.text) {
+      at = text.find(t, at);
+      ASSERT_NE(at, std::string::npos) << "no '" << t << "' in order in:\n" << text;
+      at += t.size();
+    }
+  }
+}
+
 // A PDF needs a page: a run that prints none (no copy, a range past the
 // end) makes no file, keeps one of that name as it was, and ends with 0.
 TEST(PdfOutput, NoPagePrintedMakesNoFileAndKeepsAnOldOne) {
@@ -291,6 +374,7 @@ TEST(PdfOutput, NoPagePrintedMakesNoFileAndKeepsAnOldOne) {
       {"no copies", 28, {"/c:0"}},
       {"a range past the end", 28, {"/p:5"}},
       {"no copies, model 1 into a PDF", 1, {"/c:0"}},
+      {"a listing of no copies", 28, {"/list", "/c:0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "compose/outline_record.h"
+
 namespace lf {
 
 struct ShippedFont {
@@ -20,7 +22,7 @@ struct ShippedFont {
 extern const ShippedFont ShippedFontTable[26];
 
 // The URW fonts of Debian's fonts-urw-base35.
-constexpr const char* DefaultUrwFolder = "/usr/share/fonts/type1/urw-base35";
+constexpr const char* DefaultUrwFolder = UrwBase35Folder;
 
 struct Resolution {
   int dpi_x = 0, dpi_y = 0;  // dots per inch across and down
