@@ -149,26 +149,78 @@ void append_compact(std::string& out, std::string_view s) {
   }
 }
 
-// Appends an object's body compacted: a stream's dictionary, and the
-// stream keyword and data as they were.
-void append_body(std::string& out, std::string_view body, bool stream) {
+// A stream object's dictionary, and where its "stream" keyword starts;
+// an empty dictionary when the body is not of that form.
+struct StreamParts {
+  std::string_view dictionary;
+  std::size_t keyword = 0;
+};
+
+StreamParts stream_parts(std::string_view body) {
+  const std::size_t end = body.starts_with("<<") ? dictionary_end(body, 0) : std::string_view::npos;
+  if (end == std::string_view::npos) return {};
+  std::size_t keyword = end;
+  while (keyword < body.size() && is_space(body[keyword])) ++keyword;
+  if (body.substr(keyword, 6) != "stream") return {};
+  return StreamParts{body.substr(0, end), keyword};
+}
+
+// Appends an object's body compacted: a stream's dictionary (its length
+// given as `length` when that is not empty), and the stream keyword and
+// data as they were.
+void append_body(std::string& out, std::string_view body, bool stream, std::string_view length = {}) {
   if (!stream) {
     append_compact(out, body);
     return;
   }
-  std::size_t end = body.starts_with("<<") ? dictionary_end(body, 0) : std::string_view::npos;
-  std::size_t keyword = end;
-  if (end != std::string_view::npos) {
-    while (keyword < body.size() && is_space(body[keyword])) ++keyword;
-    if (body.substr(keyword, 6) != "stream") end = std::string_view::npos;
-  }
-  if (end == std::string_view::npos) {
+  const StreamParts parts = stream_parts(body);
+  if (parts.dictionary.empty()) {
     out.append(body);
     return;
   }
-  append_compact(out, body.substr(0, end));
+  const std::size_t start = out.size();
+  append_compact(out, parts.dictionary);
+  if (!length.empty()) {
+    // The compact form spells the reference "/Length N 0 R".
+    const std::size_t at = out.find("/Length ", start);
+    const std::size_t reference_end = at == std::string::npos ? at : out.find(" R", at);
+    if (reference_end != std::string::npos) out.replace(at + 8, reference_end + 2 - (at + 8), length);
+  }
   out += '\n';
-  out.append(body.substr(keyword));
+  out.append(body.substr(parts.keyword));
+}
+
+// Counts the indirect references ("N G R") in PDF syntax, strings left out.
+void count_references(std::string_view s, std::vector<uint32_t>& counts) {
+  auto regular = [](char c) { return !is_space(c) && !is_delimiter(c); };
+  for (std::size_t at = 0; at < s.size();) {
+    const char c = s[at];
+    if (c == '(') {
+      int nesting = 0;
+      for (; at < s.size(); ++at) {
+        if (s[at] == '\\') {
+          ++at;
+        } else if (s[at] == '(') {
+          ++nesting;
+        } else if (s[at] == ')' && --nesting == 0) {
+          break;
+        }
+      }
+      ++at;
+    } else if (c >= '0' && c <= '9' && (at == 0 || !regular(s[at - 1]))) {
+      std::size_t p = at;
+      const std::optional<uint64_t> number = read_number(s, p);
+      std::size_t after = p;
+      const std::optional<uint64_t> generation = read_number(s, after);
+      while (after < s.size() && is_space(s[after])) ++after;
+      if (number && generation && after < s.size() && s[after] == 'R' &&
+          (after + 1 == s.size() || !regular(s[after + 1])) && *number < counts.size())
+        ++counts[*number];
+      at = p;
+    } else {
+      ++at;
+    }
+  }
 }
 
 struct Object {
@@ -269,6 +321,29 @@ bool pack_pdf_objects(std::string_view pdf, std::string& packed) {
         (o.body[o.body.size() - EndStream.size() - 1] == '\n' || o.body[o.body.size() - EndStream.size() - 1] == '\r');
   }
 
+  // A stream's length kept in an object of its own that nothing else
+  // refers to becomes a direct value, and that object goes.
+  std::vector<const Object*> by_number(size, nullptr);
+  for (const Object& o : objects)
+    if (o.number < size) by_number[o.number] = &o;
+  std::vector<uint32_t> references(size, 0);
+  for (const Object& o : objects) count_references(o.stream ? stream_parts(o.body).dictionary : o.body, references);
+  std::vector<std::string_view> direct_length(size);  // by stream object
+  std::vector<bool> dropped(size, false);
+  for (const Object& o : objects) {
+    if (!o.stream || o.number >= size) continue;
+    const std::string_view value = entry(stream_parts(o.body).dictionary, "/Length");
+    std::size_t p = 0;
+    const std::optional<uint64_t> target = read_number(value, p);
+    if (!target || *target >= size || !value.ends_with("R") || references[*target] != 1) continue;
+    const Object* length = by_number[*target];
+    if (!length || length->stream || length->body.empty() ||
+        length->body.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    direct_length[o.number] = length->body;
+    dropped[*target] = true;
+  }
+
   // The header line and the binary comment that follows it.
   std::size_t header = pdf.find('\n');
   if (header == std::string_view::npos) return false;
@@ -296,14 +371,14 @@ bool pack_pdf_objects(std::string_view pdf, std::string& packed) {
   for (const Object& o : objects) {
     if (!plain(o)) continue;
     begin_object(o.number);
-    append_body(packed, o.body, o.stream);
+    append_body(packed, o.body, o.stream, direct_length[o.number]);
     packed += "\nendobj\n";
   }
 
   // The other objects in object streams, numbered after the old table.
   std::vector<const Object*> loose;
   for (const Object& o : objects)
-    if (!plain(o)) loose.push_back(&o);
+    if (!plain(o) && !dropped[o.number]) loose.push_back(&o);
   std::sort(loose.begin(), loose.end(), [](const Object* a, const Object* b) { return a->number < b->number; });
   uint64_t next = size;
   std::string index, bodies, data;
