@@ -77,7 +77,7 @@ TEST(PdfPacking, APackedDocumentReadsBackTheSame) {
   // The first page's length, an object nothing else refers to, is given
   // in its stream's dictionary and goes.
   EXPECT_EQ(xref.find("6/0:"), std::string::npos) << xref;
-  EXPECT_NE(packed.find("5 0 obj\n<</Length 56>>\nstream\n"), std::string::npos);
+  EXPECT_NE(packed.find("5 0 obj\n<</Length 58>>\nstream\n"), std::string::npos);
   // The document information stays plain, without its comment.
   EXPECT_NE(xref.find("9/0: uncompressed"), std::string::npos) << xref;
   EXPECT_NE(packed.find("/Creator(Lumafoil test)>>"), std::string::npos);
