@@ -37,6 +37,22 @@ std::optional<uint64_t> read_number(std::string_view s, std::size_t& at) {
   return value;
 }
 
+// Just past the ")" that closes the string starting at `at` ("("), nested
+// brackets and escapes stepped over; past the end when it does not close.
+std::size_t string_end(std::string_view s, std::size_t at) {
+  int nesting = 0;
+  for (; at < s.size(); ++at) {
+    if (s[at] == '\\') {
+      ++at;
+    } else if (s[at] == '(') {
+      ++nesting;
+    } else if (s[at] == ')' && --nesting == 0) {
+      break;
+    }
+  }
+  return at + 1;
+}
+
 // The end of the dictionary that starts at `at` ("<<"), past its ">>"; npos
 // when it does not close. Strings, hex strings and nested dictionaries are
 // stepped over, so that a ">>" inside them is not taken for the end.
@@ -55,17 +71,7 @@ std::size_t dictionary_end(std::string_view s, std::size_t at) {
       if (at == std::string_view::npos) return at;
       ++at;
     } else if (c == '(') {
-      int nesting = 0;
-      for (; at < s.size(); ++at) {
-        if (s[at] == '\\') {
-          ++at;
-        } else if (s[at] == '(') {
-          ++nesting;
-        } else if (s[at] == ')' && --nesting == 0) {
-          break;
-        }
-      }
-      ++at;
+      at = string_end(s, at);
     } else {
       ++at;
     }
@@ -121,18 +127,10 @@ void append_compact(std::string& out, std::string_view s) {
       while (at < s.size() && s[at] != '\n' && s[at] != '\r') ++at;
       space = true;
     } else if (c == '(') {
+      const std::size_t end = std::min(string_end(s, at), s.size());
       put(c);
-      int nesting = 1;
-      for (++at; at < s.size() && nesting > 0; ++at) {
-        out += s[at];
-        if (s[at] == '\\' && at + 1 < s.size()) {
-          out += s[++at];
-        } else if (s[at] == '(') {
-          ++nesting;
-        } else if (s[at] == ')') {
-          --nesting;
-        }
-      }
+      out.append(s.substr(at + 1, end - at - 1));
+      at = end;
     } else if (c == '<' && at + 1 < s.size() && s[at + 1] == '<') {
       put(c);
       out += c;
@@ -196,17 +194,7 @@ void count_references(std::string_view s, std::vector<uint32_t>& counts) {
   for (std::size_t at = 0; at < s.size();) {
     const char c = s[at];
     if (c == '(') {
-      int nesting = 0;
-      for (; at < s.size(); ++at) {
-        if (s[at] == '\\') {
-          ++at;
-        } else if (s[at] == '(') {
-          ++nesting;
-        } else if (s[at] == ')' && --nesting == 0) {
-          break;
-        }
-      }
-      ++at;
+      at = string_end(s, at);
     } else if (c >= '0' && c <= '9' && (at == 0 || !regular(s[at - 1]))) {
       std::size_t p = at;
       const std::optional<uint64_t> number = read_number(s, p);
