@@ -247,8 +247,12 @@ double PdfFont::ink_right(unsigned glyph) const {
 struct PdfDocument::State {
   PdfSink sink;
   // What cairo wrote, packed and given to the sink when the document is
-  // finished: object streams need the whole table of objects.
+  // finished: object streams need the whole table of objects. A document
+  // that grows past packed_limit goes to the sink as cairo writes it from
+  // then on, unpacked, so that memory stays bounded however many pages.
+  std::size_t packed_limit = 0;
   std::string cairo_bytes;
+  bool streaming = false;
   std::exception_ptr thrown;  // what the sink threw, given to the caller
   bool sink_failed = false;
   cairo_surface_t* surface = nullptr;
@@ -258,13 +262,29 @@ struct PdfDocument::State {
   bool finished = false;
   std::string error;
 
+  bool give(const char* bytes, std::size_t count) { return sink(reinterpret_cast<const uint8_t*>(bytes), count); }
+
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
     auto* s = static_cast<State*>(closure);
     if (s->sink_failed) return CAIRO_STATUS_WRITE_ERROR;
-    // Nothing may unwind through cairo.
+    // Nothing may unwind through cairo: an exception is kept and thrown
+    // again once cairo has returned.
     try {
-      s->cairo_bytes.append(reinterpret_cast<const char*>(data), length);
-      return CAIRO_STATUS_SUCCESS;
+      const char* bytes = reinterpret_cast<const char*>(data);
+      if (!s->streaming && s->cairo_bytes.size() + length > s->packed_limit) {
+        s->streaming = true;
+        const bool given = s->give(s->cairo_bytes.data(), s->cairo_bytes.size());
+        std::string().swap(s->cairo_bytes);
+        if (!given) {
+          s->sink_failed = true;
+          return CAIRO_STATUS_WRITE_ERROR;
+        }
+      }
+      if (!s->streaming) {
+        s->cairo_bytes.append(bytes, length);
+        return CAIRO_STATUS_SUCCESS;
+      }
+      if (s->give(bytes, length)) return CAIRO_STATUS_SUCCESS;
     } catch (...) {
       s->thrown = std::current_exception();
     }
@@ -274,9 +294,10 @@ struct PdfDocument::State {
 
   // Gives the finished document to the sink, packed when it can be.
   void deliver() {
+    if (streaming || sink_failed) return;
     std::string packed;
     const std::string& bytes = pack_pdf_objects(cairo_bytes, packed) ? packed : cairo_bytes;
-    if (!sink_failed && !sink(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) sink_failed = true;
+    if (!give(bytes.data(), bytes.size())) sink_failed = true;
     std::string().swap(cairo_bytes);
   }
 
@@ -301,7 +322,10 @@ struct PdfDocument::State {
   }
 };
 
-PdfDocument::PdfDocument(PdfSink sink) : state_(std::make_unique<State>()) { state_->sink = std::move(sink); }
+PdfDocument::PdfDocument(PdfSink sink, std::size_t packed_limit) : state_(std::make_unique<State>()) {
+  state_->sink = std::move(sink);
+  state_->packed_limit = packed_limit;
+}
 
 PdfDocument::~PdfDocument() = default;
 

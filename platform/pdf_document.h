@@ -17,9 +17,10 @@ namespace lf {
 // to 200 inches): a page is clamped to them.
 constexpr double SmallestPdfPage = 3, LargestPdfPage = 14400;
 
-// Takes the document's bytes (finish() gives them all at once); false when
-// they could not be written, which makes the document fail. The sink may
-// also throw: the exception comes out of finish().
+// Takes the document's bytes (finish() gives them all at once, unless the
+// document outgrew its packing limit); false when they could not be
+// written, which makes the document fail. The sink may also throw: the
+// exception comes out of the document call that was writing.
 using PdfSink = std::function<bool(const uint8_t* bytes, std::size_t count)>;
 
 struct PdfColour {
@@ -104,7 +105,10 @@ struct PdfText {
 
 class PdfDocument {
  public:
-  explicit PdfDocument(PdfSink sink);
+  // A document of more than `packed_limit` bytes is written as it is
+  // drawn, without packing, so that it is not all held in memory.
+  static constexpr std::size_t DefaultPackedLimit = 64u << 20;
+  explicit PdfDocument(PdfSink sink, std::size_t packed_limit = DefaultPackedLimit);
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;

@@ -116,6 +116,42 @@ TEST(PdfDocument, AFailingSinkFailsTheDocumentAndAThrowingOneThrows) {
   EXPECT_TRUE(bytes.empty());
 }
 
+TEST(PdfDocument, ADocumentPastItsPackingLimitIsWrittenAsItIsDrawn) {
+  test::TempDir dir;
+  auto font = PdfFont::open(Sans);
+  ASSERT_TRUE(font);
+  for (const std::size_t limit : {std::size_t{1}, PdfDocument::DefaultPackedLimit}) {
+    std::string bytes;
+    int calls = 0;
+    PdfDocument doc(
+        [&](const uint8_t* b, std::size_t n) {
+          ++calls;
+          bytes.append(reinterpret_cast<const char*>(b), n);
+          return true;
+        },
+        limit);
+    for (int page = 0; page < 3; ++page) {
+      doc.begin_page(612, 792);
+      doc.show_text(*font, PdfFontSize{12, 12, 0}, PdfColour{}, tea_cafe(*font));
+      doc.end_page();
+    }
+    const int while_drawing = calls;
+    ASSERT_TRUE(doc.finish()) << doc.error();
+    save("doc.pdf", bytes);
+    EXPECT_EQ(shell("qpdf --check doc.pdf >/dev/null 2>&1 && echo ok"), "ok\n") << limit;
+    EXPECT_EQ(shell("pdfinfo doc.pdf | grep Pages:"), "Pages:           3\n") << limit;
+    const bool packed = bytes.find("/ObjStm") != std::string::npos;
+    if (limit == 1) {
+      EXPECT_GT(while_drawing, 0) << "bytes reach the sink while pages are drawn";
+      EXPECT_FALSE(packed);
+    } else {
+      EXPECT_EQ(while_drawing, 0);
+      EXPECT_EQ(calls, 1);
+      EXPECT_TRUE(packed);
+    }
+  }
+}
+
 TEST(PdfDocument, AFileThatIsNoOutlineFontIsRefused) {
   test::TempDir dir;
   dir.write("not_a_font.t1", "hello");
