@@ -170,6 +170,17 @@ class GlyphReader {
     }
     return true;
   }
+  // Whether a row follows the current one (the first row, before any is
+  // read), without moving: a glyph that stops at a band's last row may still
+  // have rows for the next band, or none.
+  bool has_row_after() const {
+    if (ended_) return false;
+    if (!started_) return true;
+    std::size_t pos = pos_;
+    while (pos < size_ && data_[pos] != 0xFF) ++pos;
+    ++pos;  // past the row's 0xFF
+    return pos < size_ && data_[pos] != 0xFF;
+  }
   // Where the reader stands, so that a later reader of the same glyph data
   // can go on from there (the renderer keeps it from one band to the next).
   struct Place {

@@ -162,6 +162,16 @@ class PageMemo {
     return line_places_.write(line, LinePlace{line, INT_MIN, false, false, -1});  // the top is found by the walk
   }
 
+  // The text lines that the last band left drawing below their own bottom
+  // row, in walk order: the next band draws them too. A band gathers its own
+  // between start_... and end_..., which makes them the ones kept.
+  const std::vector<ObjAddr>& lines_below_bottom() const { return below_bottom_; }
+  std::vector<ObjAddr>& start_lines_below_bottom() {
+    next_below_bottom_.clear();
+    return next_below_bottom_;
+  }
+  void end_lines_below_bottom() { below_bottom_.swap(next_below_bottom_); }
+
   // The band's row bytes for the batch's printer.
   const RowBytes& row_bytes(RunBatch& batch, int16_t band_height) {
     row_bytes_.fit(batch, band_height);
@@ -197,6 +207,7 @@ class PageMemo {
   RowBytes row_bytes_;
   std::vector<PlannedGlyph> planned_glyphs_;
   std::vector<LinePlan> line_plans_;
+  std::vector<ObjAddr> below_bottom_, next_below_bottom_;
 };
 
 }  // namespace lf

@@ -123,18 +123,38 @@ void read_page_walk() {
   }
 }
 
-// Draws every object overlapping the band; returns the band's state: 2 when
+// Draws every object overlapping the band, and the text lines that the band
+// before left drawing below their own bottom row (a font whose cell the
+// baseline sets lower than the line's tallest one reaches past the line,
+// with its descenders and underline); returns the band's state: 2 when
 // something lies below it, 1 when the lowest object ends in it, else 0.
 int draw_band(PageMemo& memo) {
   int16_t lowest = -32768;
+  const int16_t band_top = render_state.band_top, band_bottom = render_state.band_bottom;
+  const std::vector<ObjAddr>& carried = memo.lines_below_bottom();  // in walk order
+  std::size_t next_carried = 0;
+  std::vector<ObjAddr>& carry = memo.start_lines_below_bottom();
+  // Ink below the page's last row is never drawn; a show, which walks on
+  // past it, is not kept going for it.
+  const bool room_below = band_bottom < format_state.page_length - 1;
   for (const WalkedObject& o : page_walk) {
     if (o.type == 0) fatal_error(100, "Illegal object type in PRSCAN.");
     if (o.bottom > lowest) lowest = o.bottom;
-    if (o.top <= render_state.band_bottom && o.bottom >= render_state.band_top) draw_object(o.at, o.type, memo);
+    const bool carried_on = next_carried < carried.size() && carried[next_carried] == o.at;
+    if (carried_on) ++next_carried;
+    if ((o.top <= band_bottom && o.bottom >= band_top) || carried_on) {
+      draw_object(o.at, o.type, memo);
+      if (o.type == ObjTextLine && o.bottom <= band_bottom && room_below) {
+        const LinePlace* place = memo.line_place(o.at);
+        if (place && !place->finished) carry.push_back(o.at);
+      }
+    }
     check_escape();
   }
+  const bool carrying = !carry.empty();
+  memo.end_lines_below_bottom();
   render_state.carried_rows = 0;
-  if (lowest > render_state.band_bottom) return 2;
+  if (lowest > band_bottom || carrying) return 2;
   if (lowest >= render_state.band_top) {
     render_state.carried_rows = s16(lowest - render_state.band_top + 1);  // kept only where a show asks for it
     return 1;
@@ -327,7 +347,7 @@ struct GlyphDrawn {
     }
   }
   if (memo) memo->keep_glyph_place(GlyphPlace{load, g.record, offset, g.font_entry, rows_read, glyph.place(), columns});
-  return reached && !glyph.place().ended;
+  return reached && glyph.has_row_after();
 }
 
 // Draws the glyph up to the band's end; its runs are cut at

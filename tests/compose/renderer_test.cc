@@ -407,6 +407,52 @@ TEST_F(Renderer, UnderlineRunsReachTheNextCharacter) {
   EXPECT_EQ(band[80], 0);
 }
 
+// A font whose capital sits lower than the line's tallest one has its cell
+// set lower, past the line's bottom row: its underline on its cell's last
+// row, and a glyph's last rows there, are drawn in the band below the line,
+// the underline on that band's first row. Both by plotting each run and by
+// setting black glyphs from their columns.
+TEST_F(Renderer, ALowerCellDrawsInTheBandBelowItsLine) {
+  // A blank 'A' of the line's font, then the lower font's 'A': 16 blank
+  // rows, then ink at its first column on its cell's last two rows (page
+  // rows 23 and 24).
+  std::vector<uint8_t> deep = {0xFF};
+  for (int r = 0; r < 16; ++r) deep.insert(deep.end(), {0x01, 0xFF});
+  deep.insert(deep.end(), {0x81, 0xFF, 0x81, 0xFF, 0xFF});
+  std::string underline;
+  for (int c = 70; c < 90; ++c) underline += std::to_string(c) + ":128 ";
+  const struct {
+    const char* text;
+    std::vector<std::string> bands;
+  } cases[] = {
+      {"A\\f2\\uDE\\u", {underline}},
+      {"A\\f2A", {"70:1 ", "70:128 "}},
+  };
+  for (int answer : {0, 1})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.text) + (answer ? ", plotted by the renderer" : ""));
+      empty_glyphs(fresh_page(answer));
+      const int low_entry = test::install_test_font("b:low", 20);
+      cs.font_slots[1] = static_cast<int16_t>(low_entry);
+      static const char* names[] = {"one", "low", nullptr};
+      for (int i = 0; i < 3; ++i) fs.font_list[i] = names[i];
+      FontEntry& low = font_entry(low_entry);
+      auto* index = reinterpret_cast<FontIndexFile*>(low.index_data);
+      index->glyphs[glyph_number(low.index_data, 'A')].baseline.set(12);  // the line's is 15: the cell 3 rows lower
+      low.ascent = 12;
+      low.underline_offset = 19;  // the cell's last row
+      low.underline_thickness = 0;
+      empty_glyphs(low);
+      std::memcpy(low.glyph_data + glyph_number(low.index_data, 'A') * 16, deep.data(), deep.size());
+      cs.current_y = 2;  // the line's rows 2..21; the lower cell's 5..24
+      apply(".left");
+      build_line_object(CmdText, c.text);
+      layout_objects();
+      PRSCAN();
+      EXPECT_EQ(band_inks(), c.bands);
+    }
+}
+
 // A printer that lets the renderer plot solid runs itself gets the bands of
 // one that plots every run: overlapping glyphs in black, exclusive or and
 // erase, an underline and a page over several bands, drawn in their order.
