@@ -1,6 +1,7 @@
 #include "print/run_loop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -92,6 +93,10 @@ void start_up(int argc, const char* const* argv) {
   // A negative count would never reach 0: the copy loop would run on for
   // 65535 passes.
   if (print_options.copies < 0) fatal_error(142);
+  // Each copy's serial number is one higher, and the last copy's must still
+  // be one (32767 at most): it would wrap round to 0 instead, as if a
+  // serial number past the largest had been asked for.
+  if (!print_options.screen && print_options.serial_number + print_options.copies - 1 > INT16_MAX) fatal_error(142);
   if (print_options.screen && adapter_missing(format_state.display_adapter)) fatal_error(140);
   if (print_options.screen) install_screen_services(format_state.display_adapter);
   set_video_mode(2);

@@ -79,6 +79,11 @@ TEST_F(Lfprint, CommandLinesAndTheirOutcome) {
       {{"talk", "/o:"}, 2, terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
       {{"talk", "/pa"}, 2, terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
       {{"talk", "/c:-1"}, 2, terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
+      // Copies whose serial numbers would pass the largest one.
+      {{"talk", "/s:32767", "/c:2", "/l"}, 2,
+       terminated(0, 0) + "Error 142: Invalid request for page range or number of copies.\r\n"},
+      {{"talk", "/s:32766", "/c:2", "/l"}, 0, "Printing file b:talk.pre from page 1 to last page.\r\n"},
+      {{"talk", "/s:32767", "/l"}, 0, "Printing file b:talk.pre from page 1 to last page.\r\n"},
       {{"talk", "/o:TALK.PRE"}, 2, terminated(0, 0) + "Error 109: Cannot create file.  File b:TALK.PRE\r\n\r\n"},
       {{"talk", "/l/list"}, 2,
        terminated(0, 0) + "Error 143: Invalid request for page range or number of copies.\r\n"},
