@@ -11,6 +11,7 @@
 #include "edit/menus.h"
 #include "edit/page_table.h"
 #include "edit/presentation_file.h"
+#include "platform/files.h"
 
 namespace lf {
 namespace {
@@ -44,6 +45,13 @@ void save_exit_dialog() {
       return;
     }
     add_default_drive(name, format_state.file_drive);
+    // A name whose ".." climbs above its drive's folder names no file: the
+    // name is at fault, not the disk.
+    if (host_path(name).empty()) {
+      show_message(MsgBadSaveName, 1, typed ? typed_name : file_name);
+      redraw_menu_bar();
+      return;
+    }
     if (typed) {
       int exists = file_exists(name);
       if (exists < 0 || (exists == 1 && !ask_yes_no("Rewrite existing file? (y/n) "))) {

@@ -174,8 +174,8 @@ TEST(EditSaving, AFullDiskLeavesTheOldFileIntact) {
   EXPECT_EQ(entries(editor), (std::set<std::string>{"talk.bak", "talk.pre"}));  // nothing left beside it
 }
 
-// A typed name stays inside its drive's folder: one that climbs above it
-// cannot be created, and nothing is written beside the drive's folder.
+// A typed name stays inside its drive's folder: one that climbs above it is
+// refused as a name, and nothing is written beside the drive's folder.
 TEST(EditSaving, ATypedNameAboveItsDriveIsNotCreated) {
   EditorRun editor;
   editor.dir.write("drive/talk.pre", "Hello\r\n");
@@ -186,7 +186,8 @@ TEST(EditSaving, ATypedNameAboveItsDriveIsNotCreated) {
   ::unsetenv("LUMAFOIL_DRIVE_B");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(editor.keys_left, 0);
-  EXPECT_TRUE(editor.screen.showed("Error 17: Cannot create file. File out.pre"));
+  EXPECT_TRUE(editor.screen.showed("Error 9.1: Invalid presentation file name. File out"));
+  EXPECT_FALSE(editor.screen.showed("Disk may be full"));
   EXPECT_EQ(entries(editor), (std::set<std::string>{"drive"}));
   EXPECT_EQ(entries(editor, "/drive"), (std::set<std::string>{"talk.pre", "talk.bak"}));
 }
