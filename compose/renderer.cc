@@ -127,11 +127,13 @@ void read_page_walk() {
 // before left drawing below their own bottom row (a font whose cell the
 // baseline sets lower than the line's tallest one reaches past the line,
 // with its descenders and underline); returns the band's state: 2 when
-// something lies below it, 1 when the lowest object ends in it, else 0.
+// something lies below it, 1 when the lowest object or a line carried on
+// ends in it, else 0.
 int draw_band(PageMemo& memo) {
   int16_t lowest = -32768;
   const int16_t band_top = render_state.band_top, band_bottom = render_state.band_bottom;
   const std::vector<ObjAddr>& carried = memo.lines_below_bottom();  // in walk order
+  const bool carried_any = !carried.empty();
   std::size_t next_carried = 0;
   std::vector<ObjAddr>& carry = memo.start_lines_below_bottom();
   // Ink below the page's last row is never drawn; a show, which walks on
@@ -155,8 +157,13 @@ int draw_band(PageMemo& memo) {
   memo.end_lines_below_bottom();
   render_state.carried_rows = 0;
   if (lowest > band_bottom || carrying) return 2;
-  if (lowest >= render_state.band_top) {
-    render_state.carried_rows = s16(lowest - render_state.band_top + 1);  // kept only where a show asks for it
+  if (lowest >= band_top) {
+    render_state.carried_rows = s16(lowest - band_top + 1);  // kept only where a show asks for it
+    return 1;
+  }
+  if (carried_any) {
+    // The lines carried on ended somewhere in this band: a show keeps all of it.
+    render_state.carried_rows = render_state.band_height;
     return 1;
   }
   return 0;
