@@ -2,7 +2,8 @@
 // lfpif decoder: the whole width of the wide carriages, sheets that begin
 // where the first one did whatever the band height, decks of more than 999
 // pages, page ranges over pages begun in included files, where a rejected
-// .page line is counted, and the colour printer's finish.
+// .page line is counted, the colour printer's finish, and a font's
+// descenders that reach below their line's bottom.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,6 +160,21 @@ TEST_F(Sheets, EverySheetBeginsWhereTheFirstDid) {
     }
   }
   EXPECT_GT(tested, 20);
+}
+
+// The line's capital A in m24 sets its baseline two rows below p24's, so the
+// p24 cell reaches two rows past the line: on model 1 the descenders' last
+// two rows fall in the band below the line's bottom. The same line four rows
+// lower, where that band holds the line's bottom too, prints the same dots.
+TEST_F(Sheets, DescendersBelowTheLineReachTheNextBand) {
+  const std::string line = ".font p24 m24\n.left\n\\f2A\\f1gjpqy\n";
+  test::ProgramRun r = run(".qq 1\r\n", ".page\n" + line + ".page\n.down 4\n" + line, {"/o:talk"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<Sheet> got = sheets(1, 792);
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_GT(dots(got[0], 96, 98), 0) << "the rows below the line's bottom row 95";
+  for (int y = 0; y + 4 < got[0].length; ++y)
+    for (int x = 0; x < got[0].width; ++x) ASSERT_EQ(got[0].at(x, y), got[1].at(x, y + 4)) << x << ", " << y;
 }
 
 // 1005 pages, each with its number: without a range all of them print and
