@@ -758,17 +758,53 @@ int text_width(const uint8_t* index, const std::string& text) {
   return width;
 }
 
+// Lines of figures as tables and slides have them.
+const char* const FigureLines[] = {
+    "1,024  2,048  4,096  8,192  16,384  32,768", "3.14  2.72  1.41  1.73  0.58  9.81  6.67",
+    "08:15  09:40  12:05  16:50  19:25  23:59",   "1914-1918, 1939-1945, 1969, 1989, 2001",
+    "24.12.2025  07.04.2026  19.08.2026",
+};
+
+// The largest relative difference in width between a font of a set and
+// the default printer's over `lines`, and the line it is on.
+std::pair<double, std::string> worst_line(const std::vector<uint8_t>& key1, const std::vector<uint8_t>& key, int dpi_x,
+                                          const std::vector<std::string>& lines) {
+  std::pair<double, std::string> worst{0, ""};
+  for (const std::string& line : lines) {
+    const double on_1 = text_width(key1.data(), line) / 120.0, here = text_width(key.data(), line) / double(dpi_x);
+    if (std::abs(here / on_1 - 1) > worst.first) worst = {std::abs(here / on_1 - 1), line};
+  }
+  return worst;
+}
+
 // Every set measures as the default printer's: at 72 rows per inch each
 // glyph has the same rows; at other rows per inch the capitals and the
 // x-height are as tall in inches within a dot; across, each line of the
-// manuals is as long in inches within 2 % (most within 1.5 %), and the
-// figures keep one width.
+// manuals and each line of figures is as long in inches within 1.5 % (but
+// in the few fonts named below, as far as they come), and the figures keep
+// one width.
 TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
   const std::vector<std::string> lines = prose_lines();
   ASSERT_GT(lines.size(), 300u);
   // Fonts whose cell leaves no room for a size with both heights within a
   // dot: the largest there is, and how far off it is.
   const std::pair<std::string, double> cell_bound[] = {{"84/m60", 1.5}, {"84/m60i", 1.5}, {"60/s40", 1.2}};
+  // Fonts whose widths, a few dots each, cannot all round so that every
+  // line keeps its length within 1.5 %: the farthest line (doc/font_files.md).
+  const std::pair<std::string, double> line_bound[] = {{"72x72/m18i", 0.0171}, {"72x72/m24", 0.0156}};
+  // Fonts whose figures have no whole number of dots within 1.5 % of their
+  // width (and those where the space and the signs between the figures
+  // cannot make up for theirs): the farthest line of figures.
+  const std::pair<std::string, double> figure_bound[] = {
+      {"72x72/p24", 0.0289},  {"72x72/p24i", 0.0289}, {"84x84/s24", 0.0197},  {"84x84/p24", 0.0186},
+      {"84x84/p24i", 0.0186}, {"72x72/m24", 0.0174},  {"72x72/m24i", 0.0174}, {"72x72/c24i", 0.0174},
+      {"72x72/m18", 0.0162},  {"72x72/m18i", 0.0162}};
+  auto bound = [](const auto& table, const std::string& font, double otherwise) {
+    for (const auto& [name, value] : table)
+      if (name == font) return value;
+    return otherwise;
+  };
+  const std::vector<std::string> figure_lines(std::begin(FigureLines), std::end(FigureLines));
   std::set<std::string> sets;
   for (const PrinterModel* m = PrinterTable; m->model_number; ++m) {
     const int dpi_x = m->dots_per_inch_x, dpi_y = m->dots_per_inch_y;
@@ -807,16 +843,12 @@ TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
         for (char c : {'H', 'x'})
           EXPECT_LE(std::abs(rows_above(key, c) - rows_above(key1, c) * dpi_y / 72.0), allowed) << c;
       }
-      double worst = 0;
-      std::string worst_line;
-      for (const std::string& line : lines) {
-        const double on_1 = text_width(key1.data(), line) / 120.0, here = text_width(key.data(), line) / double(dpi_x);
-        if (std::abs(here / on_1 - 1) > worst) {
-          worst = std::abs(here / on_1 - 1);
-          worst_line = line;
-        }
+      const auto [worst, line] = worst_line(key1, key, dpi_x, lines);
+      EXPECT_LE(worst, bound(line_bound, set + "/" + name, 0.015)) << line;
+      if (std::string(name) != "symbol") {
+        const auto [worst_figures, figures] = worst_line(key1, key, dpi_x, figure_lines);
+        EXPECT_LE(worst_figures, bound(figure_bound, set + "/" + name, 0.015)) << figures;
       }
-      EXPECT_LT(worst, 0.02) << worst_line;
       // Figures of one width (before any ink left of their start widens one)
       // keep one width.
       auto figure_widths = [](const std::vector<uint8_t>& k) {

@@ -11,10 +11,11 @@ namespace lf {
 
 // A font of a size at the namesake's resolution, as the fonts of that size
 // at other resolutions take their widths from it: the glyphs as read from
-// the outline, and the kerning classes its files have (fitted once to its
-// pairs with the moves of ink left of the start).
+// the outline, and the advances and kerning classes its files have (with
+// the moves of ink left of the start; the classes fitted once to its pairs).
 struct Namesake {
   SourceFont as_read;
+  std::vector<int> advances;
   KerningFit kerning;
 };
 

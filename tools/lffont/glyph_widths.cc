@@ -1,59 +1,67 @@
 #include "tools/lffont/glyph_widths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <iterator>
 #include <map>
 #include <utility>
+
+#include "tools/lffont/width_sample.h"
 
 namespace lf {
 namespace {
 
-// Lines of the kind of text the fonts set: the prose of a manual and of
-// presentations, with some figures. Their mix of letters decides which
-// widths round up and which down.
-constexpr const char* SampleLines[] = {
-    "A presentation is a text file of pages, each of them a few lines of",
-    "text in one or more fonts, with pictures, rules and boxes between them.",
-    "The program reads the file, sets every line in its font and prints the",
-    "pages on the printer that the configuration names, or shows them on the",
-    "screen one after the other, with a key to go back and one to go on.",
-    "When a line is too long for the page it is broken at the last space",
-    "that fits, and the rest of it goes on the next line, as in a letter.",
-    "Each font has a name and a size: the number in the name is the height",
-    "of its line in rows at seventy-two rows to the inch, the same on every",
-    "printer, so that a page looks the same whichever of them prints it.",
-    "Dot commands begin with a full stop at the start of a line; they set",
-    "the margins, the tabs, the spacing of the lines and the fonts in use.",
-    "The editor shows the page as it will be printed and measures each line",
-    "as you type it, so you can see at once where the words will break.",
-    "Options are given after the name of the file; without them the program",
-    "uses what the configuration file says, or the defaults it was built",
-    "with. A message with a number tells what went wrong and where it was.",
-    "Headings are set in a larger font, centred or flush left, and a table",
-    "lines up its columns on the tab stops, each column as wide as needed.",
-    "If a font cannot be found in the folders of the search path, the run",
-    "stops with a message that names it; nothing is printed in its place.",
-    "Pictures are placed at the position given, scaled to fit the box, and",
-    "the text flows around them when there is room beside them on the page.",
-    "The quick brown fox jumps over the lazy dog while the five boxing",
-    "wizards jump quickly; pack my box with five dozen liquor jugs.",
-    "Page 12 of 48, printed on 31 December 2026 at 10:45, 3 copies.",
-    "Sales rose from 1,250 to 3,980 units (up 218%) between 2019 and 2024.",
-    "Call 0800 555 0199 or write to 27 Station Road, before the 15th of May.",
-    "It is easy to check: print the same page on two printers and hold the",
-    "sheets together against the light; the lines should end in one place.",
-    "Every setting has a default, which is used until a command changes it;",
-    "the value given after the command is read as a number of lines, or of",
-    "inches when it ends with the letter i, and a bad value is reported.",
-    "With the option named here, the program writes the pages to a file in",
-    "place of the printer, byte for byte what the printer would receive, so",
-    "that they can be printed later, copied, or compared with earlier runs.",
-    "Your own fonts go into a folder of their own, which the search path",
-    "names before the installed ones; a font there replaces the one shipped.",
-    "This is the last line of the section. The next one describes the keys",
-    "of the editor: the arrows move the cursor, and Escape saves the file.",
+constexpr int Classes = 26;
+
+// One rounding of the search: a glyph's advance, the one advance of the
+// figures that share it, or a kerning value, each between its exact value
+// rounded down and rounded up.
+struct Choice {
+  double exact = 0;  // dots at the new resolution
+  int value = 0;
+  std::vector<std::pair<std::size_t, int>> lines;  // sample line, dots a step up adds to it
 };
+
+// A sample line: its exact length at the new resolution and how far the
+// values chosen put it from that.
+struct Line {
+  double length = 0, off = 0;
+};
+
+// What a line's difference costs: a power of its relative difference, so
+// that the worst lines weigh most. A line made longer counts more than one
+// made shorter: it may no longer fit where it fitted on the namesake's
+// printer.
+double cost(const Line& line, double off, int power) {
+  const double r = 100 * off / line.length * (off > 0 ? 1.25 : 1.0);
+  return std::pow(r, power);
+}
+
+// The powers of the search, from the lines' spread as a whole to their worst.
+constexpr int Powers[] = {8, 16, 32};
+constexpr int FinalPower = 32;
+
+// A value moves only between its exact value rounded down and up; a move is
+// kept while it lowers the sum of the lines' costs. Each pass tries the
+// choices from `first` on in order, so the result is the same every time.
+void search(std::vector<Choice>& choices, std::size_t first, std::vector<Line>& lines) {
+  for (int power : Powers)
+    for (int pass = 0; pass < 64; ++pass) {
+      bool moved = false;
+      for (std::size_t i = first; i < choices.size(); ++i) {
+        Choice& c = choices[i];
+        const int by = c.value > std::floor(c.exact) ? -1 : 1;
+        double change = 0;
+        for (auto [l, count] : c.lines)
+          change += cost(lines[l], lines[l].off + by * count, power) - cost(lines[l], lines[l].off, power);
+        if (change >= 0) continue;
+        c.value += by;
+        for (auto [l, count] : c.lines) lines[l].off += by * count;
+        moved = true;
+      }
+      if (!moved) break;
+    }
+}
 
 }  // namespace
 
@@ -61,91 +69,104 @@ int scaled_across(int dots, int namesake_dpi_x, int dpi_x) {
   return static_cast<int>(std::lround(static_cast<double>(dots) * dpi_x / namesake_dpi_x));
 }
 
-std::vector<int> spread_widths(const std::vector<int>& namesake, const std::array<int, 128>& code_glyph,
-                               const std::vector<KernPair>& kerning, int namesake_dpi_x, int dpi_x) {
-  const std::size_t n = namesake.size();
-  std::vector<double> exact(n);
-  std::vector<int> width(n);
-  for (std::size_t g = 0; g < n; ++g) {
-    exact[g] = static_cast<double>(namesake[g]) * dpi_x / namesake_dpi_x;
-    width[g] = static_cast<int>(std::lround(exact[g]));
-  }
-  // The figures keep the nearest width: a line of them is as near its
-  // length as one width for all of them can make it, and they stay one
-  // width when they were.
-  std::vector<bool> fixed(n, false);
-  for (int code = '0'; code <= '9'; ++code)
-    if (const int g = code_glyph[static_cast<std::size_t>(code)]; g >= 0 && static_cast<std::size_t>(g) < n)
-      fixed[static_cast<std::size_t>(g)] = true;
-  // Each sample line: how often each glyph occurs in it, its length as the
-  // namesake's, and the difference the widths make to that.
-  struct Line {
-    std::vector<std::pair<std::size_t, int>> uses;  // glyph, count
-    double length = 0, off = 0;
+SpreadWidths spread_widths(const std::vector<int>& advances, const KerningFit& kerning,
+                           const std::array<int, 128>& code_glyph, int namesake_dpi_x, int dpi_x) {
+  const std::size_t n = advances.size();
+  const double scale = static_cast<double>(dpi_x) / namesake_dpi_x;
+  SpreadWidths out;
+  out.advance.resize(n);
+  std::vector<Choice> choices;
+  // Each glyph's choice and each kerning value's (-1: a whole number of
+  // dots, nothing to choose), every value first rounded to the nearest.
+  std::vector<int> glyph_choice(n, -1), cell_choice(Classes * Classes, -1);
+  auto add_choice = [&](double exact) {
+    choices.push_back(Choice{exact, static_cast<int>(std::lround(exact)), {}});
+    return static_cast<int>(choices.size() - 1);
   };
+  // The figures of one width in the namesake keep one width: one choice
+  // for all of them.
+  std::map<int, int> figure_choice;  // namesake advance -> choice
+  for (int code = '0'; code <= '9'; ++code)
+    if (const int g = code_glyph[static_cast<std::size_t>(code)]; g >= 0 && static_cast<std::size_t>(g) < n) {
+      const double exact = advances[static_cast<std::size_t>(g)] * scale;
+      if (exact == std::floor(exact)) continue;
+      auto [it, fresh] = figure_choice.emplace(advances[static_cast<std::size_t>(g)], -1);
+      if (fresh) it->second = add_choice(exact);
+      glyph_choice[static_cast<std::size_t>(g)] = it->second;
+    }
+  for (std::size_t g = 0; g < n; ++g) {
+    const double exact = advances[g] * scale;
+    out.advance[g] = static_cast<int>(std::lround(exact));
+    if (glyph_choice[g] < 0 && exact != std::floor(exact)) glyph_choice[g] = add_choice(exact);
+  }
+  for (int l = 0; l < Classes; ++l)
+    for (int r = 0; r < Classes; ++r) {
+      const double exact = kerning.table[l][r] * scale;
+      out.table[l][r] = static_cast<int8_t>(std::clamp<long>(std::lround(exact), -128, 127));
+      if (exact != std::floor(exact)) cell_choice[static_cast<std::size_t>(l * Classes + r)] = add_choice(exact);
+    }
+
+  // Each sample line: its length, how much each choice counts in it (a
+  // kerning value is taken off the width), and its difference.
   std::vector<Line> lines;
-  // What rounding each kerning pair adds to a line (a pair's value is taken
-  // off the width).
-  std::map<std::pair<int, int>, double> kerning_off;
-  for (const KernPair& k : kerning)
-    kerning_off[{k.left, k.right}] =
-        static_cast<double>(k.value) * dpi_x / namesake_dpi_x - scaled_across(k.value, namesake_dpi_x, dpi_x);
-  for (const char* text : SampleLines) {
-    std::vector<int> count(n, 0);
+  for (const char* text : width_sample_lines()) {
+    std::map<int, int> counts;  // choice -> dots a step up adds
     Line line;
     int before = -1;
     for (const char* c = text; *c; ++c) {
       const int g = code_glyph[static_cast<unsigned char>(*c) & 0x7F];
       if (g < 0 || static_cast<std::size_t>(g) >= n) continue;
-      ++count[static_cast<std::size_t>(g)];
-      if (auto k = kerning_off.find({before, g}); k != kerning_off.end()) line.off += k->second;
-      before = g;
-    }
-    for (std::size_t g = 0; g < n; ++g)
-      if (count[g]) {
-        line.uses.push_back({g, count[g]});
-        line.length += count[g] * exact[g];
-        line.off += count[g] * (width[g] - exact[g]);
+      const std::size_t i = static_cast<std::size_t>(g);
+      line.length += advances[i] * scale;
+      line.off += out.advance[i] - advances[i] * scale;
+      if (glyph_choice[i] >= 0) ++counts[glyph_choice[i]];
+      if (before >= 0 && i < kerning.right_class.size()) {
+        const int l = kerning.left_class[static_cast<std::size_t>(before)] % Classes,
+                  r = kerning.right_class[i] % Classes;
+        line.length -= kerning.table[l][r] * scale;
+        line.off -= out.table[l][r] - kerning.table[l][r] * scale;
+        if (const int k = cell_choice[static_cast<std::size_t>(l * Classes + r)]; k >= 0) --counts[k];
       }
-    if (line.length > 0) lines.push_back(std::move(line));
-  }
-  // The cost of the lines' differences: the sixth power of each relative
-  // difference, which weighs the worst line most and still counts the rest.
-  auto cost = [&](std::size_t changed, int by) {
-    double sum = 0;
-    for (const Line& line : lines) {
-      double off = line.off;
-      for (auto [g, count] : line.uses)
-        if (g == changed) off += by * count;
-      // A line made longer counts more than one made shorter: it may no
-      // longer fit where it fitted on the namesake's printer.
-      const double r = off / line.length * (off > 0 ? 1.25 : 1.0);
-      sum += r * r * r * r * r * r;
+      before = i < kerning.left_class.size() ? g : -1;
     }
-    return sum;
-  };
-  // A width moves only between the scaled width rounded down and up; a move
-  // is kept while it lowers the cost. Each pass tries the glyphs in order,
-  // so the result is the same every time.
-  double now = cost(n, 0);
-  for (int pass = 0; pass < 32; ++pass) {
-    bool moved = false;
-    for (std::size_t g = 0; g < n; ++g) {
-      const double floor_width = std::floor(exact[g]);
-      if (fixed[g] || floor_width == exact[g]) continue;  // a figure, or a whole number of dots
-      const int by = width[g] > floor_width ? -1 : 1;
-      const double after = cost(g, by);
-      if (after >= now) continue;
-      now = after;
-      moved = true;
-      width[g] += by;
-      for (Line& line : lines)
-        for (auto [used, count] : line.uses)
-          if (used == g) line.off += by * count;
-    }
-    if (!moved) break;
+    if (line.length <= 0) continue;
+    for (auto [k, count] : counts)
+      if (count) choices[static_cast<std::size_t>(k)].lines.push_back({lines.size(), count});
+    lines.push_back(line);
   }
-  return width;
+
+  // The figures' width is tried both ways, the rest searched for each: a
+  // move of that one width changes every line with figures at once, so the
+  // other widths that suit one of its two values seldom let a single move
+  // go over to the other. The trial whose lines cost least is kept.
+  const std::size_t figures = figure_choice.size() <= 3 ? figure_choice.size() : 0;
+  std::vector<Choice> best;
+  double best_cost = 0;
+  for (unsigned trial = 0; trial < (1u << figures); ++trial) {
+    std::vector<Choice> tried = choices;
+    std::vector<Line> set = lines;
+    for (std::size_t f = 0; f < figures; ++f) {
+      Choice& c = tried[f];
+      const int value = static_cast<int>(std::floor(c.exact)) + ((trial >> f) & 1);
+      for (auto [l, count] : c.lines) set[l].off += (value - c.value) * count;
+      c.value = value;
+    }
+    search(tried, figures, set);
+    double total = 0;
+    for (const Line& line : set) total += cost(line, line.off, FinalPower);
+    if (best.empty() || total < best_cost) {
+      best = std::move(tried);
+      best_cost = total;
+    }
+  }
+  choices = std::move(best);
+  for (std::size_t g = 0; g < n; ++g)
+    if (glyph_choice[g] >= 0) out.advance[g] = choices[static_cast<std::size_t>(glyph_choice[g])].value;
+  for (int l = 0; l < Classes; ++l)
+    for (int r = 0; r < Classes; ++r)
+      if (const int k = cell_choice[static_cast<std::size_t>(l * Classes + r)]; k >= 0)
+        out.table[l][r] = static_cast<int8_t>(std::clamp(choices[static_cast<std::size_t>(k)].value, -128, 127));
+  return out;
 }
 
 }  // namespace lf

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -294,10 +295,12 @@ void match_rows(GlyphBitmap& g, const GlyphBitmap& namesake, int dpi_x) {
 }
 
 // Gives `font`, built of size_at_72 at another resolution across than its
-// namesake's, the namesake's advances and kerning in inches: the widths
-// rounded together (spread_widths), each glyph moved by half of what its
-// width changed so that it keeps its place between its neighbours, the
-// kerning pairs scaled (and the namesake's kerning classes given).
+// namesake's, the namesake's advances and kerning in inches as its files
+// have them: the advances and the kerning classes' values rounded together
+// (spread_widths), the namesake's kerning classes, and each glyph moved by
+// half of what its width changed so that it keeps its place between its
+// neighbours. A glyph with ink left of its start is given the advance that
+// the move of that ink (keep_left_overhang, after this) makes the chosen one.
 bool take_namesake_widths(const OutlineOptions& o, SourceFont& font, std::string& error) {
   Namesake built;
   const Namesake* namesake = o.namesake;
@@ -320,29 +323,22 @@ bool take_namesake_widths(const OutlineOptions& o, SourceFont& font, std::string
   }
   // The namesake's kerning as its files have it: the same classes here,
   // their values scaled, so that the same pairs kern as much.
-  const int n = static_cast<int>(font.glyphs.size());
   const KerningFit& fit = namesake->kerning;
+  const SpreadWidths widths = spread_widths(namesake->advances, fit, font.code_glyph, NamesakeDpiX, o.dpi_x);
   font.kerning_given = true;
   font.given_kerning.left_class = fit.left_class;
   font.given_kerning.right_class = fit.right_class;
-  std::vector<KernPair> kerned;  // the namesake's kerned pairs of glyphs
-  for (int a = 0; a < n; ++a)
-    for (int b = 0; b < n; ++b)
-      if (int v = fitted_kerning(fit, a, b); v != 0) kerned.push_back({a, b, v});
-  for (std::size_t l = 0; l < std::size(fit.table); ++l)
-    for (std::size_t r = 0; r < std::size(fit.table[l]); ++r)
-      font.given_kerning.table[l][r] =
-          static_cast<int8_t>(std::clamp(scaled_across(fit.table[l][r], NamesakeDpiX, o.dpi_x), -128, 127));
-  std::vector<int> advances;
-  for (const GlyphBitmap& g : from.glyphs) advances.push_back(g.advance);
-  const std::vector<int> widths = spread_widths(advances, font.code_glyph, kerned, NamesakeDpiX, o.dpi_x);
+  std::memcpy(font.given_kerning.table, widths.table, sizeof widths.table);
   for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
     GlyphBitmap& g = font.glyphs[i];
     if (o.dpi_y == NamesakeDpiY && font.ascent == from.ascent) match_rows(g, from.glyphs[i], o.dpi_x);
-    const int shift = (g.advance - widths[i]) / 2;
+    // The width before the namesake's move of ink left of its start.
+    const int width =
+        widths.advance[i] - scaled_across(namesake->advances[i] - from.glyphs[i].advance, NamesakeDpiX, o.dpi_x);
+    const int shift = (g.advance - width) / 2;
     g.left -= shift;
     g.origin -= shift;
-    g.advance = widths[i];
+    g.advance = widths.advance[i] - ink_left_of_start(g);
   }
   font.kerning.clear();
   for (const KernPair& k : from.kerning)
@@ -357,6 +353,7 @@ Namesake namesake_of(const SourceFont& font) {
   n.as_read = font;
   SourceFont as_filed = font;
   keep_left_overhang(as_filed);
+  for (const GlyphBitmap& g : as_filed.glyphs) n.advances.push_back(g.advance);
   n.kerning = fit_kerning_classes(static_cast<int>(as_filed.glyphs.size()), as_filed.kerning);
   return n;
 }

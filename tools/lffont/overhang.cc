@@ -6,6 +6,14 @@
 
 namespace lf {
 
+int ink_left_of_start(const GlyphBitmap& glyph) {
+  int leftmost = 0;
+  for (int row = 0; row < glyph.height; ++row)
+    for (int col = 0; col < glyph.width && glyph.left + col < leftmost; ++col)
+      if (glyph.at(col, row)) leftmost = glyph.left + col;
+  return -leftmost;
+}
+
 OverhangMoves keep_left_overhang(SourceFont& font) {
   OverhangMoves moves;
   const int n = static_cast<int>(font.glyphs.size());
@@ -13,12 +21,8 @@ OverhangMoves keep_left_overhang(SourceFont& font) {
   for (const KernPair& k : font.kerning) pairs[{k.left, k.right}] = k.value;
   for (int g = 0; g < n; ++g) {
     GlyphBitmap& glyph = font.glyphs[g];
-    int leftmost = 0;
-    for (int row = 0; row < glyph.height; ++row)
-      for (int col = 0; col < glyph.width && glyph.left + col < leftmost; ++col)
-        if (glyph.at(col, row)) leftmost = glyph.left + col;
-    if (leftmost >= 0) continue;
-    const int d = -leftmost;
+    const int d = ink_left_of_start(glyph);
+    if (d == 0) continue;
     glyph.left += d;
     glyph.advance += d;
     glyph.origin += d;

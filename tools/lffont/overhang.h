@@ -16,6 +16,9 @@ struct OverhangMoves {
   int largest = 0;  // the largest move in dots
 };
 
+// The dots of ink `glyph` has left of its start: what it is moved by.
+int ink_left_of_start(const GlyphBitmap& glyph);
+
 // Moves the glyphs of `font` as above and adds the moves to its kerning.
 OverhangMoves keep_left_overhang(SourceFont& font);
 
