@@ -786,9 +786,10 @@ std::pair<double, std::string> worst_line(const std::vector<uint8_t>& key1, cons
 TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
   const std::vector<std::string> lines = prose_lines();
   ASSERT_GT(lines.size(), 300u);
-  // Fonts whose cell leaves no room for a size with both heights within a
-  // dot: the largest there is, and how far off it is.
-  const std::pair<std::string, double> cell_bound[] = {{"84/m60", 1.5}, {"84/m60i", 1.5}, {"60/s40", 1.2}};
+  // Fonts with no size whose capitals and x-height are both within a dot
+  // (the hints move them in steps of their own), and how far off the
+  // nearest is.
+  const std::pair<std::string, double> cell_bound[] = {{"60/s40", 1.17}};
   // Fonts whose widths, a few dots each, cannot all round so that every
   // line keeps its length within 1.5 %: the farthest line (doc/font_files.md).
   const std::pair<std::string, double> line_bound[] = {{"72x72/m18i", 0.0171}, {"72x72/m24", 0.0156}};

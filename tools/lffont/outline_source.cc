@@ -184,7 +184,7 @@ long largest_size(int rows, int dpi_y) { return static_cast<long>(rows) * 64 * 4
 // capitals and x-height are within a dot of the namesake's in inches and
 // whose lines of text, x-height and capitals are nearest them, among those
 // whose glyphs fit this cell. Hinting moves the rows in whole dots at a few
-// sizes only, so the candidates down are steps of 1/256 of the size within
+// sizes only, so the candidates down are steps of 1/1024 of the size within
 // 1/8 of it; ties go to the one nearest the namesake's size.
 bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t code_base, const OutlineOptions& o,
                    Size& size, long& namesake) {
@@ -206,7 +206,7 @@ bool namesake_size(FT_Face face, const std::vector<FT_UInt>& glyphs, uint32_t co
     long down, miss;
   };
   std::vector<Candidate> candidates;
-  for (long down = p - p / 8; down <= p + p / 8; down += std::max(1L, p / 256)) {
+  for (long down = p - p / 8; down <= p + p / 8; down += std::max(1L, p / 1024)) {
     if (!text_rows(face, code_base, Size{size.across, down}, o.dpi_x, o.dpi_y, got)) return false;
     auto far = [&](int g, int w) { return std::labs(g * 72L - static_cast<long>(w) * o.dpi_y) > 72 ? 1L : 0L; };
     const long far_count = 4 * (far(got.capitals, want.capitals) + far(got.x_height, want.x_height)) +
