@@ -81,6 +81,17 @@ bool has_rectangle(const std::string& content, double x, double y, double w, dou
   return false;
 }
 
+// pdftotext of `pdf` has each of `words`, in this order.
+void expect_text_in_order(const std::string& pdf, const std::vector<std::string>& words) {
+  const std::string text = shell("pdftotext " + pdf + " -");
+  std::size_t at = 0;
+  for (const std::string& t : words) {
+    at = text.find(t, at);
+    ASSERT_NE(at, std::string::npos) << "no '" << t << "' in order in:\n" << text;
+    at += t.size();
+  }
+}
+
 struct Case {
   const char* name;
   std::string configuration;
@@ -142,13 +153,7 @@ TEST(PdfOutput, PresentationsMakeThePagesFontsAndTextTheyShould) {
       EXPECT_NE(row.find(" yes yes yes "), std::string::npos) << "embedded, subset, mapped: " << row;
     }
     EXPECT_EQ(images(pdf).drawn, 0) << "text, rules and boxes are vectors";
-    const std::string text = shell("pdftotext " + pdf + " -");
-    std::size_t at = 0;
-    for (const std::string& t : c.text) {
-      at = text.find(t, at);
-      ASSERT_NE(at, std::string::npos) << "no '" << t << "' in order in:\n" << text;
-      at += t.size();
-    }
+    expect_text_in_order(pdf, c.text);
   }
 }
 
@@ -353,13 +358,7 @@ TEST(PdfOutput, AListingIsAPdfOfItsLinesOnThePaper) {
       EXPECT_NE(row.find(" yes yes yes "), std::string::npos) << "embedded, subset, mapped: " << row;
     }
     EXPECT_EQ(images(c.pdf).drawn, 0);
-    const std::string text = shell("pdftotext " + c.pdf + " -");
-    std::size_t at = 0;
-    for (const std::string& t : c.text) {
-      at = text.find(t, at);
-      ASSERT_NE(at, std::string::npos) << "no '" << t << "' in order in:\n" << text;
-      at += t.size();
-    }
+    expect_text_in_order(c.pdf, c.text);
   }
 }
 
