@@ -797,7 +797,7 @@ TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
   // width (and those where the space and the signs between the figures
   // cannot make up for theirs): the farthest line of figures.
   const std::pair<std::string, double> figure_bound[] = {
-      {"72x72/p24", 0.0289},  {"72x72/p24i", 0.0289}, {"84x84/s24", 0.0197},  {"84x84/p24", 0.0186},
+      {"72x72/p24", 0.0289},  {"72x72/p24i", 0.0289}, {"84x84/s24", 0.0176},  {"84x84/p24", 0.0186},
       {"84x84/p24i", 0.0186}, {"72x72/m24", 0.0174},  {"72x72/m24i", 0.0174}, {"72x72/c24i", 0.0174},
       {"72x72/m18", 0.0162},  {"72x72/m18i", 0.0162}};
   auto bound = [](const auto& table, const std::string& font, double otherwise) {

@@ -94,6 +94,15 @@ SpreadWidths spread_widths(const std::vector<int>& advances, const KerningFit& k
       if (fresh) it->second = add_choice(exact);
       glyph_choice[static_cast<std::size_t>(g)] = it->second;
     }
+  // The choices tried both ways come first: the figures' (when there are
+  // at most 3 of them) and the space's.
+  const std::size_t figures = figure_choice.size() <= 3 ? figure_choice.size() : 0;
+  std::size_t tried_both = figures;
+  if (const int g = code_glyph[' ']; figures == choices.size() && g >= 0 && static_cast<std::size_t>(g) < n)
+    if (const double exact = advances[static_cast<std::size_t>(g)] * scale; exact != std::floor(exact)) {
+      glyph_choice[static_cast<std::size_t>(g)] = add_choice(exact);
+      ++tried_both;
+    }
   for (std::size_t g = 0; g < n; ++g) {
     const double exact = advances[g] * scale;
     out.advance[g] = static_cast<int>(std::lround(exact));
@@ -135,23 +144,23 @@ SpreadWidths spread_widths(const std::vector<int>& advances, const KerningFit& k
     lines.push_back(line);
   }
 
-  // The figures' width is tried both ways, the rest searched for each: a
-  // move of that one width changes every line with figures at once, so the
-  // other widths that suit one of its two values seldom let a single move
-  // go over to the other. The trial whose lines cost least is kept.
-  const std::size_t figures = figure_choice.size() <= 3 ? figure_choice.size() : 0;
+  // The figures' width and the space's are tried both ways, the rest
+  // searched for each: a move of one of these widths changes every line
+  // with figures, or every line, at once, so the other widths that suit one
+  // of its two values seldom let a single move go over to the other. The
+  // trial whose lines cost least is kept.
   std::vector<Choice> best;
   double best_cost = 0;
-  for (unsigned trial = 0; trial < (1u << figures); ++trial) {
+  for (unsigned trial = 0; trial < (1u << tried_both); ++trial) {
     std::vector<Choice> tried = choices;
     std::vector<Line> set = lines;
-    for (std::size_t f = 0; f < figures; ++f) {
+    for (std::size_t f = 0; f < tried_both; ++f) {
       Choice& c = tried[f];
       const int value = static_cast<int>(std::floor(c.exact)) + ((trial >> f) & 1);
       for (auto [l, count] : c.lines) set[l].off += (value - c.value) * count;
       c.value = value;
     }
-    search(tried, figures, set);
+    search(tried, tried_both, set);
     double total = 0;
     for (const Line& line : set) total += cost(line, line.off, FinalPower);
     if (best.empty() || total < best_cost) {
