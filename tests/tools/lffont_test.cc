@@ -780,9 +780,9 @@ std::pair<double, std::string> worst_line(const std::vector<uint8_t>& key1, cons
 // Every set measures as the default printer's: at 72 rows per inch each
 // glyph has the same rows; at other rows per inch the capitals and the
 // x-height are as tall in inches within a dot; across, each line of the
-// manuals and each line of figures is as long in inches within 1.5 % (but
-// in the few fonts named below, as far as they come), and the figures keep
-// one width.
+// manuals is as long in inches within 1.5 %, and each line of figures too
+// (but in the few fonts named below, as far as they come), and the figures
+// keep one width.
 TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
   const std::vector<std::string> lines = prose_lines();
   ASSERT_GT(lines.size(), 300u);
@@ -790,9 +790,6 @@ TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
   // (the hints move them in steps of their own), and how far off the
   // nearest is.
   const std::pair<std::string, double> cell_bound[] = {{"60/s40", 1.17}};
-  // Fonts whose widths, a few dots each, cannot all round so that every
-  // line keeps its length within 1.5 %: the farthest line (doc/font_files.md).
-  const std::pair<std::string, double> line_bound[] = {{"72x72/m18i", 0.0171}, {"72x72/m24", 0.0156}};
   // Fonts whose figures have no whole number of dots within 1.5 % of their
   // width (and those where the space and the signs between the figures
   // cannot make up for theirs): the farthest line of figures.
@@ -845,7 +842,7 @@ TEST(ShippedFonts, EverySetMeasuresAsTheDefaultPrintersSet) {
           EXPECT_LE(std::abs(rows_above(key, c) - rows_above(key1, c) * dpi_y / 72.0), allowed) << c;
       }
       const auto [worst, line] = worst_line(key1, key, dpi_x, lines);
-      EXPECT_LE(worst, bound(line_bound, set + "/" + name, 0.015)) << line;
+      EXPECT_LE(worst, 0.015) << line;
       if (std::string(name) != "symbol") {
         const auto [worst_figures, figures] = worst_line(key1, key, dpi_x, figure_lines);
         EXPECT_LE(worst_figures, bound(figure_bound, set + "/" + name, 0.015)) << figures;

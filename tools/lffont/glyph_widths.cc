@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "tools/lffont/width_sample.h"
@@ -37,15 +38,20 @@ double cost(const Line& line, double off, int power) {
   return std::pow(r, power);
 }
 
-// The powers of the search, from the lines' spread as a whole to their worst.
+// The powers of the search, from the lines' spread as a whole to their
+// worst. Where a dot is a large part of a glyph (fewer than 0.7 of the
+// namesake's dots across), the high powers round single glyphs the far way
+// for the sample's few worst lines, and lines not in the sample pay for
+// it: there the search weighs the lines' spread as a whole.
 constexpr int Powers[] = {8, 16, 32};
-constexpr int FinalPower = 32;
+constexpr int CoarsePowers[] = {4, 8};
+constexpr double Coarse = 0.7;
 
 // A value moves only between its exact value rounded down and up; a move is
 // kept while it lowers the sum of the lines' costs. Each pass tries the
 // choices from `first` on in order, so the result is the same every time.
-void search(std::vector<Choice>& choices, std::size_t first, std::vector<Line>& lines) {
-  for (int power : Powers)
+void search(std::vector<Choice>& choices, std::size_t first, std::vector<Line>& lines, std::span<const int> powers) {
+  for (int power : powers)
     for (int pass = 0; pass < 64; ++pass) {
       bool moved = false;
       for (std::size_t i = first; i < choices.size(); ++i) {
@@ -149,6 +155,7 @@ SpreadWidths spread_widths(const std::vector<int>& advances, const KerningFit& k
   // with figures, or every line, at once, so the other widths that suit one
   // of its two values seldom let a single move go over to the other. The
   // trial whose lines cost least is kept.
+  const std::span<const int> powers = scale < Coarse ? std::span<const int>(CoarsePowers) : Powers;
   std::vector<Choice> best;
   double best_cost = 0;
   for (unsigned trial = 0; trial < (1u << tried_both); ++trial) {
@@ -160,9 +167,9 @@ SpreadWidths spread_widths(const std::vector<int>& advances, const KerningFit& k
       for (auto [l, count] : c.lines) set[l].off += (value - c.value) * count;
       c.value = value;
     }
-    search(tried, tried_both, set);
+    search(tried, tried_both, set, powers);
     double total = 0;
-    for (const Line& line : set) total += cost(line, line.off, FinalPower);
+    for (const Line& line : set) total += cost(line, line.off, powers.back());
     if (best.empty() || total < best_cost) {
       best = std::move(tried);
       best_cost = total;
