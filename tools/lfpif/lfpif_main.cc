@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "compose/configuration.h"
@@ -42,7 +43,8 @@ constexpr const char* Usage =
 constexpr const char* Standard = "-";
 
 struct Options {
-  std::string file, prefix, pdf, paper;
+  std::string file, prefix, pdf;
+  std::optional<PaperInches> paper;  // --paper: the PDF's page
   int model = 0;
   int page_length = 0;  // 0: the paper's length
   bool model_given = false, square = false, info = false, help = false, version = false;
@@ -138,12 +140,10 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::ostrea
     } else if (a == "--paper") {
       const std::string* v = value("a paper size");
       if (!v) return false;
-      PaperInches paper;
-      if (!parse_paper(*v, paper)) {
+      if (!parse_paper(*v, o.paper.emplace())) {
         err << "lfpif: --paper " << *v << ": not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n";
         return false;
       }
-      o.paper = *v;
     } else if (a == "--out") {
       const std::string* v = value("a file name prefix");
       if (!v) return false;
@@ -180,7 +180,7 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::ostrea
     err << "lfpif: --pdf writes one PDF; --out, --square and --info are for the PNG pictures and the summary\n";
     return false;
   }
-  if (!o.paper.empty() && o.pdf.empty()) {
+  if (o.paper && o.pdf.empty()) {
     err << "lfpif: --paper is the page of a PDF: it needs --pdf\n";
     return false;
   }
@@ -356,9 +356,7 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
   const SheetImage how{model->dots_per_inch_x, model->dots_per_inch_y, colour_model(*model), o.square};
   PdfPlacement place;
   if (!o.pdf.empty()) {
-    PaperInches page;
-    if (!o.paper.empty()) parse_paper(o.paper, page);
-    place = place_sheets(model->max_width, sheet_length, how, paper, page);
+    place = place_sheets(model->max_width, sheet_length, how, paper, o.paper.value_or(PaperInches{}));
     std::string problem = pdf_page_problem(place);
     if (!problem.empty()) {
       err << "lfpif: --pdf: " << problem << "\n";

@@ -74,7 +74,6 @@ class SheetPdf {
   std::unique_ptr<Doc> doc_;
   SheetImage how_;
   PdfPlacement place_;
-  SheetPdfSink sink_;
   std::string error_;
 };
 
