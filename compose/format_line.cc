@@ -460,7 +460,9 @@ int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontS
       if (!p[1] || p[1] == '\n') break;  // a lone backslash at the end does nothing
       ++p;
       backslash_command(p);
-    } else if (*p == '\t') {
+    } else if (*p == '\t' && !line_state.overlay_pending) {
+      // Code 9 behind \B is the dotless i of an accented i (\xa1 and the
+      // like), not a TAB.
       move_to_next_tab_stop();
     } else if (static_cast<uint8_t>(*p) == CursorMarker && run_state.position_mode) {
       // The cursor's character: set as itself, its record remembered.

@@ -185,6 +185,20 @@ TEST_F(FormatLine, SpecialCharacters) {
   EXPECT_STREQ(i_form, "\x01\\B\x09");
 }
 
+// The accented i are an accent with the dotless i (code 9, a TAB's code)
+// drawn over it: that 9 is the letter, while a TAB in the text still tabs.
+TEST_F(FormatLine, AccentedIIsNoTab) {
+  for (const char* i : {"\xa1", "\x8b", "\x8c", "\x8d"}) {
+    auto recs = build(std::string("x") + i + "y", {".left"});
+    ASSERT_EQ(recs.size(), 4u) << i;
+    EXPECT_EQ(recs[2].code, 9) << i;
+    EXPECT_EQ(recs[2].x, 70) << i;  // over the accent, not at a tab stop
+    EXPECT_EQ(recs[3].x, 80) << i;
+  }
+  auto tabbed = build("x\ty", {".left"});
+  EXPECT_EQ(tabbed[1].x, 96);  // the first default tab stop
+}
+
 TEST_F(FormatLine, TrailingBlankIsNotAnError) {
   build("AB ", {".full"});
   EXPECT_EQ(cs.error_count, 0);
