@@ -471,7 +471,11 @@ int16_t format_text_line(const char* line, const int16_t* tab_stops, const FontS
       cursor_mark.record = object_list.char_pos;
       emit(cursor_mark.saved_char);
     } else {
-      emit(static_cast<uint8_t>(*p));
+      // The marker codes come only from their backslash commands: the same
+      // code in the text (¬ ½ ¼ ¡ of the code page) has no glyph and
+      // is set as a blank, as every other code the fonts lack is.
+      const auto c = static_cast<uint8_t>(*p);
+      emit(c >= MarkColumn && c <= MarkUnderlineEnd ? ' ' : c);
     }
     if (line_state.line_x > line_state.line_max_x) line_state.line_max_x = line_state.line_x;
   }

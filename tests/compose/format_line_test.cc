@@ -199,6 +199,25 @@ TEST_F(FormatLine, AccentedIIsNoTab) {
   EXPECT_EQ(tabbed[1].x, 96);  // the first default tab stop
 }
 
+// The codes of \c, \r, \v and the underline's end are characters of the
+// code page too (¬ ½ ¼ ¡): in the text they are set as any code the
+// fonts lack («, 174), never as a column, a rule or the underline's end.
+TEST_F(FormatLine, MarkerCodesInTheTextAreNoCommands) {
+  const auto lacking = build(
+      "\\ua\xae"
+      "b",
+      {".left"});
+  ASSERT_EQ(codes(lacking), "a b");
+  for (const char* c : {"\xaa", "\xab", "\xac", "\xad"}) {
+    auto recs = build(std::string("\\ua") + c + "b", {".left"});
+    ASSERT_EQ(codes(recs), "a b") << int(static_cast<uint8_t>(*c));
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+      EXPECT_EQ(recs[i].x, lacking[i].x) << int(static_cast<uint8_t>(*c));
+      EXPECT_EQ(recs[i].flags, lacking[i].flags) << int(static_cast<uint8_t>(*c));
+    }
+  }
+}
+
 TEST_F(FormatLine, TrailingBlankIsNotAnError) {
   build("AB ", {".full"});
   EXPECT_EQ(cs.error_count, 0);
