@@ -123,7 +123,8 @@ void start_up(int argc, const char* const* argv) {
     // Creating the print image over the presentation would destroy the very
     // file being printed.
     if (dos_name_is_open_file(run_state.print_image_name, *run_state.presentation_file))
-      fatal_error(109, run_state.print_image_name);
+      fatal_error(109, run_state.print_image_name,
+                  host_path(run_state.print_image_name) + ": it is the presentation being read");
     auto file = std::make_unique<OutputFile>();
     std::string path = host_path(run_state.print_image_name);
     // A name above its drive's folder has no host path: the reason names it as given.

@@ -110,8 +110,9 @@ TEST_F(Lfprint, CommandLinesAndTheirOutcome) {
 }
 
 TEST_F(Lfprint, ThePresentationIsNeverOverwrittenByThePrintImage) {
-  run({"talk", "/o:talk.pre"});
+  test::ProgramRun r = run({"talk", "/o:talk.pre"});
   EXPECT_EQ(dir.read("talk.pre"), Talk);
+  EXPECT_EQ(r.err, "lfprint: talk.pre: it is the presentation being read\n");
 }
 
 TEST_F(Lfprint, ListingIsTheWholeOutputAndThePrinterGetsTheLines) {
