@@ -382,10 +382,16 @@ class PageDrawer {
       else if (code >= 1 && code <= 7)
         text = font.text[before] + utf8(CombiningAccents[code]);
       if (!text.empty()) {
+        // The letter's glyph reads as the accented letter and the accent's
+        // as nothing: a text reader then takes the letter's place and width
+        // for the character, and keeps the word whole ('résumé', never the
+        // 'ré sumé' of an accent narrower than its letter).
         t.utf8.resize(t.utf8.size() - static_cast<std::size_t>(t.clusters.back().first));
         t.utf8 += text;
-        t.clusters.back() = {static_cast<int>(text.size()), 2};
+        t.clusters.back() = {static_cast<int>(text.size()), 1};
+        t.clusters.emplace_back(0, 1);
         run.codes.back() = 0;  // joined: nothing more joins it
+        run.codes.push_back(0);
         return;
       }
     }

@@ -120,6 +120,14 @@ TEST(PdfOutput, PresentationsMakeThePagesFontsAndTextTheyShould) {
        {"/c:2", "/p:2:2"},
        {{576, 792}, {576, 792}},
        {"Second", "Second"}},
+      // An accent narrower than its letter, as in the sans serif, must not
+      // read as a gap that splits the word.
+      {"accented words read whole",
+       ".qq 28\r\n",
+       ".page\n.font m24 m24i\n.left\nd\x82j\x85 r\x82sum\x82 na\x8Bve\n\\f2d\x82j\x85 r\x82sum\x82\n",
+       {},
+       {{576, 792}},
+       {"d\u00E9j\u00E0 r\u00E9sum\u00E9 na\u00EFve", "d\u00E9j\u00E0 r\u00E9sum\u00E9"}},
       {"builds end a page at each wait",
        ".qq 28\r\n",
        ".page\n.font c24\nOne\n.wait\nTwo\n.wait\nThree\n.page\nNo waits\n",
