@@ -132,7 +132,8 @@ void start_up(int argc, const char* const* argv) {
       fatal_error(109, run_state.print_image_name,
                   describe_output_error(path.empty() ? run_state.print_image_name : path, e));
     run_state.print_image_file = std::move(file);
-    console_print("Writing %s file %s.\r\n", is_pdf_name(run_state.print_image_name) ? "PDF" : "print image",
+    console_print("Writing %s file %s.\r\n",
+                  pdf_printer || is_pdf_name(run_state.print_image_name) ? "PDF" : "print image",
                   run_state.print_image_name.c_str());
   }
   // A PDF is written for the PDF page printer and for an output file named

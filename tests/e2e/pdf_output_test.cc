@@ -406,6 +406,31 @@ TEST(PdfOutput, NoPagePrintedMakesNoFileAndKeepsAnOldOne) {
   }
 }
 
+// Model 28 writes a PDF whatever the output file's extension, and says so.
+TEST(PdfOutput, TheRunNamesThePdfItWrites) {
+  const struct {
+    int model;
+    std::vector<std::string> options;
+    std::string file;
+  } cases[] = {
+      {28, {"/output:talk.pif"}, "talk.pif"},
+      {28, {"/list", "/output:talk.txt"}, "talk.txt"},
+      {1, {"/output:talk.pdf"}, "talk.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempDir dir;
+    dir.write("lfconf.dat", ".qq " + std::to_string(c.model) + "\r\n");
+    dir.write("talk.pre", ".page\nWords\n");
+    std::vector<std::string> args = {"talk"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    test::ProgramRun r = test::run_program(Lfprint, args, "", {FontSearch});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Writing PDF file b:" + c.file + ".\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(dir.read(c.file).substr(0, 5), "%PDF-");
+  }
+}
+
 TEST(PdfOutput, ThePrinterPipeTakesTheDocumentAndARefusalStopsWith115) {
   test::TempDir dir;
   dir.write("lfconf.dat", ".qq 28\r\n");
