@@ -163,7 +163,7 @@ TEST_F(LfpifPdf, StandardInputAndOutputAndTheModelOfLfconf) {
   EXPECT_NE(r.out.find(" by 842 dots\n"), std::string::npos) << r.out;
   r = test::run_program(Lfpif, {"deck.pif", "--info", "--model", "16"}, "", {"LUMAFOIL_PAPER=8"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "lfpif: LUMAFOIL_PAPER=8: not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n");
+  EXPECT_EQ(r.err, "lfpif: LUMAFOIL_PAPER=8: not a paper size (WIDTHxLENGTH in inches, a4, a3, a5, letter or legal)\n");
   // No lfconf.dat anywhere.
   r = test::run_program(Lfpif, {"deck.pif", "--info"}, "", {"LUMAFOIL_APPEND=" + dir.path() + "/none"});
   EXPECT_EQ(r.status, 2);

@@ -508,8 +508,9 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
       "as the pages of one PDF. FILE - reads standard input, OUT - writes standard\n"
       "output. Without --model the printer and its paper are those of the lfconf.dat\n"
       "lfprint would read; LUMAFOIL_PAPER (WIDTHxLENGTH in inches, set by lfprint for\n"
-      "its printer command) names the paper printed on. --paper WIDTHxLENGTH, a4 or\n"
-      "letter draws each sheet unscaled in the middle of a page of that size.\n";
+      "its printer command) names the paper printed on. --paper WIDTHxLENGTH, a4, a3,\n"
+      "a5, letter or legal draws each sheet unscaled in the middle of a page of that\n"
+      "size.\n";
   const std::string ReadAsModel1 =
       "lfpif: read as model 1 (Epson MX-80 or FX-80 printer); a stream printed for another model needs --model "
       "with that model's number\n";
@@ -561,10 +562,10 @@ TEST(LfpifCommand, FailuresLeaveNoPictures) {
        "lfpif: --pdf: a page of 576 by 2 points; a PDF page is 3 to 14400 points a side\n"},
       {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--paper", "300x5"},
        2,
-       "lfpif: --paper 300x5: not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n" + Usage},
+       "lfpif: --paper 300x5: not a paper size (WIDTHxLENGTH in inches, a4, a3, a5, letter or legal)\n" + Usage},
       {{"good.pif", "--model", "1", "--pdf", "x.pdf", "--paper", "8.5"},
        2,
-       "lfpif: --paper 8.5: not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n" + Usage},
+       "lfpif: --paper 8.5: not a paper size (WIDTHxLENGTH in inches, a4, a3, a5, letter or legal)\n" + Usage},
       {{"good.pif", "--model", "1", "--paper", "a4"},
        2,
        "lfpif: --paper is the page of a PDF: it needs --pdf\n" + Usage},

@@ -36,8 +36,9 @@ constexpr const char* Usage =
     "as the pages of one PDF. FILE - reads standard input, OUT - writes standard\n"
     "output. Without --model the printer and its paper are those of the lfconf.dat\n"
     "lfprint would read; LUMAFOIL_PAPER (WIDTHxLENGTH in inches, set by lfprint for\n"
-    "its printer command) names the paper printed on. --paper WIDTHxLENGTH, a4 or\n"
-    "letter draws each sheet unscaled in the middle of a page of that size.\n";
+    "its printer command) names the paper printed on. --paper WIDTHxLENGTH, a4, a3,\n"
+    "a5, letter or legal draws each sheet unscaled in the middle of a page of that\n"
+    "size.\n";
 
 // The name standard input and output go by on the command line.
 constexpr const char* Standard = "-";
@@ -141,7 +142,7 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::ostrea
       const std::string* v = value("a paper size");
       if (!v) return false;
       if (!parse_paper(*v, o.paper.emplace())) {
-        err << "lfpif: --paper " << *v << ": not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n";
+        err << "lfpif: --paper " << *v << ": not a paper size (WIDTHxLENGTH in inches, a4, a3, a5, letter or legal)\n";
         return false;
       }
     } else if (a == "--out") {
@@ -328,7 +329,8 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
   PaperInches paper;
   if (!o.model_given && !configured_printer(o.model, paper, err)) return 2;
   if (const char* told = std::getenv("LUMAFOIL_PAPER"); told && *told && !parse_paper(told, paper)) {
-    err << "lfpif: LUMAFOIL_PAPER=" << told << ": not a paper size (WIDTHxLENGTH in inches, a4 or letter)\n";
+    err << "lfpif: LUMAFOIL_PAPER=" << told
+        << ": not a paper size (WIDTHxLENGTH in inches, a4, a3, a5, letter or legal)\n";
     return 2;
   }
   const PrinterModel* model = find_printer_model(o.model);
