@@ -1,5 +1,6 @@
-// The host printer: a file or device opened for writing at the first byte, or
-// a pipe into a shell command. Failures are reported, never hidden: a byte
+// The host printer: a device or file opened for writing at the first byte, by
+// the one output rule (a device is written directly, a file replaced only
+// when the run ends well), or a pipe into a shell command. Failures are reported, never hidden: a byte
 // that cannot be sent makes put return false.
 #include "platform/printer_device.h"
 
@@ -13,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 #include "platform/files.h"
+#include "platform/output_file.h"
 
 namespace lf {
 namespace {
@@ -31,23 +34,40 @@ class HostPrinter : public PrinterDevice {
 
   bool put(uint8_t byte) override { return write(&byte, 1) == 1; }
 
-  // Straight to the descriptor, without a stdio buffer of its own: the
-  // output channel gathers the bytes, and the count a refusal leaves is then
-  // exactly what the device took.
+  // A command's pipe is written straight to its descriptor, without a stdio
+  // buffer of its own: the output channel gathers the bytes, and the count a
+  // refusal leaves is then exactly what the command took.
   std::size_t write(const uint8_t* bytes, std::size_t count) override {
     if (failed_) return 0;
-    if (fd_ < 0 && !open()) {
+    if (fd_ < 0 && !file_ && !open()) {
       failed_ = true;
       return 0;
+    }
+    if (file_) {
+      // The output file takes all or nothing: after a refusal none counts.
+      if (!file_->write(bytes, count)) {
+        failed_ = true;
+        return 0;
+      }
+      return count;
     }
     std::size_t sent = write_to_descriptor(fd_, bytes, count);
     if (sent < count) failed_ = true;
     return sent;
   }
 
-  bool flush() override { return !failed_; }
+  bool flush() override {
+    if (file_ && !failed_ && !file_->flush()) failed_ = true;
+    return !failed_;
+  }
 
   bool close() override {
+    if (file_) {
+      const bool ok = !failed_ && file_->commit() == 0;
+      file_.reset();
+      if (!ok) failed_ = true;
+      return ok;
+    }
     if (fd_ < 0) return !failed_;
     bool ok = !failed_;
     if (pipe_) {
@@ -60,6 +80,15 @@ class HostPrinter : public PrinterDevice {
     pipe_ = nullptr;
     if (!ok) failed_ = true;
     return ok;
+  }
+
+  void abandon() override {
+    if (file_) {
+      file_->abandon();
+      file_.reset();
+      return;
+    }
+    close();
   }
 
   std::string name() const override {
@@ -76,16 +105,16 @@ class HostPrinter : public PrinterDevice {
       for (const auto& [name, value] : command_settings) ::setenv(name.c_str(), value.c_str(), 1);
       pipe_ = ::popen(target.c_str() + 1, "w");
       if (pipe_) fd_ = ::fileno(pipe_);
-    } else {
-      // As fopen(target, "wb") would: created or truncated, mode 0666 less
-      // the umask.
-      do fd_ = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      while (fd_ < 0 && errno == EINTR);
-      host_files_changed();
+      return fd_ >= 0;
     }
-    return fd_ >= 0;
+    auto file = std::make_unique<OutputFile>();
+    if (file->open(target) != 0) return false;
+    host_files_changed();
+    file_ = std::move(file);
+    return true;
   }
 
+  std::unique_ptr<OutputFile> file_;  // a path's output
   int fd_ = -1;
   std::FILE* pipe_ = nullptr;  // the command's pipe; fd_ is its descriptor
   bool failed_ = false;

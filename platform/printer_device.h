@@ -1,7 +1,8 @@
 // The DOS standard printer (int 21h function 05h): where printer bytes go
 // when they do not go to a print image file. LUMAFOIL_PRINTER names a path
-// (a device such as /dev/usb/lp0, or a file) or "|command" run through
-// /bin/sh with the bytes on its standard input; unset it is /dev/usb/lp0.
+// (a device such as /dev/usb/lp0, or a file, written by the rule of every
+// output: platform/output_file.h) or "|command" run through /bin/sh with the
+// bytes on its standard input; unset it is /dev/usb/lp0.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,10 @@ class PrinterDevice {
   // Flushes and closes what put opened (nothing when no byte was sent);
   // false when that failed or the command ended with a failure.
   virtual bool close() = 0;
+  // Ends a run that stopped: what a device or a command took is printed
+  // and stays so (close), but a file at the printer's path is left as it
+  // was before the run.
+  virtual void abandon() { close(); }
   // The name shown in messages: the path or the "|command" text.
   virtual std::string name() const = 0;
 };

@@ -49,7 +49,7 @@ int stop_run(const FatalStop& stop) {
   // name stays as it was.
   if (run_state.print_image_file) run_state.print_image_file->abandon();
   run_state.print_image_file.reset();
-  printer_device().close();
+  printer_device().abandon();
 
   if (stop.message == StopQuietly) {
     console().flush();

@@ -244,6 +244,26 @@ TEST_F(Lfprint, ThePrinterIsAPathOrACommandAndItsFailuresStopTheRun) {
   r = with_printer("|cat > /dev/null; exit 3");  // a command that fails is a failed write
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("Error 115: Cannot create file.  File |cat > /dev/null; exit 3\r\n"), std::string::npos);
+  // A file at the printer's path is written by the rule of every output: a
+  // link there is replaced and its target kept, the file's mode stays, and
+  // a run that stops leaves the old file as it was.
+  dir.write("kept", "theirs");
+  std::filesystem::create_symlink(dir.path() + "/kept", dir.path() + "/lp0");
+  dir.write("printer.out", "old");
+  std::filesystem::permissions(dir.path() + "/printer.out", std::filesystem::perms(0640));
+  for (const char* name : {"lp0", "printer.out"}) {
+    r = with_printer(dir.path() + "/" + name);
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(dir.read(name), "one line\r\n\f") << name;
+  }
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() + "/lp0"));
+  EXPECT_EQ(dir.read("kept"), "theirs");
+  EXPECT_EQ(std::filesystem::status(dir.path() + "/printer.out").permissions(), std::filesystem::perms(0640));
+  dir.write("talk.pre", ".pa\nPage one\n.pa\nPage two\n");
+  r = test::run_program(LfprintPath, {"talk", "/l", "/lock", "/si"}, "\x1b",
+                        {"LUMAFOIL_PRINTER=" + dir.path() + "/printer.out", FontSearch});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(dir.read("printer.out"), "one line\r\n\f");
 }
 
 TEST_F(Lfprint, ScreenShows) {

@@ -184,11 +184,18 @@ TEST_F(PrintImage, APageOfTextIsStartBandsMovesAndFinish) {
 TEST_F(PrintImage, ASixelPageOfPartBandsStopsWith100) {
   dir.write("lfconf.dat", ".qq 16\r\n");
   dir.write("talk.pre", ".pa 0 1 0 100\n");
+  // A file at the printer's path is an output like any other: the stopped
+  // run leaves the old one as it was.
+  dir.write("printer", "old");
   ProgramRun r = run_program(LfprintPath, {"talk"}, "", {"LUMAFOIL_PRINTER=" + dir.path() + "/printer", FontSearch});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("Error 100: Internal error.\r\n"), std::string::npos) << r.out;
+  EXPECT_EQ(dir.read("printer"), "old");
+  // A printer command has been sent what the run printed before it stopped.
+  r = run_program(LfprintPath, {"talk"}, "", {"LUMAFOIL_PRINTER=|cat > '" + dir.path() + "/sent'", FontSearch});
+  EXPECT_EQ(r.status, 2);
   std::string begin = driver_bytes(16, {start()});
-  EXPECT_EQ(hex(dir.read("printer").substr(0, begin.size())), hex(begin));
+  EXPECT_EQ(hex(dir.read("sent").substr(0, begin.size())), hex(begin));
   // A print image of the stopped run is not left half written.
   r = run_program(LfprintPath, {"talk", "/o:out"}, "", {FontSearch});
   EXPECT_EQ(r.status, 2);
