@@ -126,10 +126,13 @@ class PageDrawer {
   // Draws the objects from the list's start up to `stop` (not included; 0
   // for all of them) on a new PDF page.
   void page(ObjAddr stop, int16_t lowest) {
-    int16_t length = format_state.paper_length > 0 ? format_state.paper_length : format_state.page_length;
+    // The PDF page is the paper, or the page where a .page line made it
+    // wider or longer: a PDF has no platen, and what lies past the paper's
+    // edge would be lost without a word.
+    int16_t length = std::max(format_state.paper_length, format_state.page_length);
     // A sheet without a length (continuous paper) ends below its lowest ink.
     if (length <= 0) length = s16(lowest + 1 > 0 ? lowest + 1 : 1);
-    const int16_t width = format_state.paper_width > 0 ? format_state.paper_width : format_state.page_width;
+    const int16_t width = std::max(format_state.paper_width, format_state.page_width);
     doc_.begin_page(width * dot_x_, length * dot_y_);
     for (const auto& [at, type] : walk_) {
       if (stop && at == stop) break;

@@ -128,6 +128,15 @@ TEST(PdfOutput, PresentationsMakeThePagesFontsAndTextTheyShould) {
        {},
        {{576, 792}},
        {"d\u00E9j\u00E0 r\u00E9sum\u00E9 na\u00EFve", "d\u00E9j\u00E0 r\u00E9sum\u00E9"}},
+      // A page that a later .page line makes larger than the paper is not
+      // cut at the paper's edge.
+      {"a page wider or longer than the paper grows",
+       ".qq 28\r\n",
+       ".** slides\n.page .5i -.5i 10i 7.5i\n.font c24\n.right\nAt the right edge\n"
+       ".page .5i -.5i 8i 14i\nTop\n.down 12i\nLow down\n",
+       {},
+       {{576, 792}, {720, 792}, {576, 1008}},
+       {"At the right edge", "Top", "Low down"}},
       {"builds end a page at each wait",
        ".qq 28\r\n",
        ".page\n.font c24\nOne\n.wait\nTwo\n.wait\nThree\n.page\nNo waits\n",
