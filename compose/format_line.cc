@@ -4,6 +4,7 @@
 // arithmetic is in signed 16-bit dots like the records it fills.
 #include "compose/format_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "compose/composition_mode.h"
@@ -373,11 +374,12 @@ void justify(const char* line) {
 }  // namespace
 
 bool expand_special_chars(char* line, int capacity) {
-  char out[MaxLineChars + 1];
+  char out[MaxExpandedChars + 1];
+  const int limit = std::min(capacity - 1, MaxExpandedChars);
   int n = 0;
   bool cut = false;
   auto put = [&](char c) {
-    if (n < MaxLineChars)
+    if (n < limit)
       out[n++] = c;
     else
       cut = true;
@@ -398,10 +400,8 @@ bool expand_special_chars(char* line, int capacity) {
     }
   }
   out[n] = '\0';
-  int keep = n < capacity - 1 ? n : capacity - 1;
-  std::memcpy(line, out, static_cast<std::size_t>(keep));
-  line[keep] = '\0';
-  return !cut && keep == n;
+  std::memcpy(line, out, static_cast<std::size_t>(n) + 1);
+  return !cut;
 }
 
 void GETKEY(uint8_t code, int16_t advance) {
@@ -492,7 +492,7 @@ void build_text_line(const char* line) {
 
   // The bullet symbol sits at the first tab stop in the bullet font; the
   // text of the item begins at the next.
-  char text[MaxLineChars * 2 + 16];
+  char text[MaxExpandedChars + 16];
   int n = 0;
   if (composition_state.bullet_state == 1) {
     const char prefix[] = {

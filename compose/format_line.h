@@ -9,7 +9,10 @@
 
 namespace lf {
 
-constexpr int MaxLineChars = 255;  // after special-character expansion
+constexpr int MaxLineChars = 255;
+// A line of MaxLineChars accented letters, each expanded to the letter, \B
+// and the accent: a line's limit counts its characters, not the expansion.
+constexpr int MaxExpandedChars = MaxLineChars * 4;
 constexpr int MaxElasticPoints = 40;
 constexpr int MaxLetterGap = 10;  // most extra dots per letter gap in full justification
 constexpr int BlankWeight = 2;    // a word space against a letter gap
@@ -78,7 +81,7 @@ extern CursorMark cursor_mark;
 
 // Rewrites codes 128..168 in place: accented letters become the letter, a
 // backspace command and the accent glyph; a few codes vanish. Returns false
-// when the result had to be cut at 255 characters.
+// when the result had to be cut to fit `capacity` (or MaxExpandedChars).
 bool expand_special_chars(char* line, int capacity);
 
 // Formats the line from line_state.line_x. Returns line_max_x when

@@ -218,6 +218,20 @@ TEST_F(FormatLine, MarkerCodesInTheTextAreNoCommands) {
   }
 }
 
+// An accented letter counts as one character towards the 255 of a line,
+// though it is set as the letter, \B and the accent.
+TEST_F(FormatLine, AccentedLettersAreNotCutByTheirExpansion) {
+  char full[MaxExpandedChars + 16];
+  std::memset(full, '\x82', MaxLineChars);
+  full[MaxLineChars] = '\0';
+  EXPECT_TRUE(expand_special_chars(full, sizeof full));
+  EXPECT_EQ(std::strlen(full), 4u * MaxLineChars);
+  auto recs = build(std::string(70, '\x82') + "x", {".left"});
+  EXPECT_EQ(recs.size(), 141u);
+  EXPECT_EQ(recs.back().code, 'x');
+  EXPECT_EQ(cs.error_count, 0);
+}
+
 TEST_F(FormatLine, TrailingBlankIsNotAnError) {
   build("AB ", {".full"});
   EXPECT_EQ(cs.error_count, 0);
