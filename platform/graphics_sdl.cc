@@ -10,6 +10,7 @@
 // key codes; closing it counts as Esc. Tones are a square wave through SDL
 // audio, or the terminal bell without audio.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -48,6 +49,7 @@ namespace {
   F(GetNumVideoDisplays)          \
   F(GetQueuedAudioSize)           \
   F(GetWindowFlags)               \
+  F(GetWindowWMInfo)              \
   F(Init)                         \
   F(InitSubSystem)                \
   F(OpenAudioDevice)              \
@@ -133,20 +135,62 @@ int control_key(SDL_Keycode key) {
   }
 }
 
+// What ended the window's X connection: 0 while it works, ECONNRESET when
+// its server has gone (killed, or its session ended), EPROTO when the
+// server refused a request (as it does for a window it is tearing down).
+// Xlib's own answer to either is exit(), without a message of the program,
+// and SDL's teardown there then waits for the gone server's events for
+// ever; instead the failure is kept, SDL is not called again, and the show
+// ends with 144.
+int x_failure = 0;
+
+int note_x_connection_lost(Display*) {
+  x_failure = ECONNRESET;
+  return 0;
+}
+void mark_x_connection_lost(Display*, void*) { x_failure = ECONNRESET; }
+int note_x_request_refused(Display*, XErrorEvent*) {
+  if (!x_failure) x_failure = EPROTO;
+  return 0;
+}
+
+// Has Xlib keep the failures of the window's connection instead of
+// printing its lines and exiting (a libX11 without the exit handler keeps
+// its own way).
+void watch_x_connection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!sdl->GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  void* x11 = open_shared_library("libX11.so.6");
+  void (*set_exit_handler)(Display*, void (*)(Display*, void*), void*) = nullptr;
+  int (*(*set_io_handler)(int (*)(Display*)))(Display*) = nullptr;
+  int (*(*set_error_handler)(int (*)(Display*, XErrorEvent*)))(Display*, XErrorEvent*) = nullptr;
+  if (!x11 || !resolve_function(x11, "XSetIOErrorExitHandler", set_exit_handler) ||
+      !resolve_function(x11, "XSetIOErrorHandler", set_io_handler) ||
+      !resolve_function(x11, "XSetErrorHandler", set_error_handler))
+    return;
+  set_io_handler(note_x_connection_lost);
+  set_exit_handler(info.info.x11.display, mark_x_connection_lost, nullptr);
+  set_error_handler(note_x_request_refused);
+}
+
 class SdlPresenter final : public GraphicsPresenter {
  public:
   ~SdlPresenter() override {
+    if (x_failure) return;
     close();
     if (audio_) sdl->CloseAudioDevice(audio_);
     sdl->Quit();
   }
 
   void open(int adapter_code) override {
+    if (x_failure) return;
     int w = display_width(adapter_code), h = display_height(adapter_code);
     if (!window_) {
       int place = SDL_WINDOWPOS_CENTERED_DISPLAY(chosen_display());
       window_ = sdl->CreateWindow("Lumafoil", place, place, PictureWidth, PictureHeight, SDL_WINDOW_RESIZABLE);
       if (!window_) return;
+      watch_x_connection(window_);
       renderer_ = sdl->CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
       if (!renderer_) renderer_ = sdl->CreateRenderer(window_, -1, 0);
       if (!renderer_) return close();
@@ -166,6 +210,7 @@ class SdlPresenter final : public GraphicsPresenter {
   }
 
   void close() override {
+    if (x_failure) texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
     if (texture_) sdl->DestroyTexture(texture_);
     if (renderer_) sdl->DestroyRenderer(renderer_);
     if (window_) {
@@ -181,7 +226,7 @@ class SdlPresenter final : public GraphicsPresenter {
 
   void present(const uint8_t* memory, int adapter_code, PresentReason reason) override {
     pump();
-    if (!texture_) return;
+    if (!texture_ || x_failure) return;
     auto now = std::chrono::steady_clock::now();
     if (reason == PresentReason::Poll && now - last_frame_ < std::chrono::milliseconds(PollFrameMs)) return;
     // Scroll steps always make a frame, which paces a smooth scroll by the
@@ -206,7 +251,14 @@ class SdlPresenter final : public GraphicsPresenter {
     sdl->RenderPresent(renderer_);
   }
 
-  bool gives_keys() const override { return window_ != nullptr; }
+  bool gives_keys() const override { return window_ != nullptr && !x_failure; }
+
+  // The display server (DISPLAY), once its connection has failed.
+  DisplayOutputFailure failure() const override {
+    if (!x_failure) return {};
+    const char* display = std::getenv("DISPLAY");
+    return {display ? display : "", x_failure};
+  }
 
   int poll_key() override {
     pump();
@@ -280,9 +332,9 @@ class SdlPresenter final : public GraphicsPresenter {
 
   // Takes the window's events: keys into the queue, F11 and resizing here.
   void pump() {
-    if (!window_) return;
+    if (!window_ || x_failure) return;
     SDL_Event e;
-    while (sdl->PollEvent(&e)) {
+    while (!x_failure && sdl->PollEvent(&e)) {
       switch (e.type) {
         case SDL_MOUSEMOTION:
           pointer_moved_ = std::chrono::steady_clock::now();
@@ -317,7 +369,7 @@ class SdlPresenter final : public GraphicsPresenter {
         default: break;
       }
     }
-    if (pointer_shown_ &&
+    if (pointer_shown_ && !x_failure &&
         std::chrono::steady_clock::now() - pointer_moved_ >= std::chrono::milliseconds(PointerShownMs)) {
       sdl->ShowCursor(SDL_DISABLE);
       pointer_shown_ = false;

@@ -529,6 +529,32 @@ TEST_F(LfprintScreen, TheWindowRunsAShowUnderXvfb) {
   }
 }
 
+// The window's X server going away in the middle of a show (killed, or its
+// session ended) ends the show with 144 and status 2, the display named,
+// instead of Xlib's exit with status 1 and no message of the program, or a
+// teardown that spins for ever waiting for the gone server. The server is
+// stopped once the window has drawn the page (its frame buffer changed),
+// while lfprint waits at the .wait for a key that never comes.
+TEST_F(LfprintScreen, AWindowWhoseServerGoesAwayEndsTheShowWith144) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  dir.write("talk.pre", ".pa\n.rule 0 100 4 0\n.wait\n.exit\n");
+  const std::string script = R"(fb=$(mktemp -d) && mkfifo "$fb/keys" || exit 9
+/usr/bin/Xvfb -displayfd 4 -nolisten tcp -br -fbdir "$fb" -screen 0 640x480x24 4>"$fb/display" 2>/dev/null &
+x=$!
+i=0; while [ ! -s "$fb/display" ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done
+cp "$fb/Xvfb_screen0" "$fb/blank"
+DISPLAY=:$(cat "$fb/display") timeout -s KILL 60 "$@" < "$fb/keys" & p=$!
+exec 3> "$fb/keys"
+i=0; while cmp -s "$fb/Xvfb_screen0" "$fb/blank" && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done
+kill $x; wait $x
+wait $p; s=$?
+rm -rf "$fb"; exit $s)";
+  test::ProgramRun r = run_with({"talk", "/screen"}, "", {SdlStarts}, {"/bin/sh", "-c", script, "sh"});
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_NE(r.out.find("Error 144: Cannot write the display output.  File :"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("lfprint: :"), std::string::npos) << r.err;
+}
+
 // The window's and the sixel images' libraries are loaded only for a show:
 // where one is there but cannot be loaded (here a file of that name that is
 // no library, found first through LD_LIBRARY_PATH), the run ends as it does
