@@ -48,6 +48,9 @@ TEST(EditSaving, APresentationIsSavedInTheEncodingAndLineEndsItWasReadIn) {
       {"code page with CR LF", "", "Caf\x82\r\n", "\x82t\x82 Caf\x82\r\n"},
       {"code page with LF", "/e", "Caf\x82\n", "\x82t\x82 Caf\x82\n"},
       {"ASCII with LF", "/e", "Cafe\nBar\n", "\x82t\x82 Cafe\nBar\n"},
+      // Mixed line ends take the first line's.
+      {"LF, then CR LF", "/e", "Cafe\nBar\r\n", "\x82t\x82 Cafe\nBar\n"},
+      {"CR LF, then LF", "/e", "Cafe\r\nBar\n", "\x82t\x82 Cafe\r\nBar\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
