@@ -2,12 +2,16 @@
 #include "platform/replacement_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #include "platform/files.h"
 
@@ -29,6 +33,61 @@ void sync_folder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The temporary files not yet put in place, removed when a signal ends the
+// process (Ctrl-C, a closed terminal, kill): the old file stays whole, and
+// no half-written copy is left beside it.
+struct TemporarySlot {
+  char path[4096];
+  volatile std::sig_atomic_t used;
+};
+TemporarySlot temporaries[8];
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction previous_actions[sizeof EndingSignals / sizeof EndingSignals[0]];
+
+// Removes the temporary files, then lets the handler that was there before
+// (the terminal's, which puts the screen back) or the default action run.
+void remove_temporaries(int sig) {
+  for (TemporarySlot& slot : temporaries)
+    if (slot.used) ::unlink(slot.path);
+  for (std::size_t i = 0; i < sizeof EndingSignals / sizeof EndingSignals[0]; ++i)
+    if (EndingSignals[i] == sig) sigaction(sig, &previous_actions[i], nullptr);
+  raise(sig);
+}
+
+// A signal the process ignores (nohup, a background job's Ctrl-C) stays
+// ignored.
+void watch_ending_signals() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  for (std::size_t i = 0; i < sizeof EndingSignals / sizeof EndingSignals[0]; ++i) {
+    if (sigaction(EndingSignals[i], nullptr, &previous_actions[i]) != 0 || previous_actions[i].sa_handler == SIG_IGN)
+      continue;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = remove_temporaries;
+    sigemptyset(&sa.sa_mask);
+    sigaction(EndingSignals[i], &sa, nullptr);
+  }
+}
+
+int remember_temporary(const std::string& path) {
+  if (path.size() >= sizeof temporaries[0].path) return -1;
+  watch_ending_signals();
+  for (int i = 0; i < static_cast<int>(std::size(temporaries)); ++i) {
+    if (temporaries[i].used) continue;
+    std::memcpy(temporaries[i].path, path.c_str(), path.size() + 1);
+    temporaries[i].used = 1;
+    return i;
+  }
+  return -1;
+}
+
+void forget_temporary(int& slot) {
+  if (slot >= 0) temporaries[slot].used = 0;
+  slot = -1;
 }
 
 }  // namespace
@@ -55,6 +114,7 @@ ReplacementFile::~ReplacementFile() {
     ::unlink(temporary_.c_str());
     host_files_changed();
   }
+  forget_temporary(slot_);
 }
 
 int ReplacementFile::create(const std::string& target, FileMode mode, Links links, const std::string& attributes_from) {
@@ -88,6 +148,7 @@ int ReplacementFile::create(const std::string& target, FileMode mode, Links link
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   temporary_ = pattern;
+  slot_ = remember_temporary(temporary_);
   // Owner and group first: changing them may clear the set-id bits that
   // the mode then puts back. Either may be refused; the group alone is
   // often allowed when the owner is not.
@@ -140,10 +201,12 @@ bool ReplacementFile::put_in_place() {
     ::unlink(temporary_.c_str());
     host_files_changed();
     temporary_.clear();
+    forget_temporary(slot_);
     errno = e;
     return false;
   }
   placed_ = true;
+  forget_temporary(slot_);
   host_files_changed();
   if (synced_) sync_folder(folder_of(target_));
   return true;

@@ -1,7 +1,8 @@
 // A new version of a file the user owns, written under a temporary name in
 // the target's folder and renamed over the target only once it is complete,
 // so that a full disk, a killed process or a refused write always leaves
-// the old file whole. The temporary file is created new (mkstemp: nothing
+// the old file whole; a signal that ends the process (Ctrl-C, a closed
+// terminal, kill) removes the temporary file too. The temporary file is created new (mkstemp: nothing
 // that already exists there is opened, followed or replaced) and gets the
 // mode, owner and group of the file it replaces before any byte is written.
 #pragma once
@@ -69,6 +70,7 @@ class ReplacementFile {
   bool read_only_ = false;
   bool placed_ = false;
   bool synced_ = true;
+  int slot_ = -1;  // the temporary file's place among those a signal removes
 };
 
 // `path` with every symbolic link in its last component followed (a link's

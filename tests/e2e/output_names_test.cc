@@ -142,6 +142,29 @@ TEST_F(OutputNames, EveryOutputFollowsTheOneRule) {
 // quits is a failed write with the program's failure status, not a signal.
 // The font shows as more than a pipe holds, so writes come after the reader
 // has gone.
+// A signal that ends lfprint while it writes a print image (a closed
+// terminal, kill) leaves the old file as it was and no temporary file
+// beside it. The run waits after its first page (/single) for a key that
+// never comes, with the new image begun.
+TEST_F(OutputNames, ASignalThatEndsTheRunLeavesNoTemporaryFile) {
+  dir.write("talk.pre", ".pa\nOne\n.pa\nTwo\n");
+  for (const char* signal : {"TERM", "HUP"}) {
+    SCOPED_TRACE(signal);
+    dir.write("out.pif", "old");
+    const std::string script = "cd '" + dir.path() + "' && mkfifo keys || exit 9\n" + FontSearch + " '" + BuildDir +
+                               "/print/lfprint' talk /o:out /single < keys > /dev/null & p=$!\n"
+                               "exec 3> keys\n"
+                               "i=0; while [ -z \"$(ls out.pif.* 2> /dev/null)\" ] && [ $i -lt 3000 ]; do sleep 0.01; "
+                               "i=$((i+1)); done\n"
+                               "kill -" +
+                               signal + " $p; wait $p; echo $?; rm keys; ls\n";
+    test::ProgramRun r = test::run_program("/bin/bash", {"-c", script}, "", {});
+    EXPECT_EQ(r.out, std::string(signal) == "TERM" ? "143\nlfconf.dat\nout.pif\ntalk.pre\n"
+                                                   : "129\nlfconf.dat\nout.pif\ntalk.pre\n");
+    EXPECT_EQ(dir.read("out.pif"), "old");
+  }
+}
+
 TEST_F(OutputNames, StandardOutputThatCannotBeWrittenFails) {
   const std::string show = "'" + BuildDir + "/tools/lffont' --show '" + BuildDir + "/data/fonts/c40'";
   const std::string verify = FontSearch + " '" + BuildDir + "/print/lfprint' talk /o < /dev/null";
