@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 
 #include "platform/files.h"
 
@@ -73,12 +75,19 @@ void watch_ending_signals() {
   }
 }
 
+// Taken by the threads that make files side by side (lffont's sets); the
+// signal handler only reads the slots.
+std::mutex temporaries_lock;
+
 int remember_temporary(const std::string& path) {
   if (path.size() >= sizeof temporaries[0].path) return -1;
+  const std::lock_guard<std::mutex> hold(temporaries_lock);
   watch_ending_signals();
   for (int i = 0; i < static_cast<int>(std::size(temporaries)); ++i) {
     if (temporaries[i].used) continue;
     std::memcpy(temporaries[i].path, path.c_str(), path.size() + 1);
+    // The whole path is written before a handler can see the slot in use.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     temporaries[i].used = 1;
     return i;
   }
@@ -86,7 +95,10 @@ int remember_temporary(const std::string& path) {
 }
 
 void forget_temporary(int& slot) {
-  if (slot >= 0) temporaries[slot].used = 0;
+  if (slot >= 0) {
+    const std::lock_guard<std::mutex> hold(temporaries_lock);
+    temporaries[slot].used = 0;
+  }
   slot = -1;
 }
 

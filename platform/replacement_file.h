@@ -2,9 +2,10 @@
 // the target's folder and renamed over the target only once it is complete,
 // so that a full disk, a killed process or a refused write always leaves
 // the old file whole; a signal that ends the process (Ctrl-C, a closed
-// terminal, kill) removes the temporary file too. The temporary file is created new (mkstemp: nothing
-// that already exists there is opened, followed or replaced) and gets the
-// mode, owner and group of the file it replaces before any byte is written.
+// terminal, kill) removes the temporary file too. The temporary file is
+// created new (mkstemp: nothing that already exists there is opened,
+// followed or replaced) and gets the mode, owner and group of the file it
+// replaces before any byte is written.
 #pragma once
 #include <memory>
 #include <string>
