@@ -38,6 +38,10 @@ int read_configuration_text(const char* text, int length) {
   static char buffer[ConfigurationLimit + 1];
   int n = length < ConfigurationLimit ? length : ConfigurationLimit;
   if (n < 0) n = 0;
+  // A longer file: the line the limit cuts is not read, so that no setting
+  // is taken half-written (.qs 4i 5i as .qs 4i 5).
+  if (length > ConfigurationLimit && text[ConfigurationLimit] != '\n')
+    while (n > 0 && text[n - 1] != '\n') --n;
   if (n > 0) std::memcpy(buffer, text, static_cast<std::size_t>(n));  // empty text may come without a buffer
   buffer[n] = '\0';
 
@@ -75,7 +79,7 @@ int read_configuration_text(const char* text, int length) {
 int read_configuration() {
   auto file = dos_open("lfconf.dat", FileMode::read_text);
   if (!file) return 102;
-  char text[ConfigurationLimit];
+  char text[ConfigurationLimit + 1];  // one byte more tells a longer file
   long got = file->read(text, sizeof text);
   file->close();
   if (got < 0) return 103;

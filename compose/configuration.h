@@ -12,7 +12,8 @@ constexpr int ConfigurationLimit = 255;  // bytes of lfconf.dat that are read
 // line, 105 unknown printer or a paper width below 1 or length below 0.
 int read_configuration();
 
-// Reads configuration text already in memory (at most 255 bytes are used).
+// Reads configuration text already in memory (at most 255 bytes are used;
+// of longer text, only the lines that end within them).
 // read_configuration after the file is read; tests call it directly.
 int read_configuration_text(const char* text, int length);
 

@@ -105,6 +105,19 @@ TEST(ReadConfiguration, Failures) {
   EXPECT_EQ(read_text(std::string(250, '\n') + ".qq 1"), 0);
 }
 
+TEST(ReadConfiguration, ALineThatPassesByte255IsNotReadHalfWritten) {
+  // The limit would cut .qs 4i 5i to .qs 4i 5: a paper 5 dots long.
+  const std::string head = ".qq 1\n" + std::string(241, '\n');
+  for (const std::string& tail : {std::string(".qs 4i 5i\n"), std::string(".qs 4i 5i")}) {
+    ASSERT_EQ(read_text(head + tail), 0);
+    EXPECT_EQ(fs.paper_width, 960);
+    EXPECT_EQ(fs.paper_length, 792);
+  }
+  // A line whose last character is byte 255 is read.
+  ASSERT_EQ(read_text(".qq 1\n" + std::string(240, '\n') + ".qs 4i 5i\n.qm 1i 1i\n"), 0);
+  EXPECT_EQ(fs.paper_length, 360);
+}
+
 TEST(ReadConfiguration, TheFile) {
   test::TempDir dir;
   EXPECT_EQ(read_configuration(), 102);
