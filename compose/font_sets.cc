@@ -51,9 +51,17 @@ void note_fallback(const std::string& file_name, const std::string& set, const s
   std::string font = file_name.substr(file_name.size() >= 2 && file_name[1] == ':' ? 2 : 0);
   if (std::size_t dot = font.rfind('.'); dot != std::string::npos) font.resize(dot);
   const std::string folder = folder_of(found);
+  std::string lower = font;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool shipped = false;
+  for (const char* name : ShippedFontNames) shipped = shipped || lower == name;
+  // lffont --set builds the font menu only: a font of the user's own is
+  // built for the printer one at a time.
+  const std::string how = shipped ? "the missing set is built by: lffont --set " + set + " " + folder
+                                  : "a font of your own is built for this printer by: lffont --size ROWS --dpi " + set +
+                                        " SOURCE " + folder + "/" + set + "/" + font;
   note_on_standard_error("font " + font + " is not in the " + set + " set of the printer; it is taken from the " +
-                         default_set_folder() + " set in " + folder + " (the missing set is built by: lffont --set " +
-                         set + " " + folder + ")");
+                         default_set_folder() + " set in " + folder + " (" + how + ")");
 }
 
 std::unordered_map<std::string, Answer> answers;  // by the font file name
@@ -65,6 +73,10 @@ std::string setting(const char* name) {
 }
 
 }  // namespace
+
+const char* const ShippedFontNames[26] = {"c24",    "c24i", "p24",  "p24i", "m24",  "m24i", "m18",  "m18i", "s24",
+                                          "symbol", "c40",  "c40i", "p40",  "p40i", "m40",  "m40i", "m75",  "m75i",
+                                          "s40",    "c60",  "c60i", "p60",  "p60i", "m60",  "m60i", "s60"};
 
 std::string default_set_folder() {
   return std::to_string(PrinterTable[0].dots_per_inch_x) + "x" + std::to_string(PrinterTable[0].dots_per_inch_y);

@@ -19,6 +19,9 @@ std::string font_set_folder();
 // The set at the top of each fonts folder: the default printer's, "120x72".
 std::string default_set_folder();
 
+// The 26 fonts of the font menu, which lffont --set builds for a printer.
+extern const char* const ShippedFontNames[26];
+
 // The name to open a font file (".key" or ".bdy") by: the name itself when
 // it is on its drive (a drive mapped by the user holds the user's own
 // fonts and is used as it is), else the host path of the file in the

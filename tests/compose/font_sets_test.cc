@@ -121,6 +121,7 @@ TEST_F(FontSets, AFontFromAnotherSetIsSaidOnceARun) {
   dir.write("fonts/c40.key", "plain");
   dir.write("fonts/m24.key", "plain m24");
   dir.write("fonts/p40.key", "plain p40");
+  dir.write("fonts/talk.key", "plain talk");
   dir.write("fonts/160x72/m24.key", "set m24");
   ::setenv("LUMAFOIL_APPEND", fonts.c_str(), 1);
   auto note_of = [&](const std::string& font) {
@@ -138,6 +139,16 @@ TEST_F(FontSets, AFontFromAnotherSetIsSaidOnceARun) {
       {120, 72, {"c40.key", "m24.key"}, ""},                         // the top is the default set
       {160, 72, {"m24.key"}, ""},                                    // found in the set
       {160, 72, {"p24.key"}, ""},                                    // found nowhere
+      // lffont --set builds no font of the user's own: the note says how it is built.
+      {100,
+       72,
+       {"talk.key"},
+       "lumafoil_tests: font talk is not in the 100x72 set of the printer; it is taken from "
+       "the 120x72 set in " +
+           fonts +
+           " (a font of your own is built for this printer by: "
+           "lffont --size ROWS --dpi 100x72 SOURCE " +
+           fonts + "/100x72/talk)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dpi_x);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compose/font_format.h"
+#include "compose/font_sets.h"
 #include "compose/font_table.h"
 #include "compose/format_state.h"
 #include "compose/outline_record.h"
@@ -690,6 +691,13 @@ const std::pair<const char*, int> FontMenu[] = {
     {"m18i", 18}, {"s24", 24},  {"symbol", 24}, {"c40", 40},  {"c40i", 40}, {"p40", 40},  {"p40i", 40},
     {"m40", 40},  {"m40i", 40}, {"m75", 75},    {"m75i", 75}, {"s40", 40},  {"c60", 60},  {"c60i", 60},
     {"p60", 60},  {"p60i", 60}, {"m60", 60},    {"m60i", 60}, {"s60", 60}};
+
+// lfprint's note on a font missing from a printer's set names lffont --set
+// only for the fonts that --set builds.
+TEST(ShippedFonts, TheProgramsKnowTheNamesOfTheSet) {
+  for (std::size_t i = 0; i < std::size(ShippedFontTable); ++i)
+    EXPECT_STREQ(ShippedFontNames[i], ShippedFontTable[i].name);
+}
 
 TEST(ShippedFonts, EveryPrinterResolutionHasTheFontMenuAtItsCellHeights) {
   std::set<std::string> sets;
