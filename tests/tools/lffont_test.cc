@@ -274,6 +274,10 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
   dir.write("greek.bdf",
             "STARTFONT 2.1\nFONT_ASCENT 6\nFONT_DESCENT 2\nSTARTCHAR alpha\nENCODING 945\nDWIDTH 4 0\n"
             "BBX 2 2 0 0\nBITMAP\nC0\nC0\nENDCHAR\nENDFONT\n");
+  // Only the space: every text would print as blanks.
+  dir.write("blank.bdf",
+            "STARTFONT 2.1\nFONT_ASCENT 6\nFONT_DESCENT 2\nSTARTCHAR space\nENCODING 32\nDWIDTH 4 0\n"
+            "BBX 0 0 0 0\nBITMAP\nENDCHAR\nENDFONT\n");
   const std::string roman = UrwDir + "/C059-Roman.t1";
   struct Case {
     std::vector<std::string> args;
@@ -306,8 +310,12 @@ TEST_F(FontBuild, BadInputFailsCleanlyAndLeavesTheOldFont) {
        "lffont: " + TinyBdf + " has a cell of 8 dots; a BDF font is not scaled to 9\n"},
       {{"broken.bdf", "out"}, 1, "lffont: broken.bdf:8: the font ends inside a character\n"},
       {{"flat.bdf", "out"}, 1, "lffont: flat.bdf: cell height 2 is impossible; it must be 4 to 255 dots\n"},
-      {{"bare.bdf", "out"}, 1, "lffont: bare.bdf has no glyphs for the codes 32 to 126\n"},
-      {{"greek.bdf", "out"}, 1, "lffont: greek.bdf has no glyphs for the codes 32 to 126\n"},
+      {{"bare.bdf", "out"}, 1, "lffont: bare.bdf has no glyphs for the codes 33 to 126\n"},
+      {{"greek.bdf", "out"}, 1, "lffont: greek.bdf has no glyphs for the codes 33 to 126\n"},
+      {{"blank.bdf", "out"}, 1, "lffont: blank.bdf has no glyphs for the codes 33 to 126\n"},
+      {{"--height", "24", UrwDir + "/D050000L.t1", "out"},  // dingbats: of the codes, only a space
+       1,
+       "lffont: " + UrwDir + "/D050000L.t1 has no glyphs for the codes 33 to 126\n"},
       {{roman, "out"}, 2, "lffont: an outline font needs --height or --size\n"},
       {{"--height", "x", roman, "out"}, 2, "lffont: --height needs a number of dots\n"},
       {{"--size", "3", roman, "out"},

@@ -155,9 +155,8 @@ bool read_bdf_font(const std::string& path, SourceFont& font, std::string& error
     font.glyphs.push_back(std::move(g));
     for (int code : codes) font.code_glyph[code] = index;
   }
-  // A font without a character of its codes would print no text at all.
-  if (font.glyphs.empty()) {
-    error = path + " has no glyphs for the codes 32 to 126";
+  if (!font.has_text_glyphs()) {
+    error = path + " has no glyphs for the codes 33 to 126";
     return false;
   }
   return true;

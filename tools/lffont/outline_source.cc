@@ -442,8 +442,8 @@ bool read_outline_font(const OutlineOptions& o, SourceFont& font, std::string& e
     if (font.code_glyph[code] >= 0)
       font.outline.codes[code] =
           OutlineCode{true, code < FirstTextCode ? AccentCodePoints[code] : static_cast<uint32_t>(code), 0};
-  if (glyphs.empty()) {
-    error = o.source + " has no glyphs for the codes 32 to 126";
+  if (!font.has_text_glyphs()) {
+    error = o.source + " has no glyphs for the codes 33 to 126";
     return false;
   }
 

@@ -73,6 +73,14 @@ struct SourceFont {
   OutlineRecord outline;
 
   SourceFont() { code_glyph.fill(-1); }
+
+  // Whether a character beyond the space has a glyph: without one a text
+  // prints as blanks.
+  bool has_text_glyphs() const {
+    for (int code = FirstTextCode + 1; code <= LastTextCode; ++code)
+      if (code_glyph[static_cast<std::size_t>(code)] >= 0) return true;
+    return false;
+  }
 };
 
 }  // namespace lf
