@@ -12,7 +12,7 @@ namespace lf {
 
 namespace {
 
-constexpr int MsgCannotCreate = 115, MsgNoAdapter = 140;
+constexpr int MsgBadHeap = 110, MsgCannotCreate = 115, MsgNoAdapter = 140;
 
 // The presentation's name for the commands the hint suggests.
 std::string bare_name(const std::string& dos_name) {
@@ -23,6 +23,13 @@ std::string bare_name(const std::string& dos_name) {
 }  // namespace
 
 std::string stop_hint(const FatalStop& stop) {
+  if (stop.message == MsgBadHeap) {
+    // The one 110 a user causes: a budget that is no number of bytes.
+    const char* heap = std::getenv("LUMAFOIL_HEAP");
+    if (!heap || !*heap) return "";
+    return std::string("lfprint: LUMAFOIL_HEAP=") + heap +
+           " is not a number of bytes: give a whole number such as 256000, or unset it for that default";
+  }
   if (stop.message == MsgCannotCreate && !print_options.output) {
     // Only the built-in printer: one the user named is theirs to mend.
     const char* printer = std::getenv("LUMAFOIL_PRINTER");

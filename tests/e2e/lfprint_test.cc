@@ -206,6 +206,12 @@ TEST_F(Lfprint, TooLittleMemoryForTheBuffers) {
     test::ProgramRun r = test::run_program(LfprintPath, {"talk", "/l"}, "", {c.heap, FontSearch});
     EXPECT_EQ(r.status, 2) << c.heap;
     EXPECT_EQ(r.out, Banner + terminated(0, 0) + c.error) << c.heap;
+    // The budget that is no number is the user's to mend: standard error names it.
+    const bool bad = std::string(c.heap) == "LUMAFOIL_HEAP=plenty";
+    EXPECT_EQ(r.err, bad ? "lfprint: LUMAFOIL_HEAP=plenty is not a number of bytes: give a whole number such as "
+                           "256000, or unset it for that default\n"
+                         : "")
+        << c.heap;
   }
 }
 
