@@ -212,6 +212,16 @@ TEST_F(FontBuild, AnOutlineFontRecordsItsOutlineAndABitmapFontRemovesIt) {
   EXPECT_GT(moved, 0);
   EXPECT_EQ(format_outline_record(record), text);
 
+  EXPECT_EQ(r.out.find("gives no kerning pairs"), std::string::npos) << r.out;
+  // Without its AFM a Type 1 outline has no pairs, and the report says so.
+  std::filesystem::copy_file(italic, "alone.t1");
+  r = lffont({"--size", "24", "alone.t1", "alone"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("alone: alone.t1 gives no kerning pairs (a Type 1 font has them in its AFM file: beside it, "
+                       "or --afm FILE)\n"),
+            std::string::npos)
+      << r.out;
+
   ASSERT_EQ(lffont({TinyBdf, "face"}).status, 0);
   EXPECT_FALSE(std::ifstream("face.otl")) << "a font made from BDF has no outline";
   EXPECT_TRUE(std::ifstream("face.key"));

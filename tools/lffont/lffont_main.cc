@@ -227,6 +227,9 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
   } else {
     ok = read_outline_font(o, font, error);
   }
+  // A Type 1 outline has its pairs in an AFM; without one it sets every
+  // pair at its plain advances, which the report says.
+  const bool outline_without_pairs = ok && !ends_with(o.source, ".bdf") && font.kerning.empty() && !font.kerning_given;
   OverhangMoves moves;
   if (ok) moves = keep_left_overhang(font);
   FontFiles built;
@@ -245,6 +248,9 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
   out << base << ": kerning: " << k.pairs << " pairs, " << k.exact
       << " given exactly by the 26 classes, largest difference " << k.worst << " dots, " << k.spurious
       << " more pairs kerned by the classes\n";
+  if (outline_without_pairs)
+    out << base << ": " << o.source
+        << " gives no kerning pairs (a Type 1 font has them in its AFM file: beside it, or --afm FILE)\n";
   return 0;
 }
 
