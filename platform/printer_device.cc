@@ -1,15 +1,11 @@
 // The host printer: a device or file opened for writing at the first byte, by
 // the one output rule (a device is written directly, a file replaced only
-// when the run ends well), or a pipe into a shell command. Failures are reported, never hidden: a byte
-// that cannot be sent makes put return false.
+// when the run ends well), or a pipe into a shell command. Failures are
+// reported, never hidden: a byte that cannot be sent makes put return false.
 #include "platform/printer_device.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,14 +64,9 @@ class HostPrinter : public PrinterDevice {
       if (!ok) failed_ = true;
       return ok;
     }
-    if (fd_ < 0) return !failed_;
-    bool ok = !failed_;
-    if (pipe_) {
-      int status = ::pclose(pipe_);
-      ok = ok && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    } else {
-      ok = ::close(fd_) == 0 && ok;
-    }
+    if (!pipe_) return !failed_;
+    const int status = ::pclose(pipe_);
+    const bool ok = !failed_ && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     fd_ = -1;
     pipe_ = nullptr;
     if (!ok) failed_ = true;
