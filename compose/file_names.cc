@@ -11,6 +11,8 @@ bool allowed_char(char c) {
   return std::strchr("@!#$%&'()-.:\\^_`{}~", c) != nullptr;
 }
 
+}  // namespace
+
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -21,8 +23,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-}  // namespace
 
 int check_file_name(std::string_view name, std::string& dest, std::string_view extension, std::string_view forbidden,
                     int mode) {

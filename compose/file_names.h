@@ -19,6 +19,10 @@ int check_file_name(std::string_view name, std::string& dest, std::string_view e
 // When `name` holds no colon and `drive` is not empty, puts `drive` in front.
 void add_default_drive(std::string& name, std::string_view drive);
 
+// Whether `a` and `b` are the same but for the case of ASCII letters, as
+// DOS names are.
+bool same_ignoring_case(std::string_view a, std::string_view b);
+
 // The name without its drive, folders and extension: b:decks\talk.pre is
 // "talk" (a name that starts with its dot keeps it).
 std::string bare_file_name(std::string_view name);

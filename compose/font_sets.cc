@@ -1,10 +1,13 @@
 #include "compose/font_sets.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <unordered_map>
 
+#include "compose/file_names.h"
 #include "compose/format_state.h"
 #include "compose/printer_table.h"
 #include "compose/run_state.h"
@@ -51,10 +54,8 @@ void note_fallback(const std::string& file_name, const std::string& set, const s
   std::string font = file_name.substr(file_name.size() >= 2 && file_name[1] == ':' ? 2 : 0);
   if (std::size_t dot = font.rfind('.'); dot != std::string::npos) font.resize(dot);
   const std::string folder = folder_of(found);
-  std::string lower = font;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  bool shipped = false;
-  for (const char* name : ShippedFontNames) shipped = shipped || lower == name;
+  const bool shipped = std::any_of(std::begin(ShippedFontNames), std::end(ShippedFontNames),
+                                   [&](const char* name) { return same_ignoring_case(font, name); });
   // lffont --set builds the font menu only: a font of the user's own is
   // built for the printer one at a time.
   const std::string how = shipped ? "the missing set is built by: lffont --set " + set + " " + folder
