@@ -79,6 +79,9 @@ constexpr struct {
     {"legal", 8.5, 14},
 };
 
+// What a paper size parse_paper cannot read is told.
+constexpr const char* NotAPaperSize = ": not a paper size (WIDTHxLENGTH in inches, a4, a3, a5, letter or legal)\n";
+
 // A paper size: a name of PaperNames, or WIDTHxLENGTH in inches (decimals
 // allowed, each side above 0 and at most 200 inches, the largest PDF page).
 bool parse_paper(const std::string& text, PaperInches& paper) {
@@ -142,7 +145,7 @@ bool parse_options(const std::vector<std::string>& args, Options& o, std::ostrea
       const std::string* v = value("a paper size");
       if (!v) return false;
       if (!parse_paper(*v, o.paper.emplace())) {
-        err << "lfpif: --paper " << *v << ": not a paper size (WIDTHxLENGTH in inches, a4, a3, a5, letter or legal)\n";
+        err << "lfpif: --paper " << *v << NotAPaperSize;
         return false;
       }
     } else if (a == "--out") {
@@ -329,8 +332,7 @@ int lfpif_main(const std::vector<std::string>& args, std::istream& in, std::ostr
   PaperInches paper;
   if (!o.model_given && !configured_printer(o.model, paper, err)) return 2;
   if (const char* told = std::getenv("LUMAFOIL_PAPER"); told && *told && !parse_paper(told, paper)) {
-    err << "lfpif: LUMAFOIL_PAPER=" << told
-        << ": not a paper size (WIDTHxLENGTH in inches, a4, a3, a5, letter or legal)\n";
+    err << "lfpif: LUMAFOIL_PAPER=" << told << NotAPaperSize;
     return 2;
   }
   const PrinterModel* model = find_printer_model(o.model);
