@@ -46,14 +46,14 @@ struct TemporarySlot {
 };
 TemporarySlot temporaries[8];
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previous_actions[sizeof EndingSignals / sizeof EndingSignals[0]];
+struct sigaction previous_actions[std::size(EndingSignals)];
 
 // Removes the temporary files, then lets the handler that was there before
 // (the terminal's, which puts the screen back) or the default action run.
 void remove_temporaries(int sig) {
   for (TemporarySlot& slot : temporaries)
     if (slot.used) ::unlink(slot.path);
-  for (std::size_t i = 0; i < sizeof EndingSignals / sizeof EndingSignals[0]; ++i)
+  for (std::size_t i = 0; i < std::size(EndingSignals); ++i)
     if (EndingSignals[i] == sig) sigaction(sig, &previous_actions[i], nullptr);
   raise(sig);
 }
@@ -64,7 +64,7 @@ void watch_ending_signals() {
   static bool watching = false;
   if (watching) return;
   watching = true;
-  for (std::size_t i = 0; i < sizeof EndingSignals / sizeof EndingSignals[0]; ++i) {
+  for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
     if (sigaction(EndingSignals[i], nullptr, &previous_actions[i]) != 0 || previous_actions[i].sa_handler == SIG_IGN)
       continue;
     struct sigaction sa;

@@ -214,7 +214,8 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
   SourceFont font;
   std::string error;
   bool ok;
-  if (ends_with(o.source, ".bdf")) {
+  const bool bdf = ends_with(o.source, ".bdf");
+  if (bdf) {
     ok = read_bdf_font(o.source, font, error);
     if (ok && height_given && o.cell_height != font.cell_height) {
       error = o.source + " has a cell of " + std::to_string(font.cell_height) + " dots; a BDF font is not scaled to " +
@@ -229,7 +230,7 @@ int lffont_main(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   // A Type 1 outline has its pairs in an AFM; without one it sets every
   // pair at its plain advances, which the report says.
-  const bool outline_without_pairs = ok && !ends_with(o.source, ".bdf") && font.kerning.empty() && !font.kerning_given;
+  const bool outline_without_pairs = ok && !bdf && font.kerning.empty() && !font.kerning_given;
   OverhangMoves moves;
   if (ok) moves = keep_left_overhang(font);
   FontFiles built;
